@@ -1,0 +1,37 @@
+#pragma once
+// Everything that differs between the two engines lives here: which engine an address
+// names, how a connection is set up, the server clock, transactions and identity keys.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace Dialect {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A workstation address is the path of a database file (SQLite) or a server's
+// host name or address, optionally with ":port" (PostgreSQL).
+Engine engineForAddress(const QString& address);
+// Our provider name for an engine, as the connection string shows it.
+QString providerName(Engine e);
+// Characters that may not stand in an address: they would read as connection-string syntax.
+bool isAddressAcceptable(const QString& address);
+
+// Sets up (without opening) a connection to the catalog at the address. The driver's own
+// fields carry host, port, database and options; nothing is parsed out of a text.
+QSqlDatabase configure(const QString& connectionName, const QString& address, const QString& catalog);
+// What every new session needs: the engine's functions, clock and path settings.
+// Throws DbError when the session cannot be prepared.
+void prepareSession(QSqlDatabase& db);
+
+Engine engineOf(const QSqlDatabase& db);
+
+// The server's local date and time now.
+QString serverNowSql(const QSqlDatabase& db);
+QString beginSql(const QSqlDatabase& db);
+// A bound value as the engine stores it (dates as ISO text on SQLite).
+QVariant bindable(const QSqlDatabase& db, const QVariant& v);
+// An insert that answers the server-assigned key of the new row.
+QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, const QString& identityColumn);
+
+}  // namespace Dialect

@@ -1,0 +1,356 @@
+#include "core/database/modConn.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/database/DbError.h"
+#include "core/errors/ErrorReport.h"
+#include "core/platform/ModalSeam.h"
+#include "core/shell/RunState.h"
+
+namespace modConn {
+
+QString ConnectString;
+
+namespace {
+
+const QString kName = QStringLiteral("orvella_shared");
+
+struct State {
+  bool setUp = false;
+  QString address;
+  int depth = 0;
+  int transLevel = 0;
+  bool transIncomplete = false;  // a step of the outermost transaction was passed over
+  bool lost = false;             // the session failed; reconnect at the next outer open
+  QHash<QString, QSqlQuery> statements;
+  std::function<void()> unreachable;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+QSqlDatabase db() { return QSqlDatabase::database(kName, false); }
+
+QString sourceName() {
+  return Dialect::providerName(Dialect::engineForAddress(st().address));
+}
+
+bool isConnectionFailure(const QSqlError& e, const QSqlDatabase& d) {
+  if (e.type() == QSqlError::ConnectionError) return true;
+  if (Dialect::engineOf(d) != Dialect::Engine::PostgreSQL) return false;
+  const QString t = e.databaseText() + e.driverText();
+  return t.contains("server closed the connection") || t.contains("no connection to the server") ||
+         t.contains("terminating connection") || t.contains("connection to server");
+}
+
+DbError statementError(const QSqlError& e, const QSqlDatabase& d) {
+  DbError err;
+  bool ok = false;
+  const int native = e.nativeErrorCode().toInt(&ok);
+  err.number = ok ? native : DbError::E_STATEMENT;
+  QString desc = e.databaseText().trimmed();
+  if (desc.isEmpty()) desc = e.driverText().trimmed();
+  if (!ok && !e.nativeErrorCode().isEmpty()) desc = QStringLiteral("[%1] ").arg(e.nativeErrorCode()) + desc;
+  err.description = desc;
+  err.source = sourceName();
+  err.connectionLost = isConnectionFailure(e, d);
+  if (err.connectionLost) st().lost = true;
+  return err;
+}
+
+void dropStatements() { st().statements.clear(); }
+
+// Opens the physical session when it is not open (or was lost). Throws DbError; a server
+// that cannot be reached (or a database file that does not exist) is E_FAIL.
+void ensureSession() {
+  State& s = st();
+  if (!s.setUp) throw DbError(DbError::E_FAIL, QStringLiteral("no server address"), sourceName());
+  QSqlDatabase d = db();
+  if (d.isOpen() && !s.lost) return;
+  dropStatements();
+  if (d.isOpen()) d.close();
+  s.lost = false;
+  if (Dialect::engineOf(d) == Dialect::Engine::SQLite) {
+    // A path without a database file is a server that is not there: never create one.
+    const QFileInfo fi(d.databaseName());
+    if (!fi.exists() || !fi.isFile())
+      throw DbError(DbError::E_FAIL, QStringLiteral("database file not found"), sourceName());
+  }
+  if (!d.open()) {
+    const QSqlError e = d.lastError();
+    const QString t = e.databaseText() + e.driverText();
+    const bool unreachable = Dialect::engineOf(d) == Dialect::Engine::SQLite ||
+        t.contains("could not connect") || t.contains("Connection refused") ||
+        t.contains("could not translate host name") || t.contains("timeout expired") ||
+        t.contains("No route to host") || t.contains("Network is unreachable") ||
+        t.contains("Unable to connect");
+    DbError err = statementError(e, d);
+    if (unreachable) err.number = DbError::E_FAIL;
+    err.connectionLost = false;
+    s.lost = false;
+    throw err;
+  }
+  try {
+    Dialect::prepareSession(d);
+  } catch (...) {
+    d.close();
+    throw;
+  }
+}
+
+QSqlQuery& prepared(const QString& sql) {
+  State& s = st();
+  auto it = s.statements.find(sql);
+  if (it != s.statements.end()) return it.value();
+  if (s.statements.size() > 256) s.statements.clear();
+  QSqlQuery q(db());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw statementError(q.lastError(), db());
+  return s.statements.insert(sql, q).value();
+}
+
+void bindAll(QSqlQuery& q, const Params& params) {
+  const QSqlDatabase d = db();
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, Dialect::bindable(d, params.at(i)));
+}
+
+void execPlain(const QString& sql) {
+  QSqlQuery q(db());
+  if (!q.exec(sql)) throw statementError(q.lastError(), db());
+}
+
+}  // namespace
+
+void Setup(const QString& address) {
+  Reset();
+  State& s = st();
+  s.address = address.trimmed();
+  Dialect::configure(kName, s.address, modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV")
+                                                                          : modSystem::DatabaseName);
+  s.setUp = true;
+}
+
+bool IsSetUp() { return st().setUp; }
+
+Dialect::Engine Engine() { return Dialect::engineForAddress(st().address); }
+
+QSqlDatabase Database() { return db(); }
+
+QSqlDatabase OpenSeparate(const QString& connectionName) {
+  QSqlDatabase d = Dialect::configure(connectionName, st().address,
+      modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName);
+  if (!d.open()) throw statementError(d.lastError(), d);
+  Dialect::prepareSession(d);
+  return d;
+}
+
+bool OpenConnection() {
+  State& s = st();
+  if (s.depth > 0) {
+    ++s.depth;
+    return true;
+  }
+  for (;;) {
+    try {
+      ensureSession();
+      s.depth = 1;
+      return true;
+    } catch (const DbError& e) {
+      if (e.number == DbError::E_FAIL) {
+        Modal::msgBox(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n"
+                                     "詳細錯誤訊息：[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。\r\n"
+                                     "資料庫伺服器：") + modSystem::ServerIP +
+                          QStringLiteral("\r\n連線字串：") + ConnectString,
+                      Modal::Icon::Critical, QStringLiteral("開啟資料庫"));
+        if (s.unreachable) s.unreachable();
+        return false;
+      }
+      modSystem::ErrText = QStringLiteral("例外程序　　　　：modConn.OpenConnection\r\n\r\n");
+      // Only retry tries again; passing over a failed open would hand back a closed connection.
+      if (modSystem::ShowErrorReport(&e, modSystem::ErrText) != modSystem::ErrReturnRetry) return false;
+    }
+  }
+}
+
+void CloseConnection() {
+  State& s = st();
+  if (s.depth > 0) --s.depth;
+  // The session itself stays for the next operation (pooled); a broken one is dropped.
+  if (s.depth == 0 && s.lost) {
+    dropStatements();
+    QSqlDatabase d = db();
+    if (d.isOpen()) d.close();
+  }
+}
+
+bool IsOpen() { return st().depth > 0; }
+int OpenDepth() { return st().depth; }
+
+QSqlQuery& Run(const QString& sql, const Params& params) {
+  QSqlQuery& q = prepared(sql);
+  bindAll(q, params);
+  if (!q.exec()) {
+    const DbError err = statementError(q.lastError(), db());
+    q.finish();
+    if (err.connectionLost) dropStatements();
+    throw err;
+  }
+  return q;
+}
+
+long ExecuteSQL(const QString& sql, const Params& params) {
+  if (!OpenConnection()) return -1;
+  QSqlQuery& q = Run(sql, params);  // a failure leaves the close to the caller's handler
+  const long n = q.numRowsAffected();
+  q.finish();
+  CloseConnection();
+  return n;
+}
+
+Recordset OpenRecordset(const QString& sql, const Params& params) {
+  QSqlQuery q(db());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw statementError(q.lastError(), db());
+  bindAll(q, params);
+  if (!q.exec()) throw statementError(q.lastError(), db());
+  return Recordset(std::move(q));
+}
+
+void BeginTrans() {
+  State& s = st();
+  if (s.transLevel == 0) {
+    execPlain(Dialect::beginSql(db()));
+    s.transIncomplete = false;
+  } else {
+    execPlain(QStringLiteral("SAVEPOINT orv_trans_%1").arg(s.transLevel));
+  }
+  ++s.transLevel;
+}
+
+bool CommitTrans() {
+  State& s = st();
+  if (s.transLevel <= 0) return false;
+  if (s.transLevel > 1) {
+    execPlain(QStringLiteral("RELEASE SAVEPOINT orv_trans_%1").arg(s.transLevel - 1));
+    --s.transLevel;
+    return !s.transIncomplete;
+  }
+  if (s.transIncomplete) {
+    execPlain(QStringLiteral("ROLLBACK"));
+    s.transLevel = 0;
+    s.transIncomplete = false;
+    return false;
+  }
+  execPlain(QStringLiteral("COMMIT"));
+  s.transLevel = 0;
+  return true;
+}
+
+void RollbackTrans() {
+  State& s = st();
+  if (s.transLevel <= 0) return;
+  if (s.transLevel > 1) {
+    const QString sp = QStringLiteral("orv_trans_%1").arg(s.transLevel - 1);
+    execPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    execPlain(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    --s.transLevel;
+    return;
+  }
+  s.transLevel = 0;
+  s.transIncomplete = false;
+  QSqlQuery q(db());
+  if (!q.exec(QStringLiteral("ROLLBACK"))) {
+    // A session that is gone has no transaction left to undo.
+    st().lost = true;
+  }
+}
+
+int TransLevel() { return st().transLevel; }
+
+void MarkTransactionIncomplete() {
+  if (st().transLevel > 0) st().transIncomplete = true;
+}
+
+void Savepoint(const QString& name) { execPlain(QStringLiteral("SAVEPOINT ") + name); }
+void ReleaseSavepoint(const QString& name) { execPlain(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+void RollbackToSavepoint(const QString& name) {
+  execPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  execPlain(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+QVariant InsertRow(const QString& table, const Fields& fields, const QString& identityColumn) {
+  QStringList names, marks;
+  Params values;
+  for (const Field& f : fields) {
+    names << f.name;
+    marks << QStringLiteral("?");
+    values << f.value;
+  }
+  const QString sql = Dialect::insertReturningSql(
+      db(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
+      identityColumn);
+  QSqlQuery& q = Run(sql, values);
+  QVariant key;
+  if (!identityColumn.isEmpty()) {
+    if (Dialect::engineOf(db()) == Dialect::Engine::SQLite) key = q.lastInsertId();
+    else if (q.next()) key = q.value(0);
+  }
+  q.finish();
+  return key;
+}
+
+long UpdateRow(const QString& table, const Fields& fields, const Fields& keys) {
+  QStringList sets, where;
+  Params values;
+  for (const Field& f : fields) {
+    sets << f.name + QStringLiteral(" = ?");
+    values << f.value;
+  }
+  for (const Field& k : keys) {
+    where << k.name + QStringLiteral(" = ?");
+    values << k.value;
+  }
+  QSqlQuery& q = Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(", "), where.join(" AND ")),
+                     values);
+  const long n = q.numRowsAffected();
+  q.finish();
+  return n;
+}
+
+void SetServerUnreachableHandler(std::function<void()> handler) { st().unreachable = std::move(handler); }
+
+Guard::Guard() : depth_(st().depth), trans_(st().transLevel) {}
+
+Guard::~Guard() {
+  try {
+    while (st().transLevel > trans_) RollbackTrans();
+  } catch (...) {
+    st().transLevel = trans_;
+    st().lost = true;
+  }
+  while (st().depth > depth_) CloseConnection();
+}
+
+void Reset() {
+  State& s = st();
+  s.statements.clear();
+  if (QSqlDatabase::contains(kName)) {
+    { QSqlDatabase d = QSqlDatabase::database(kName, false); if (d.isOpen()) d.close(); }
+    QSqlDatabase::removeDatabase(kName);
+  }
+  s.setUp = false;
+  s.address.clear();
+  s.depth = 0;
+  s.transLevel = 0;
+  s.transIncomplete = false;
+  s.lost = false;
+  ConnectString.clear();
+}
+
+}  // namespace modConn

@@ -1,0 +1,19 @@
+#pragma once
+// The two values each workstation keeps for itself: the server address and the last user
+// who signed in. They live in the machine-wide settings of "Halvern"/"Orvella"; where the
+// desktop user may not write those, the user's own settings are written and read first.
+#include <QString>
+
+namespace modSystem {
+enum class RegistryRoot { LocalMachine, CurrentUser };
+// Reads a text value of a key ("System" or "User" under the program's key). Answers false,
+// with *value empty, when the key or value is absent or not a text.
+bool ReadRegistryValue(RegistryRoot root, const QString& subKey, const QString& valueName, QString* value);
+}  // namespace modSystem
+
+namespace modSystem_ZORIV {
+QString GetServerIP();
+bool SaveServerIP(const QString& serverIP);
+QString GetIdUserLastLogin();
+bool SaveIdUserLastLogin(const QString& idUser);
+}  // namespace modSystem_ZORIV

@@ -1,0 +1,158 @@
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include "core/database/DbSchema.h"
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/shell/RunState.h"
+
+namespace TestDb {
+
+namespace {
+
+QTemporaryDir& scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString processTag() {
+  static const QString tag = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid())
+                                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+  return tag;
+}
+
+// PostgreSQL databases made by this process, dropped when it ends.
+QStringList& madeCatalogs() {
+  static QStringList list;
+  return list;
+}
+
+void dropAll() {
+  modConn::Reset();
+  QString err;
+  for (const QString& c : madeCatalogs()) DbSchema::DropDatabase(postgresAddress(), c, &err);
+  madeCatalogs().clear();
+}
+
+bool runOn(const QString& address, const QString& catalog, const QString& sql, QString* error) {
+  const QString name = QStringLiteral("orvella_test_admin");
+  bool ok;
+  {
+    QSqlDatabase db = Dialect::configure(name, address, catalog);
+    ok = db.open();
+    if (ok) {
+      QSqlQuery q(db);
+      ok = q.exec(sql);
+      if (!ok && error) *error = q.lastError().text();
+    } else if (error) {
+      *error = db.lastError().text();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return ok;
+}
+
+}  // namespace
+
+bool postgresRequested() { return !qEnvironmentVariableIsEmpty("ORVELLA_TEST_PG"); }
+QString postgresAddress() { return qEnvironmentVariable("ORVELLA_TEST_PG"); }
+
+QStringList engines() {
+  QStringList e{QStringLiteral("sqlite")};
+  if (postgresRequested()) e << QStringLiteral("postgresql");
+  return e;
+}
+
+void addEngineRows() {
+  QTest::addColumn<QString>("engine");
+  for (const QString& e : engines()) QTest::newRow(qPrintable(e)) << e;
+}
+
+QString useFresh(const QString& engine, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  modConn::Reset();
+  RunState::reset();
+  static int serial = 0;
+  ++serial;
+  if (engine == QLatin1String("sqlite")) {
+    static QString templatePath;
+    if (templatePath.isEmpty()) {
+      const QString p = scratch().filePath(QStringLiteral("template.db"));
+      if (!DbSchema::CreateDatabase(p, QStringLiteral("ZORIV"), error)) return QString();
+      templatePath = p;
+    }
+    const QString path = scratch().filePath(QStringLiteral("case%1.db").arg(serial));
+    QFile::remove(path);
+    if (!QFile::copy(templatePath, path)) { *error = QStringLiteral("cannot copy the template"); return QString(); }
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    modSystem::DatabaseName = QStringLiteral("ZORIV");
+    modSystem::ServerIP = path;
+    modConn::Setup(path);
+    return path;
+  }
+  if (!postgresRequested()) { *error = QStringLiteral("PostgreSQL was not started for this run"); return QString(); }
+  const QString address = postgresAddress();
+  static QString templateCatalog;
+  if (templateCatalog.isEmpty()) {
+    static bool hooked = false;
+    if (!hooked) { qAddPostRoutine(dropAll); hooked = true; }
+    const QString t = QStringLiteral("zoriv_tpl_") + processTag();
+    if (!DbSchema::CreateDatabase(address, t, error)) return QString();
+    madeCatalogs() << t;
+    templateCatalog = t;
+  }
+  // Each case gets its own copy; the previous case's copy goes first.
+  if (madeCatalogs().size() > 1) {
+    const QString previous = madeCatalogs().takeLast();
+    DbSchema::DropDatabase(address, previous, error);
+  }
+  const QString catalog = QStringLiteral("zoriv_%1_%2").arg(processTag()).arg(serial);
+  if (!runOn(address, QStringLiteral("postgres"),
+             QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(catalog, templateCatalog), error))
+    return QString();
+  madeCatalogs() << catalog;
+  modSystem::DatabaseName = catalog;
+  modSystem::ServerIP = address;
+  modConn::Setup(address);
+  return address;
+}
+
+bool exec(const QString& sql, QString* error) {
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) { if (error) *error = QStringLiteral("not open"); return false; }
+  QSqlQuery q(modConn::Database());
+  const bool ok = q.exec(sql);
+  if (!ok && error) *error = q.lastError().text();
+  if (!ok) qWarning("fixture statement failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+  modConn::CloseConnection();
+  return ok;
+}
+
+bool execAll(const QStringList& statements, QString* error) {
+  for (const QString& s : statements)
+    if (!exec(s, error)) return false;
+  return true;
+}
+
+void isolateSettings() {
+  static QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath("system"));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("user"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.filePath("system"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("user"));
+}
+
+}  // namespace TestDb

@@ -1,0 +1,39 @@
+#pragma once
+// Database fixtures for tests that run once per engine: SQLite always, PostgreSQL when the
+// test command started a server (ORVELLA_TEST_PG holds its address). A PostgreSQL case
+// that cannot reach the server it was promised fails; it is never skipped.
+#include <QString>
+#include <QStringList>
+
+namespace TestDb {
+
+// The engines of this run: "sqlite", and "postgresql" when requested.
+QStringList engines();
+bool postgresRequested();
+QString postgresAddress();
+
+// Adds the column "engine" and one row per engine to the current _data() function.
+void addEngineRows();
+
+// Makes a fresh database of the engine from the program's schema and points the shared
+// connection at it (run-wide state reset, catalog and server address set). Answers the
+// address; an empty text (with the reason in *error) when it could not be made.
+QString useFresh(const QString& engine, QString* error = nullptr);
+
+// Runs statements on the current database outside the program's helpers (fixtures).
+bool exec(const QString& sql, QString* error = nullptr);
+bool execAll(const QStringList& statements, QString* error = nullptr);
+
+// Points the workstation settings at a private folder for the test process.
+void isolateSettings();
+
+}  // namespace TestDb
+
+// Use in a test function that has the column "engine": sets up a fresh database or fails.
+#define USE_FRESH_DB()                                                  \
+  QFETCH(QString, engine);                                              \
+  do {                                                                  \
+    QString freshError_;                                                \
+    if (TestDb::useFresh(engine, &freshError_).isEmpty())               \
+      QFAIL(qPrintable(QStringLiteral("no database: ") + freshError_)); \
+  } while (0)

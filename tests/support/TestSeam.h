@@ -1,0 +1,40 @@
+#pragma once
+// A scripted modal seam: records every message, report and dialog, and answers them from
+// queues the test fills, so windows are driven headless and nothing ever blocks.
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <functional>
+
+#include "core/platform/ModalSeam.h"
+
+class TestSeam : public Modal::Seam {
+public:
+  TestSeam();   // installs itself
+  ~TestSeam() override;  // and steps back
+
+  int message(const Modal::Message& m) override;
+  int errorReport(const QString& reportText, int defaultAnswer) override;
+  int exec(QObject* dialog) override;
+  bool busy() const override { return busy_; }
+  void setBusy(bool on) override { busy_ = on; ++busyChanges; }
+
+  // What was shown.
+  QList<Modal::Message> messages;
+  QStringList reports;
+  QList<int> reportDefaults;
+  QStringList dialogs;  // class names of the dialogs run
+  int busyChanges = 0;
+
+  // Answers: a message without a queued answer takes its default button (else its first);
+  // a report without one answers leave (3); a dialog without a handler is rejected (0).
+  QQueue<int> messageAnswers;
+  QQueue<int> reportAnswers;
+  QQueue<std::function<int(QObject*)>> dialogHandlers;
+
+  QString lastMessageText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  void clear();
+
+private:
+  bool busy_ = false;
+};
