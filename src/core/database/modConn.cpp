@@ -89,7 +89,7 @@ void ensureSession() {
         t.contains("could not connect") || t.contains("Connection refused") ||
         t.contains("could not translate host name") || t.contains("timeout expired") ||
         t.contains("No route to host") || t.contains("Network is unreachable") ||
-        t.contains("Unable to connect");
+        t.contains("Name or service not known") || t.contains("No such file or directory");
     DbError err = statementError(e, d);
     if (unreachable) err.number = DbError::E_FAIL;
     err.connectionLost = false;
@@ -128,7 +128,9 @@ void execPlain(const QString& sql) {
 }  // namespace
 
 void Setup(const QString& address) {
+  const QString connectString = ConnectString;
   Reset();
+  ConnectString = connectString;
   State& s = st();
   s.address = address.trimmed();
   Dialect::configure(kName, s.address, modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV")

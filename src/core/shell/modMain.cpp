@@ -1,8 +1,155 @@
 #include "core/shell/modMain.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QSqlQuery>
+
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
+#include "core/platform/ModalSeam.h"
+#include "core/platform/WidgetSeam.h"
+#include "core/security/frmAP_Login.h"
+#include "core/settings/WorkstationSettings.h"
+#include "core/settings/frmST_SettingClient.h"
+#include "core/settings/frmST_SettingSystem.h"
+#include "core/shell/RunState.h"
 
 namespace modMain {
-bool Initial() { return false; }
-int Main(QApplication&) { return Initial() ? 0 : 0; }
+
+namespace {
+
+// The workstation settings window opened when the server cannot be reached: an ordinary
+// window that keeps the program running until the user closes it.
+QPointer<frmST_SettingClient>& unreachableWindow() {
+  static QPointer<frmST_SettingClient> w;
+  return w;
 }
+
+void showSettingClientWindow() {
+  auto& w = unreachableWindow();
+  if (!w) {
+    w = new frmST_SettingClient;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  w->show();
+  w->raise();
+}
+
+}  // namespace
+
+bool Initial() {
+  using namespace modSystem;
+  using namespace modSystem_ZORIV;
+  bool failed = false;
+  QString sSQL, sMsg;
+
+  // 1–3: run-wide settings and the (closed) shared connection.
+  DateFormat = QStringLiteral("yyyy/mm/dd");
+  DatabaseName = QStringLiteral("ZORIV");
+  IntegratedSecurity = QStringLiteral("Integrated Security=SSPI");
+  modConn::SetServerUnreachableHandler(showSettingClientWindow);
+
+  StepRunner run([&] {
+    return QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n") +
+           QStringLiteral("sSQL　　　　　　：\t") + sSQL + QStringLiteral("\r\n") +
+           QStringLiteral("sMsg 　　　　　 ：\t") + sMsg + QStringLiteral("\r\n") +
+           QStringLiteral("Provider　　　　：\t") + Provider + QStringLiteral("\r\n") +
+           QStringLiteral("ServerIP　　　　：\t") + ServerIP + QStringLiteral("\r\n") +
+           QStringLiteral("ConnectString　 ：\t") + modConn::ConnectString + QStringLiteral("\r\n");
+  });
+  modConn::Guard guard;
+
+  // 4: the server address of this workstation.
+  ServerIP = modSystem_ZORIV::GetServerIP();
+  Provider = Dialect::providerName(Dialect::engineForAddress(ServerIP));
+
+  // 5: no address, or one that is not an address at all.
+  if (ServerIP.isEmpty() || !Dialect::isAddressAcceptable(ServerIP)) {
+    sMsg = ServerIP.isEmpty()
+        ? QStringLiteral("尚未設定伺服器IP位址\r\n\r\n請至「系統環境設定」指定適當資料庫伺服器位置")
+        : QStringLiteral("伺服器位址不可包含「;」或「=」\r\n\r\n請至「系統環境設定」指定適當資料庫伺服器位置");
+    Modal::msgBox(sMsg, Modal::Icon::Warning, QStringLiteral("系統初始化"));
+    failed = true;
+    frmST_SettingClient dlg;
+    Modal::seam().exec(&dlg);
+  } else {
+    modConn::ConnectString = QStringLiteral("Provider=") + Provider + QStringLiteral(";") + IntegratedSecurity +
+                             QStringLiteral(";Initial Catalog=") + DatabaseName +
+                             QStringLiteral(";Data Source=") + ServerIP;
+    modConn::Setup(ServerIP);
+  }
+
+  // 6–7: reach the server.
+  if (!failed && !modConn::OpenConnection()) failed = true;
+  if (failed) return false;
+
+  // 8–9: the settings row; a missing row leaves the lengths to their default of 4.
+  sSQL = QStringLiteral("SELECT * FROM SS_SystemSetting WHERE ID = 1 ");
+  if (!run([&] {
+        Recordset rs = modConn::OpenRecordset(sSQL);
+        if (!rs.atEnd()) {
+          RoundLengthQty = modDB::FieldToInteger(rs.value("RoundLengthQty"));
+          RoundLengthAmount = modDB::FieldToInteger(rs.value("RoundLengthAmount"));
+          FixedLengthCustomerID = modDB::FieldToInteger(rs.value("FixedLengthCustomerID"));
+          FixedLengthProductID = modDB::FieldToInteger(rs.value("FixedLengthProductID"));
+          FixedLengthSupplierID = modDB::FieldToInteger(rs.value("FixedLengthSupplierID"));
+        }
+        rs.close();
+      }))
+    return false;
+  if (FixedLengthCustomerID < 2) FixedLengthCustomerID = 4;
+  if (FixedLengthSupplierID < 2) FixedLengthSupplierID = 4;
+  if (FixedLengthProductID < 2) FixedLengthProductID = 4;
+
+  // 10–11: the system default unit, and the catty separator kept on unit 5.
+  sSQL = QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName, UnitSeparateString "
+                        "FROM BC_MeasurementUnit WHERE (SystemDefaultUnit = 1) ");
+  bool haveDefault = false;
+  if (!run([&] {
+        Recordset rs = modConn::OpenRecordset(sSQL);
+        haveDefault = !rs.atEnd();
+        if (haveDefault) {
+          DefaultUnitID = modDB::FieldToInteger(rs.value(0));
+          DefaultUnitIsCatty = DefaultUnitID == CattyUnitID;
+          if (DefaultUnitIsCatty) UnitSeparateString = modDB::FieldToString(rs.value(2));
+        }
+        rs.close();
+      }))
+    return false;
+  if (!haveDefault) {
+    sMsg = QStringLiteral("尚未設定系統預設單位");
+    Modal::msgBox(sMsg, Modal::Icon::Critical, QStringLiteral("系統初始化"));
+    failed = true;
+    frmST_SettingSystem dlg;
+    Modal::seam().exec(&dlg);
+  } else if (!DefaultUnitIsCatty) {
+    // Every line in catties is written and read with the separator, whatever the default unit.
+    sSQL = QStringLiteral("SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = ?");
+    if (!run([&] { UnitSeparateString = modDB::GetScalarString(sSQL, {int(CattyUnitID)}); })) return false;
+  }
+
+  // 12: close.
+  modConn::CloseConnection();
+  return !failed;
+}
+
+int Main(QApplication& app) {
+  static WidgetSeam seam;
+  Modal::setSeam(&seam);
+  app.setApplicationDisplayName(QString());
+  if (!Initial()) {
+    // A settings window left open after a failed connection keeps the program until closed.
+    if (unreachableWindow()) return app.exec();
+    return 0;
+  }
+  frmAP_Login login;
+  Modal::seam().exec(&login);
+  // The program lives on while any window of it is open.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return app.exec();
+  return 0;
+}
+
+}  // namespace modMain

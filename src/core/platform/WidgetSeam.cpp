@@ -1,0 +1,43 @@
+#include "core/platform/WidgetSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+#include "core/errors/frmAP_ModErr.h"
+
+int WidgetSeam::message(const Modal::Message& m) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title);
+  box.setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  switch (m.icon) {
+    case Modal::Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Modal::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Modal::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Modal::Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Modal::Icon::NoIcon: break;
+  }
+  box.setStandardButtons(QMessageBox::StandardButtons(m.buttons));
+  if (m.defaultButton != Modal::NoButton) box.setDefaultButton(QMessageBox::StandardButton(m.defaultButton));
+  return box.exec();
+}
+
+int WidgetSeam::errorReport(const QString& reportText, int defaultAnswer) {
+  frmAP_ModErr dlg(QApplication::activeWindow());
+  dlg.setReportText(reportText);
+  dlg.setDefaultAnswer(defaultAnswer);
+  exec(&dlg);
+  return dlg.ErrReturn();
+}
+
+int WidgetSeam::exec(QObject* dialog) {
+  auto* d = qobject_cast<QDialog*>(dialog);
+  return d ? d->exec() : 0;
+}
+
+bool WidgetSeam::busy() const { return QApplication::overrideCursor() != nullptr; }
+
+void WidgetSeam::setBusy(bool on) {
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}

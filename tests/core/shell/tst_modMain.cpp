@@ -1,0 +1,186 @@
+// Start-up: the workstation's address, the connection, the settings row, the default unit.
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "core/database/modConn.h"
+#include "core/errors/ErrorReport.h"
+#include "core/settings/WorkstationSettings.h"
+#include "core/settings/frmST_SettingClient.h"
+#include "core/shell/RunState.h"
+#include "core/shell/modMain.h"
+#include "support/TestDb.h"
+#include "support/TestSeam.h"
+
+class tst_modMain : public QObject {
+  Q_OBJECT
+
+  // A fresh database file that this workstation points at; fixture statements run first.
+  QString prepare(const QStringList& fixture = {}) {
+    QString err;
+    const QString path = TestDb::useFresh("sqlite", &err);
+    if (path.isEmpty()) return QString();
+    if (!TestDb::execAll(fixture, &err)) return QString();
+    modConn::Reset();
+    RunState::reset();
+    modSystem_ZORIV::SaveServerIP(path);
+    return path;
+  }
+
+private slots:
+  void initTestCase() { TestDb::isolateSettings(); }
+  void cleanup() {
+    modConn::Reset();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+  }
+
+  void noServerAddress() {
+    TestSeam seam;
+    RunState::reset();
+    modSystem_ZORIV::SaveServerIP("");
+    QVERIFY(!modMain::Initial());
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text,
+             QStringLiteral("尚未設定伺服器IP位址\r\n\r\n請至「系統環境設定」指定適當資料庫伺服器位置"));
+    QCOMPARE(seam.messages[0].title, QStringLiteral("系統初始化"));
+    QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
+    QCOMPARE(seam.dialogs, QStringList{"frmST_SettingClient"});
+    QVERIFY(modConn::ConnectString.isEmpty());  // nothing built, nothing tried
+    QVERIFY(!modConn::IsSetUp());
+  }
+
+  // An address that would read as connection-string syntax is refused before any use.
+  void addressWithSyntaxRefused() {
+    TestSeam seam;
+    RunState::reset();
+    modSystem_ZORIV::SaveServerIP("host;Password=x");
+    QVERIFY(!modMain::Initial());
+    QCOMPARE(seam.messages.size(), 1);
+    QVERIFY(seam.messages[0].text.contains(QStringLiteral("「;」或「=」")));
+    QCOMPARE(seam.dialogs, QStringList{"frmST_SettingClient"});
+    QVERIFY(!modConn::IsSetUp());
+  }
+
+  void unreachableServer() {
+    TestSeam seam;
+    RunState::reset();
+    const QString path = QDir::temp().filePath("orvella-no-such-dir/zoriv.db");
+    modSystem_ZORIV::SaveServerIP(path);
+    QVERIFY(!modMain::Initial());
+    QCOMPARE(modConn::ConnectString,
+             "Provider=Orvella.SQLite.1;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=" + path);
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].title, QStringLiteral("開啟資料庫"));
+    QVERIFY(seam.dialogs.isEmpty());  // the settings window opens as an ordinary window
+    frmST_SettingClient* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* c = qobject_cast<frmST_SettingClient*>(t); c && c->isVisible()) w = c;
+    QVERIFY(w);
+    QCOMPARE(w->txtSystem_ServerIP->text(), path);
+  }
+
+  void settingsRow_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<int>("supplier");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("amount");
+    QTest::newRow("stored values") << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 5, FixedLengthSupplierID = 2, "
+                                      "FixedLengthProductID = 12, RoundLengthQty = 2, RoundLengthAmount = 1"
+                                   << 5 << 2 << 12 << 2 << 1;
+    QTest::newRow("0, 1 and Null give 4") << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 0, FixedLengthSupplierID = 1, "
+                                             "FixedLengthProductID = NULL, RoundLengthQty = NULL, RoundLengthAmount = NULL"
+                                          << 4 << 4 << 4 << 0 << 0;
+    QTest::newRow("no settings row") << "DELETE FROM SS_SystemSetting" << 4 << 4 << 4 << 0 << 0;
+  }
+  void settingsRow() {
+    QFETCH(QString, fixture);
+    TestSeam seam;
+    QVERIFY(!prepare({fixture}).isEmpty());
+    QVERIFY(modMain::Initial());
+    QVERIFY(seam.messages.isEmpty());
+    QFETCH(int, customer);
+    QFETCH(int, supplier);
+    QFETCH(int, product);
+    QFETCH(int, qty);
+    QFETCH(int, amount);
+    QCOMPARE(int(modSystem_ZORIV::FixedLengthCustomerID), customer);
+    QCOMPARE(int(modSystem_ZORIV::FixedLengthSupplierID), supplier);
+    QCOMPARE(int(modSystem_ZORIV::FixedLengthProductID), product);
+    QCOMPARE(int(modSystem_ZORIV::RoundLengthQty), qty);
+    QCOMPARE(int(modSystem_ZORIV::RoundLengthAmount), amount);
+  }
+
+  void defaultUnit_data() {
+    QTest::addColumn<QStringList>("fixture");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("isCatty");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("catty") << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5"}
+                           << 5 << true << "@";
+    QTest::newRow("catty without separator")
+        << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = NULL WHERE MeasurementUnitID = 5"} << 5 << true << "";
+    QTest::newRow("kilogram keeps the catty's separator")
+        << QStringList{"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0",
+                       "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 2",
+                       "UPDATE BC_MeasurementUnit SET UnitSeparateString = '\\' WHERE MeasurementUnitID = 5"}
+        << 2 << false << "\\";
+  }
+  void defaultUnit() {
+    QFETCH(QStringList, fixture);
+    QFETCH(int, unit);
+    QFETCH(bool, isCatty);
+    QFETCH(QString, separator);
+    TestSeam seam;
+    QVERIFY(!prepare(fixture).isEmpty());
+    QVERIFY(modMain::Initial());
+    QCOMPARE(int(modSystem_ZORIV::DefaultUnitID), unit);
+    QCOMPARE(modSystem_ZORIV::DefaultUnitIsCatty, isCatty);
+    QCOMPARE(modSystem_ZORIV::UnitSeparateString, separator);
+    QCOMPARE(modConn::OpenDepth(), 0);
+  }
+
+  void noDefaultUnit() {
+    TestSeam seam;
+    QVERIFY(!prepare({"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0"}).isEmpty());
+    QVERIFY(!modMain::Initial());
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QStringLiteral("尚未設定系統預設單位"));
+    QCOMPARE(seam.messages[0].title, QStringLiteral("系統初始化"));
+    QCOMPARE(seam.messages[0].icon, Modal::Icon::Critical);
+    QCOMPARE(seam.dialogs, QStringList{"frmST_SettingSystem"});
+    QCOMPARE(modConn::OpenDepth(), 0);
+  }
+
+  // An unexpected error goes to the report with the start-up context; leave ends start-up,
+  // ignore goes on step by step.
+  void errorDuringStartup_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("leave") << modSystem::ErrReturnExit << false;
+    QTest::newRow("ignore") << modSystem::ErrReturnIgnore << true;
+  }
+  void errorDuringStartup() {
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    TestSeam seam;
+    const QString path = prepare({"DROP TABLE SS_SystemSetting"});
+    QVERIFY(!path.isEmpty());
+    seam.reportAnswers << answer;
+    QCOMPARE(modMain::Initial(), result);
+    QCOMPARE(seam.reports.size(), 1);
+    const QString cs = "Provider=Orvella.SQLite.1;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=" + path;
+    QVERIFY(seam.reports[0].endsWith(
+        QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n"
+                       "sSQL　　　　　　：\tSELECT * FROM SS_SystemSetting WHERE ID = 1 \r\n"
+                       "sMsg 　　　　　 ：\t\r\n"
+                       "Provider　　　　：\tOrvella.SQLite.1\r\n"
+                       "ServerIP　　　　：\t") + path + QStringLiteral("\r\nConnectString　 ：\t") + cs + "\r\n"));
+    QCOMPARE(modConn::OpenDepth(), 0);
+    if (result) QCOMPARE(int(modSystem_ZORIV::FixedLengthProductID), 4);
+  }
+};
+
+QTEST_MAIN(tst_modMain)
+#include "tst_modMain.moc"
