@@ -1,34 +1,101 @@
 // Creates a new, empty database for the program: a SQLite file (the embedded default) or a
-// database on a PostgreSQL server, from the schema the program carries.
+// database on a PostgreSQL server, from the schema the program carries, with the one
+// administrator account that the person creating it chooses.
 #include <QCoreApplication>
 #include <QCommandLineParser>
-#include <QSettings>
+#include <QTextStream>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 #include "core/database/DbSchema.h"
+#include "core/database/modConn.h"
+#include "core/security/FirstAdministrator.h"
 #include "core/settings/WorkstationSettings.h"
+#include "core/shell/RunState.h"
+
+namespace {
+
+QString ask(const QString& prompt, bool hidden) {
+  std::fprintf(stderr, "%s", qPrintable(prompt));
+  std::fflush(stderr);
+  termios old{};
+  const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+  if (hidden && tty) {
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  QTextStream in(stdin);
+  const QString line = in.readLine();
+  if (hidden && tty) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::fprintf(stderr, "\n");
+  }
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCommandLineParser p;
-  p.setApplicationDescription("Creates a new database for Orvella.");
+  p.setApplicationDescription(
+      "Creates a new database for Orvella with its first administrator account.\n"
+      "The administrator's ID and password are asked for unless given as options;\n"
+      "the password may also come from the environment variable ORVELLA_ADMIN_PASSWORD.");
   p.addHelpOption();
   QCommandLineOption sqlite("sqlite", "Create a database file at PATH.", "PATH");
   QCommandLineOption pg("postgresql", "Create the database on the PostgreSQL server at HOST[:PORT].", "HOST");
+  QCommandLineOption adminId("admin-id", "The first administrator's user ID.", "ID");
   QCommandLineOption setWs("set-workstation", "Point this workstation at the new database.");
-  p.addOptions({sqlite, pg, setWs});
+  p.addOptions({sqlite, pg, adminId, setWs});
   p.process(app);
   if (p.isSet(sqlite) == p.isSet(pg)) {
     std::fprintf(stderr, "orvella-newdb: give either --sqlite PATH or --postgresql HOST[:PORT]\n");
     return 2;
   }
   const QString address = p.isSet(sqlite) ? p.value(sqlite) : p.value(pg);
+
+  QString id = p.value(adminId);
+  while (!FirstAdministrator::IsValidId(id.trimmed().toUpper())) {
+    if (!isatty(STDIN_FILENO) && !id.isEmpty()) {
+      std::fprintf(stderr, "orvella-newdb: the ID takes 1 to 16 letters, digits, \"-\" or \"_\"\n");
+      return 2;
+    }
+    id = ask("First administrator's user ID (letters, digits, - or _): ", false);
+    if (id.isNull()) return 2;
+  }
+  QString password = qEnvironmentVariable("ORVELLA_ADMIN_PASSWORD");
+  if (password.isEmpty()) {
+    for (;;) {
+      password = ask("Password for " + id.trimmed().toUpper() + " (at most 16 characters): ", true);
+      if (password.isNull()) return 2;
+      password = password.trimmed();
+      if (!FirstAdministrator::IsValidPassword(password)) {
+        std::fprintf(stderr, "The password takes at most 16 printable characters.\n");
+        continue;
+      }
+      if (ask("The same password again: ", true).trimmed() == password) break;
+      std::fprintf(stderr, "The two passwords differ; try again.\n");
+    }
+  }
+
   QString error;
   if (!DbSchema::CreateDatabase(address, QStringLiteral("ZORIV"), &error)) {
     std::fprintf(stderr, "orvella-newdb: %s\n", qPrintable(error));
     return 1;
   }
-  std::printf("Created the database at %s\n", qPrintable(address));
+  modSystem::DatabaseName = QStringLiteral("ZORIV");
+  modConn::Setup(address);
+  if (!FirstAdministrator::Create(id, password.trimmed(), &error)) {
+    std::fprintf(stderr, "orvella-newdb: %s\n", qPrintable(error));
+    DbSchema::DropDatabase(address, QStringLiteral("ZORIV"), &error);
+    return 1;
+  }
+  modConn::Reset();
+  std::printf("Created the database at %s with the administrator %s.\n", qPrintable(address),
+              qPrintable(id.trimmed().toUpper()));
   if (p.isSet(setWs)) {
     if (!modSystem_ZORIV::SaveServerIP(address)) {
       std::fprintf(stderr, "orvella-newdb: the workstation's server address could not be written\n");

@@ -1,6 +1,7 @@
 #include "core/shell/modMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QSqlQuery>
 
@@ -11,6 +12,7 @@
 #include "core/platform/ModalSeam.h"
 #include "core/platform/WidgetSeam.h"
 #include "core/security/frmAP_Login.h"
+#include "core/shell/frmAP_Main.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/settings/frmST_SettingClient.h"
 #include "core/settings/frmST_SettingSystem.h"
@@ -144,12 +146,15 @@ int Main(QApplication& app) {
     if (unreachableWindow()) return app.exec();
     return 0;
   }
-  frmAP_Login login;
-  Modal::seam().exec(&login);
+  {
+    frmAP_Login login;
+    // Esc or the close box ends the program without signing in.
+    if (Modal::seam().exec(&login) != QDialog::Accepted) return 0;
+  }
+  auto* main = new frmAP_Main;
+  main->showMaximized();
   // The program lives on while any window of it is open.
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) return app.exec();
-  return 0;
+  return app.exec();
 }
 
 }  // namespace modMain

@@ -1,0 +1,61 @@
+#include "core/security/FirstAdministrator.h"
+
+#include "core/database/DbError.h"
+#include "core/database/modConn.h"
+#include "core/security/Passwords.h"
+
+namespace FirstAdministrator {
+
+bool IsValidId(const QString& id) {
+  if (id.isEmpty() || id.size() > 16) return false;
+  for (const QChar c : id)
+    if (!(c.isLetterOrNumber() || c == '-' || c == '_')) return false;
+  return true;
+}
+
+bool IsValidPassword(const QString& password) {
+  if (password.size() > 16 || password != password.trimmed()) return false;
+  for (const QChar c : password)
+    if (!c.isPrint()) return false;
+  return true;
+}
+
+bool Create(const QString& id, const QString& password, QString* error) {
+  const QString upper = id.trimmed().toUpper();
+  if (!IsValidId(upper)) {
+    *error = QStringLiteral("the ID takes 1 to 16 letters, digits, \"-\" or \"_\"");
+    return false;
+  }
+  if (!IsValidPassword(password)) {
+    *error = QStringLiteral("the password takes at most 16 printable characters, without spaces at either end");
+    return false;
+  }
+  const QString hash = modSystem::HashPassword(password);
+  if (hash.isEmpty()) {
+    *error = QStringLiteral("the password could not be hashed");
+    return false;
+  }
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) {
+    *error = QStringLiteral("the database cannot be opened");
+    return false;
+  }
+  try {
+    modConn::BeginTrans();
+    modConn::InsertRow(QStringLiteral("BF_User"), {{QStringLiteral("IdUser"), upper},
+                                                  {QStringLiteral("NameUser"), QStringLiteral("管理者")},
+                                                  {QStringLiteral("PWD"), hash},
+                                                  {QStringLiteral("IdUserAddNew"), upper}});
+    if (!modConn::CommitTrans()) {
+      *error = QStringLiteral("the account was not written");
+      return false;
+    }
+  } catch (const DbError& e) {
+    *error = e.description;
+    return false;
+  }
+  modConn::CloseConnection();
+  return true;
+}
+
+}  // namespace FirstAdministrator
