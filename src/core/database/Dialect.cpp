@@ -76,6 +76,8 @@ void prepareSession(QSqlDatabase& db) {
                     providerName(Engine::SQLite));
     QSqlQuery q(db);
     q.exec("PRAGMA foreign_keys = ON");
+    // LIKE compares letter case as PostgreSQL does, so a code prefix finds the same rows.
+    q.exec("PRAGMA case_sensitive_like = ON");
     return;
   }
   QSqlQuery q(db);
@@ -95,11 +97,14 @@ QString beginSql(const QSqlDatabase& db) {
   return engineOf(db) == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
-QVariant bindable(const QSqlDatabase& db, const QVariant& v) {
-  if (engineOf(db) != Engine::SQLite || v.isNull()) return v;
+QVariant bindable(const QSqlDatabase&, const QVariant& v) {
+  if (v.isNull()) return v;
   switch (v.typeId()) {
+    // Dates and times travel as the firm's local wall-clock text on both engines: the
+    // columns hold no time zone, and a zone attached by the driver would shift them.
     case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
     case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    // Flags are small integers on both engines.
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
     default: return v;
   }

@@ -1,11 +1,258 @@
 #include "core/database/SqliteFunctions.h"
 
+#include <QDateTime>
 #include <sqlite3.h>
+
+#include "core/lookups/CattyTael.h"
 
 namespace SqliteFunctions {
 
+namespace {
+
+// What GetFinalQty needs of the database: the separator on unit 5 and the settings row's
+// RoundLengthQty. Both can change while the connection is open (the settings dialog, another
+// workstation), so values kept from an earlier call are used only while nothing could have
+// changed them: the file's data version (changed by any connection's commit) and this
+// connection's count of changed rows both as they were when the values were read.
+struct ConnectionState {
+  sqlite3* db = nullptr;
+  int users = 0;  // functions that hold this state; the last one to go deletes it
+  bool cached = false;
+  unsigned dataVersion = 0;
+  sqlite3_int64 changes = -1;
+  QString separator;
+  int roundLength = 0;
+};
+
+void releaseState(void* p) {
+  auto* s = static_cast<ConnectionState*>(p);
+  if (--s->users == 0) delete s;
+}
+
+QString textOf(sqlite3_value* v) {
+  const auto* t = reinterpret_cast<const char16_t*>(sqlite3_value_text16(v));
+  return t ? QString::fromUtf16(t, sqlite3_value_bytes16(v) / 2) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+  sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+  sqlite3_result_error16(ctx, message.utf16(), int(message.size() * 2));
+}
+
+bool currentSettings(ConnectionState* s, QString* error) {
+  // The data version tells of other connections' commits only once this connection reads the
+  // file: within a read transaction. Outside one (GetFinalQty of bound values only) the
+  // settings are read afresh, which reads the file. Inside this connection's own write
+  // transaction they are read afresh too and not kept: a rollback, whole or to a savepoint,
+  // could take back what they show.
+  const int txn = sqlite3_txn_state(s->db, "main");
+  if (txn == SQLITE_TXN_READ && s->cached) {
+    unsigned version = 0;
+    sqlite3_file_control(s->db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (version == s->dataVersion && sqlite3_total_changes64(s->db) == s->changes) return true;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* sql =
+      "SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5),"
+      " (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)";
+  if (sqlite3_prepare_v2(s->db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    *error = QString::fromUtf8(sqlite3_errmsg(s->db));
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  QString separator;
+  int roundLength = 0;
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    separator = textOf(sqlite3_column_value(stmt, 0));
+    roundLength = sqlite3_column_int(stmt, 1);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) {
+    *error = QString::fromUtf8(sqlite3_errmsg(s->db));
+    return false;
+  }
+  s->separator = CattyTael::effectiveSeparator(separator, QString());
+  s->roundLength = CattyTael::clampRoundLength(roundLength);
+  // What the values were read under; the file was just read, so the version is current.
+  sqlite3_file_control(s->db, "main", SQLITE_FCNTL_DATA_VERSION, &s->dataVersion);
+  s->changes = sqlite3_total_changes64(s->db);
+  s->cached = txn != SQLITE_TXN_WRITE;
+  return true;
+}
+
+// The quantity argument: Null stays Null; anything that is not a number is an error.
+bool quantityArg(sqlite3_context* ctx, sqlite3_value* v, double* qty, bool* isNull) {
+  *isNull = false;
+  switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_NULL: *isNull = true; return true;
+    case SQLITE_INTEGER: *qty = double(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: *qty = sqlite3_value_double(v); return true;
+    default:
+      resultError(ctx, QStringLiteral("GetFinalQty: the quantity is not a number"));
+      return false;
+  }
+}
+
+void finalQty(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool roundUp) {
+  if (argc != 2) { resultError(ctx, QStringLiteral("GetFinalQty takes a quantity and a unit")); return; }
+  double qty = 0;
+  bool isNull = false;
+  if (!quantityArg(ctx, argv[0], &qty, &isNull)) return;
+  if (isNull) { sqlite3_result_null(ctx); return; }
+  const int unit = sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1]);
+  auto* state = static_cast<ConnectionState*>(sqlite3_user_data(ctx));
+  QString error;
+  if (!currentSettings(state, &error)) { resultError(ctx, QStringLiteral("GetFinalQty: ") + error); return; }
+  if (roundUp) {
+    const auto f = CattyTael::toFixed(qty);
+    if (!f) { resultError(ctx, QStringLiteral("GetFinalQtyRoundUp: quantity out of range")); return; }
+    // The whole quantity above, as an exact decimal (the text below reads it back exactly).
+    qty = CattyTael::fixedText(CattyTael::ceilFixed(*f), 0, 0).toDouble();
+  }
+  const auto text = CattyTael::quantityText(qty, unit, state->separator, state->roundLength);
+  if (!text) { resultError(ctx, QStringLiteral("GetFinalQty: quantity out of range")); return; }
+  resultText(ctx, *text);
+}
+
+void getFinalQty(sqlite3_context* ctx, int argc, sqlite3_value** argv) { finalQty(ctx, argc, argv, false); }
+void getFinalQtyRoundUp(sqlite3_context* ctx, int argc, sqlite3_value** argv) { finalQty(ctx, argc, argv, true); }
+
+void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc != 2) { resultError(ctx, QStringLiteral("FORMAT takes a value and a pattern")); return; }
+  QVariant value;
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: value = qlonglong(sqlite3_value_int64(argv[0])); break;
+    case SQLITE_FLOAT: value = sqlite3_value_double(argv[0]); break;
+    default: value = textOf(argv[0]); break;
+  }
+  const QVariant out = format(value, textOf(argv[1]));
+  if (out.isNull()) sqlite3_result_null(ctx);
+  else resultText(ctx, out.toString());
+}
+
+void getDate(sqlite3_context* ctx, int, sqlite3_value**) {
+  // The server's clock in the firm's local time, stored as dates are stored on this engine.
+  resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// A number pattern: "#", "0" and "," before an optional "." followed by "#" and "0".
+bool isNumberPattern(const QString& p, int* intMin, bool* group, int* fracMin, int* fracMax) {
+  const int dot = p.indexOf(QLatin1Char('.'));
+  const QString whole = dot < 0 ? p : p.left(dot);
+  const QString frac = dot < 0 ? QString() : p.mid(dot + 1);
+  int placeholders = 0;
+  *intMin = 0;
+  *group = false;
+  for (const QChar c : whole) {
+    if (c == '0') { ++*intMin; ++placeholders; }
+    else if (c == '#') ++placeholders;
+    else if (c == ',') *group = true;
+    else return false;
+  }
+  *fracMin = 0;
+  *fracMax = 0;
+  for (const QChar c : frac) {
+    if (c == '0') { ++*fracMin; ++*fracMax; }
+    else if (c == '#') ++*fracMax;
+    else return false;
+  }
+  return placeholders + *fracMax > 0 && *fracMax <= CattyTael::kFixedDecimals;
+}
+
+QVariant formatNumber(double v, int intMin, bool group, int fracMin, int fracMax) {
+  const auto f = CattyTael::toFixed(v);
+  if (!f) return QVariant();
+  const CattyTael::Fixed r = CattyTael::roundFixed(*f, fracMax, CattyTael::Rounding::HalfAwayFromZero);
+  const QString plain = CattyTael::fixedText(r < 0 ? -r : r, fracMin, fracMax);
+  const int dot = plain.indexOf(QLatin1Char('.'));
+  QString whole = dot < 0 ? plain : plain.left(dot);
+  const QString frac = dot < 0 ? QString() : plain.mid(dot + 1);
+  if (whole == QLatin1String("0") && intMin == 0) whole.clear();
+  else whole = whole.rightJustified(intMin, QLatin1Char('0'));
+  if (group)
+    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
+  QString text = frac.isEmpty() ? whole : whole + QLatin1Char('.') + frac;
+  if (r < 0) text.prepend(QLatin1Char('-'));
+  return text;
+}
+
+QDateTime readDateTime(const QVariant& value) {
+  if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+  if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+  if (value.typeId() != QMetaType::QString) return QDateTime();
+  const QString s = value.toString().trimmed();
+  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                        "yyyy-MM-dd HH:mm", "yyyy/MM/dd", "yyyy/MM/dd HH:mm:ss"}) {
+    const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+    if (dt.isValid()) return dt;
+  }
+  return QDateTime();
+}
+
+QString formatDateTime(const QDateTime& dt, const QString& pattern) {
+  QString out;
+  const QString p = pattern.toLower();
+  auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+  for (int i = 0; i < p.size();) {
+    auto run = [&](QChar c) { int n = 0; while (i + n < p.size() && p[i + n] == c) ++n; return n; };
+    const QChar c = p[i];
+    const int n = run(c);
+    if (c == 'y' && n >= 4) { out += QStringLiteral("%1").arg(dt.date().year(), 4, 10, QLatin1Char('0')); i += 4; }
+    else if (c == 'y' && n >= 2) { out += two(dt.date().year() % 100); i += 2; }
+    else if (c == 'm' || c == 'd' || c == 'h' || c == 'n' || c == 's') {
+      const int v = c == 'm' ? dt.date().month() : c == 'd' ? dt.date().day() : c == 'h' ? dt.time().hour()
+                  : c == 'n' ? dt.time().minute() : dt.time().second();
+      out += n >= 2 ? two(v) : QString::number(v);
+      i += n >= 2 ? 2 : 1;
+    } else {
+      out += pattern[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QVariant format(const QVariant& value, const QString& pattern) {
+  if (!value.isValid() || value.isNull()) return QVariant();
+  int intMin = 0, fracMin = 0, fracMax = 0;
+  bool group = false;
+  const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
+                       value.typeId() == QMetaType::Int || value.typeId() == QMetaType::ULongLong ||
+                       value.typeId() == QMetaType::UInt;
+  if (isNumberPattern(pattern, &intMin, &group, &fracMin, &fracMax)) {
+    if (!numeric) return QVariant();
+    return formatNumber(value.toDouble(), intMin, group, fracMin, fracMax);
+  }
+  if (numeric) return QVariant();
+  const QDateTime dt = readDateTime(value);
+  if (!dt.isValid()) return QVariant();
+  return formatDateTime(dt, pattern);
+}
+
 bool registerAll(sqlite3* db) {
-  return db != nullptr;
+  if (!db) return false;
+  auto* state = new ConnectionState;
+  state->db = db;
+  state->users = 2;
+  // A registration that fails calls releaseState itself, so the count stays right.
+  const bool qty =
+      sqlite3_create_function_v2(db, "GetFinalQty", 2, SQLITE_UTF8, state, getFinalQty, nullptr, nullptr,
+                                 releaseState) == SQLITE_OK;
+  const bool qtyUp =
+      sqlite3_create_function_v2(db, "GetFinalQtyRoundUp", 2, SQLITE_UTF8, state, getFinalQtyRoundUp, nullptr,
+                                 nullptr, releaseState) == SQLITE_OK;
+  const bool fmt = sqlite3_create_function_v2(db, "FORMAT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              formatFn, nullptr, nullptr, nullptr) == SQLITE_OK;
+  const bool now = sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK;
+  return qty && qtyUp && fmt && now;
 }
 
 }  // namespace SqliteFunctions

@@ -1,6 +1,8 @@
 #include "core/database/modDB.h"
 
 #include <QSqlQuery>
+#include <cmath>
+#include <limits>
 
 #include "core/errors/ErrorReport.h"
 #include "core/platform/ModalSeam.h"
@@ -21,6 +23,36 @@ QVariant scalar(const QString& sql, const Params& params) {
   q.finish();
   modConn::CloseConnection();
   return v;
+}
+
+// A value that does not convert to the reader's type is an error for the caller's handler,
+// never a quiet 0: "abc" is no number, 40000 no 16-bit integer.
+[[noreturn]] void mismatch(const char* routine, const QVariant& fld) {
+  throw DbError(DbError::E_STATEMENT,
+                QStringLiteral("型態不符合：%1").arg(fld.toString()), QString::fromLatin1(routine));
+}
+
+double toNumber(const QVariant& fld, const char* routine) {
+  switch (fld.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Bool:
+      return fld.toDouble();
+    default:
+      break;
+  }
+  bool ok = false;
+  const double d = fld.toString().trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(d)) mismatch(routine, fld);
+  return d;
+}
+
+// A whole number of the range, a half going to the even neighbour.
+double toWhole(const QVariant& fld, const char* routine, double low, double high) {
+  const double d = std::nearbyint(toNumber(fld, routine));
+  if (d < low || d > high) throw DbError(DbError::E_STATEMENT, QStringLiteral("溢位：%1").arg(fld.toString()),
+                                         QString::fromLatin1(routine));
+  return d;
 }
 
 }  // namespace
@@ -63,6 +95,11 @@ long ExecuteNoQuery(const QString& statement, const Params& params, qint16 optio
     affected = modConn::ExecuteSQL(statement, params);
   } else {
     StepRunner run([&] {
+      // The pointer this call set goes back to the default before the report shows.
+      if (restore.on) {
+        Modal::seam().setBusy(false);
+        restore.on = false;
+      }
       return QStringLiteral("例外程序：\tmodDB.ExecuteNoQuery\r\n") +
              QStringLiteral("Statement  :\t") + statement + QStringLiteral("\r\n") +
              QStringLiteral("Options    :\t") + QString::number(options);
@@ -82,45 +119,57 @@ QString FieldToString(const QVariant& fld) {
 
 qint32 FieldToLong(const QVariant& fld) {
   if (!fld.isValid() || fld.isNull()) return 0;
-  return static_cast<qint32>(qRound64(fld.toDouble()));
+  return static_cast<qint32>(toWhole(fld, "modDB.FieldToLong", std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
 }
 
 qint16 FieldToInteger(const QVariant& fld) {
   if (!fld.isValid() || fld.isNull()) return 0;
-  return static_cast<qint16>(qRound(fld.toDouble()));
+  return static_cast<qint16>(toWhole(fld, "modDB.FieldToInteger", std::numeric_limits<qint16>::min(),
+                                     std::numeric_limits<qint16>::max()));
 }
 
 double FieldToDouble(const QVariant& fld) {
   if (!fld.isValid() || fld.isNull()) return 0.0;
-  return fld.toDouble();
+  return toNumber(fld, "modDB.FieldToDouble");
 }
 
-float FieldToSingle(const QVariant& fld) { return static_cast<float>(FieldToDouble(fld)); }
+float FieldToSingle(const QVariant& fld) {
+  if (!fld.isValid() || fld.isNull()) return 0.0f;
+  const double d = toNumber(fld, "modDB.FieldToSingle");
+  if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+    throw DbError(DbError::E_STATEMENT, QStringLiteral("溢位：%1").arg(fld.toString()),
+                  QStringLiteral("modDB.FieldToSingle"));
+  return static_cast<float>(d);
+}
 
 bool FieldToBoolean(const QVariant& fld) {
   if (!fld.isValid() || fld.isNull()) return false;
   if (fld.typeId() == QMetaType::Bool) return fld.toBool();
   if (fld.typeId() == QMetaType::QString) {
     const QString s = fld.toString().trimmed();
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (ok) return d != 0.0;
-    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
   }
-  return fld.toDouble() != 0.0;
+  return toNumber(fld, "modDB.FieldToBoolean") != 0.0;
 }
 
 QDateTime FieldToDate(const QVariant& fld) {
   if (!fld.isValid() || fld.isNull()) return ZeroDate();
   if (fld.typeId() == QMetaType::QDateTime) return fld.toDateTime();
   if (fld.typeId() == QMetaType::QDate) return QDateTime(fld.toDate(), QTime(0, 0));
+  if (fld.typeId() != QMetaType::QString && fld.typeId() != QMetaType::QByteArray) {
+    // A number is a count of days from the date-time zero, the form a date-time takes as a number.
+    const double days = toNumber(fld, "modDB.FieldToDate");
+    return ZeroDate().addMSecs(qint64(std::llround(days * 86400000.0)));
+  }
   const QString s = fld.toString().trimmed();
   for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
                         "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd"}) {
     const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
     if (dt.isValid()) return dt;
   }
-  return ZeroDate();
+  mismatch("modDB.FieldToDate", fld);
 }
 
 QDateTime GetServerTime() {

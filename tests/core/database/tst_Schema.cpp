@@ -1,0 +1,664 @@
+// The database a new catalog is made with, on each engine: the columns the program reads,
+// seed rows and defaults, the keys that stop doubled documents, dates, the views' counting
+// and units, and the functions GetFinalQty, GetFinalQtyRoundUp, FORMAT and GETDATE, which
+// must give exactly the text the program's own writer gives.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <cmath>
+#include <ctime>
+
+#include "core/database/DbError.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/lookups/CattyTael.h"
+#include "core/shell/RunState.h"
+#include "support/TestDb.h"
+#include "support/TestSeam.h"
+
+namespace {
+
+// The first row of a statement on the shared connection; empty when there is none.
+QVariantList firstRow(const QString& sql, const modConn::Params& params = {}) {
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return {};
+  QSqlQuery& q = modConn::Run(sql, params);
+  QVariantList row;
+  if (q.next())
+    for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+  q.finish();
+  return row;
+}
+
+QVariant scalar(const QString& sql, const modConn::Params& params = {}) { return firstRow(sql, params).value(0); }
+
+double number(const QString& sql, const modConn::Params& params = {}) { return scalar(sql, params).toDouble(); }
+
+bool fails(const QString& sql, const modConn::Params& params = {}) {
+  modConn::Guard guard;  // the failed statement leaves nothing open behind it
+  try {
+    modConn::ExecuteSQL(sql, params);
+  } catch (const DbError&) {
+    return true;
+  }
+  return false;
+}
+
+void exec(const QString& sql, const modConn::Params& params = {}) { modConn::ExecuteSQL(sql, params); }
+
+void setQtySettings(int roundLength, const QVariant& separator) {
+  exec("UPDATE SS_SystemSetting SET RoundLengthQty = ? WHERE ID = 1", {roundLength});
+  exec("UPDATE BC_MeasurementUnit SET UnitSeparateString = ? WHERE MeasurementUnitID = 5", {separator});
+  modSystem_ZORIV::RoundLengthQty = qint16(roundLength);
+  modSystem_ZORIV::UnitSeparateString = separator.toString();
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+}  // namespace
+
+class tst_Schema : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    // A zone away from UTC on both the program's side and the server session, so that a
+    // clock in UTC cannot pass for the firm's local time.
+    qputenv("TZ", "Asia/Taipei");
+    qputenv("PGTZ", "Asia/Taipei");
+    tzset();
+  }
+  void cleanup() { modConn::Reset(); }
+
+  // Every table and view answers the columns that the program's statements read.
+  void columns_data() { TestDb::addEngineRows(); }
+  void columns() {
+    USE_FRESH_DB();
+    const QList<QPair<QString, QString>> objects = {
+        {"SS_SystemSetting", "ID, RoundLengthQty, RoundLengthAmount, FixedLengthCustomerID, FixedLengthProductID, "
+                             "FixedLengthSupplierID"},
+        {"BC_MeasurementUnit", "MeasurementUnitID, MeasurementUnitName, SystemWeightUnit, SystemDefaultUnit, "
+                               "UnitSeparateString, SortOrder, RoundLength, InActive, Note"},
+        {"SC_PaymentType", "PaymentTypeID, PaymentTypeName, SortOrder"},
+        {"SC_MeasurementUnitTransform", "FromUnitID, ToUnitID, TransformFactor"},
+        {"BC_ProductCategory", "ProductCategoryID, ProductCategoryName, Note, SortOrder, InActive"},
+        {"BC_OrderItemNote", "OrderItemNoteID, OrderItemNote, SortOrder, InActiveInStock, InActiveOutOrder"},
+        {"BF_User", "IdUser, NameUser, PWD, Note, IdUserAddNew, IdUserModifyFirst, TimeModifyFirst, "
+                    "IdUserModifyLast, TimeModifyLast"},
+        {"SM_UserFormPermissionTree", "IdUser, NodeKey, Checked"},
+        {"BF_SelfCompanyTitle", "SelfCompanyID, CompanyName, CompanyVAT, PhoneTel, PhoneFax, AddressCompany, Note, "
+                                "SystemDefault, InActive, IdUserAddNew, IdUserModifyFirst, TimeModifyFirst, "
+                                "IdUserModifyLast, TimeModifyLast"},
+        {"BF_Supplier", "SupplierID, SupplierName, SupplierNameShort, CompanyVAT, NameCEO, NameContact, "
+                        "PhoneMobileCEO, PhoneMobileContact, Phone1, Phone2, PhoneFax, AddressCompany, "
+                        "AddressContact, PaymentTypeID, MeasurementUnitID, SelfCompanyTitleID, Note, IdUserAddNew, "
+                        "IdUserModifyFirst, TimeModifyFirst, IdUserModifyLast, TimeModifyLast"},
+        {"BF_Customer", "CustomerID, CustomerName, CustomerNameShort, CompanyVAT, InvoiceTitle, NameCEO, NameContact, "
+                        "PhoneMobileCEO, PhoneMobileContact, Phone1, Phone2, PhoneFax, AddressCompany, "
+                        "AddressContact, PaymentTypeID, MeasurementUnitID, SelfCompanyTitleID, SortOrder, InActive, "
+                        "Note, IdUserAddNew, IdUserModifyFirst, TimeModifyFirst, IdUserModifyLast, TimeModifyLast"},
+        {"BF_Product", "ProductID, ProductName, SupplierID, ProductCategoryID, MeasurementUnitID, Price, Cost, "
+                       "IsLoadDefaultItem, SortOrder, IsPrintBarCode, InActive, Note, IdUserModifyFirst, "
+                       "TimeModifyFirst, IdUserModifyLast, TimeModifyLast"},
+        {"OR_HeadCustomerQuote", "OrderID, CustomerID, OrderDate, Note, Active, IdUserAddNew, IdUserModifyFirst, "
+                                 "TimeModifyFirst, IdUserModifyLast, TimeModifyLast, IdUserNullify, TimeNullify"},
+        {"OR_DetailCustomerQuote", "OrderID, ItemNo, ProductID, MeasurementUnitID, Price"},
+        {"OR_HeadCustomerOrder", "OrderID, OrderDate, CustomerID, Active, Note, IdUserAddNew, IdUserModifyFirst, "
+                                 "TimeModifyFirst, IdUserModifyLast, TimeModifyLast, IdUserNullify, TimeNullify, "
+                                 "IsCompleteOutOrder, OutOrderID"},
+        {"OR_DetailCustomerOrder", "OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, ColumnIndex, RowIndex, "
+                                   "ItemActive"},
+        {"OR_HeadOutOrder", "OrderID, OrderDate, CustomerID, CustomerOrderID, Active, Note, IdUserAddNew, "
+                            "IdUserModifyFirst, TimeModifyFirst, IdUserModifyLast, TimeModifyLast, IdUserNullify, "
+                            "TimeNullify"},
+        {"OR_DetailOutOrder", "OrderID, ItemNo, ProductID, MeasurementUnitID, Price, Qty, CurrentOrdQty, "
+                              "OrderItemNoteID"},
+        {"OR_HeadInStock", "OrderID, OrderDate, SupplierID, Active, Note, IdUserAddNew, IdUserModifyFirst, "
+                           "TimeModifyFirst, IdUserModifyLast, TimeModifyLast, IdUserNullify, TimeNullify"},
+        {"OR_DetailInStock", "OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty, CurrentStockQty, "
+                             "CurrentOrdQty, OrderItemNoteID"},
+        {"OR_HeadStockTaking", "OrderID, StockRoomID, OrderDate, Note, Active, IdUserAddNew, IdUserModifyFirst, "
+                               "TimeModifyFirst, IdUserModifyLast, TimeModifyLast, IdUserNullify, TimeNullify"},
+        {"OR_DetailStockTaking", "OrderID, ItemNo, ProductID, MeasurementUnitID, STQty, ItemActive, ItemNote"},
+        {"VSM_ProductStock", "ProductID, ProductName, StockQty, FinalMeasurementUnitID, FinalMeasurementUnitName, "
+                             "FinalCost, FinalPrice, InQty, OutQty, STQty, SupplierID, ProductCategoryID"},
+        {"V_MeasurementUnitFromSystemDefault", "FromUnitID, ToUnitID, TransformFactor"},
+        {"V_ProductCostInSupplier", "ProductID, FinalCost"},
+        {"V_ProductPriceInSystemDefaultUnit", "ProductID, FinallPrice"},
+        {"V_CustomerOrderInSupplierPrdtGroup", "SupplierID, ProductID, ProductName, FinalMeasurementUnitID, "
+                                               "FinalMeasurementUnitName, OrdQty"},
+        {"V_CustomerOrderInSuppier", "OrderID, OrderDate, CustomerID, CustomerName, ProductID, ProductName, "
+                                     "MeasurementUnitID, MeasurementUnitName, Qty, SupplierID, SupplierName, "
+                                     "FinalMeasurementUnitID, FinalMeasurementUnitName, FinalQty"},
+        {"V_CustomerOrderInCustomer", "CustomerID, OrderID"},
+        {"VOR_CustomerQuote", "OrderID, ProductID, ProductName, MeasurementUnitName, Price"},
+        {"VOR_CustomerOrder", "OrderID, ProductID, ProductName, MeasurementUnitName, Qty, MeasurementUnitID"},
+        {"VOR_OutOrder", "OrderID, ProductName, MeasurementUnitName, Qty, MeasurementUnitID, Price, Amount, "
+                         "OrderItemNote"},
+        {"VOR_InStock", "OrderID, ProductID, ProductName, MeasurementUnitName, Qty, MeasurementUnitID, Cost, Amount, "
+                        "OrderItemNote"},
+    };
+    for (const auto& [object, columnList] : objects)
+      QVERIFY2(!fails(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(columnList, object)), qPrintable(object));
+    // The print commands, as the print data environment runs them.
+    for (const QString& command :
+         {QStringLiteral("SELECT * FROM VOR_CustomerQuote WHERE (OrderID = ?)"),
+          QStringLiteral("SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_CustomerOrder WHERE (OrderID = ?)"),
+          QStringLiteral("SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_OutOrder WHERE (OrderID = ?)"),
+          QStringLiteral("SELECT *, GetFinalQty(Qty,  MeasurementUnitID) AS FinalQty, Format(Amount, '###,##0') AS "
+                         "AmountFr FROM VOR_InStock WHERE (OrderID = ?)")})
+      QVERIFY2(!fails(command, {QStringLiteral("K26S00103001")}), qPrintable(command));
+  }
+
+  void seedRows_data() { TestDb::addEngineRows(); }
+  void seedRows() {
+    USE_FRESH_DB();
+    QCOMPARE(firstRow("SELECT ID, RoundLengthQty, RoundLengthAmount, FixedLengthCustomerID, FixedLengthProductID, "
+                      "FixedLengthSupplierID FROM SS_SystemSetting")
+                 .size(),
+             6);
+    QCOMPARE(number("SELECT COUNT(*) FROM SS_SystemSetting WHERE ID = 1"), 1.0);
+    // The system weight units 1 to 9, the catty (5) the default and holding the separator.
+    QCOMPARE(number("SELECT COUNT(*) FROM BC_MeasurementUnit WHERE SystemWeightUnit = 1 AND MeasurementUnitID "
+                    "BETWEEN 1 AND 9"),
+             9.0);
+    QCOMPARE(firstRow("SELECT MeasurementUnitName, SystemDefaultUnit, UnitSeparateString FROM BC_MeasurementUnit "
+                      "WHERE MeasurementUnitID = 5"),
+             (QVariantList{QStringLiteral("台斤"), 1, QStringLiteral("/")}));
+    QCOMPARE(number("SELECT COUNT(*) FROM BC_MeasurementUnit WHERE SystemDefaultUnit = 1"), 1.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM BC_MeasurementUnit WHERE InActive = 0"), 9.0);
+    // The four settlement kinds, in their list order.
+    QCOMPARE(number("SELECT COUNT(*) FROM SC_PaymentType WHERE PaymentTypeID BETWEEN 1 AND 4"), 4.0);
+    QCOMPARE(scalar("SELECT PaymentTypeID FROM SC_PaymentType ORDER BY SortOrder LIMIT 1").toInt(), 1);
+    // Conversion factors: the catty to itself is 1; a catty is 0.6 kg and 16 taels.
+    QCOMPARE(number("SELECT TransformFactor FROM SC_MeasurementUnitTransform WHERE FromUnitID = 5 AND ToUnitID = 5"),
+             1.0);
+    QVERIFY(near(number("SELECT TransformFactor FROM SC_MeasurementUnitTransform WHERE FromUnitID = 5 AND "
+                        "ToUnitID = 2"),
+                 0.6));
+    QVERIFY(near(number("SELECT TransformFactor FROM SC_MeasurementUnitTransform WHERE FromUnitID = 5 AND "
+                        "ToUnitID = 6"),
+                 16));
+    QCOMPARE(number("SELECT COUNT(*) FROM SC_MeasurementUnitTransform"), 81.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM SC_MeasurementUnitTransform A INNER JOIN SC_MeasurementUnitTransform B "
+                    "ON A.FromUnitID = B.ToUnitID AND A.ToUnitID = B.FromUnitID "
+                    "WHERE ABS(A.TransformFactor * B.TransformFactor - 1) > 0.000000001"),
+             0.0);
+  }
+
+  // Keys the server assigns and the defaults the program relies on.
+  void keysAndDefaults_data() { TestDb::addEngineRows(); }
+  void keysAndDefaults() {
+    USE_FRESH_DB();
+    QVERIFY(modConn::OpenConnection());
+    const QVariant unit = modConn::InsertRow("BC_MeasurementUnit", {{"MeasurementUnitName", "箱"}, {"SortOrder", 100}},
+                                             "MeasurementUnitID");
+    QVERIFY(unit.toInt() >= 10);
+    QCOMPARE(firstRow("SELECT SystemWeightUnit, SystemDefaultUnit, InActive FROM BC_MeasurementUnit WHERE "
+                      "MeasurementUnitID = ?",
+                      {unit}),
+             (QVariantList{0, 0, 0}));
+    const QVariant second = modConn::InsertRow("BC_MeasurementUnit", {{"MeasurementUnitName", "籃"}}, "MeasurementUnitID");
+    QCOMPARE(second.toInt(), unit.toInt() + 1);
+    QVERIFY(modConn::InsertRow("BC_ProductCategory", {{"ProductCategoryName", "葉菜"}}, "ProductCategoryID").toInt() > 0);
+    QVERIFY(modConn::InsertRow("BC_OrderItemNote", {{"OrderItemNote", "去頭"}}, "OrderItemNoteID").toInt() > 0);
+    QVERIFY(modConn::InsertRow("BF_SelfCompanyTitle", {{"CompanyName", "青果行"}}, "SelfCompanyID").toInt() > 0);
+    modConn::CloseConnection();
+    // A unit name, a category, a note and a company title are each unique.
+    QVERIFY(fails("INSERT INTO BC_MeasurementUnit (MeasurementUnitName) VALUES ('箱')"));
+    QVERIFY(fails("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜')"));
+
+    // An order's lines are active unless written otherwise; a new order is not delivered.
+    exec("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('G1', ?, 'C001', 1)",
+         {QDate(2026, 3, 5)});
+    exec("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+         "VALUES ('G1', 1, 'P001', 5, 3.5)");
+    QCOMPARE(scalar("SELECT ItemActive FROM OR_DetailCustomerOrder WHERE OrderID = 'G1'").toInt(), 1);
+    QCOMPARE(scalar("SELECT IsCompleteOutOrder FROM OR_HeadCustomerOrder WHERE OrderID = 'G1'").toInt(), 0);
+    QVERIFY(fails("INSERT INTO SS_SystemSetting (ID) VALUES (2)"));
+  }
+
+  // Several workstations save at once: a document number and a line are stored once only.
+  void noDoubledDocuments_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("insert");
+    const QStringList heads = {"OR_HeadCustomerQuote", "OR_HeadCustomerOrder", "OR_HeadOutOrder", "OR_HeadInStock",
+                               "OR_HeadStockTaking"};
+    const QStringList lines = {"OR_DetailCustomerQuote", "OR_DetailCustomerOrder", "OR_DetailOutOrder",
+                               "OR_DetailInStock", "OR_DetailStockTaking"};
+    for (const QString& e : TestDb::engines()) {
+      for (const QString& h : heads)
+        QTest::newRow(qPrintable(e + ' ' + h)) << e << QStringLiteral("INSERT INTO %1 (OrderID, OrderDate) VALUES "
+                                                                      "('A26C00103001', '2026-03-05')").arg(h);
+      for (const QString& l : lines)
+        QTest::newRow(qPrintable(e + ' ' + l)) << e << QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID) "
+                                                                      "VALUES ('A26C00103001', 1, 'P001')").arg(l);
+      QTest::newRow(qPrintable(e + " permission row"))
+          << e << QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES ('U', 'K10000', 1)");
+      QTest::newRow(qPrintable(e + " user"))
+          << e << QStringLiteral("INSERT INTO BF_User (IdUser, NameUser) VALUES ('ADMIN', '管理')");
+    }
+  }
+  void noDoubledDocuments() {
+    QFETCH(QString, insert);
+    USE_FRESH_DB();
+    QVERIFY(!fails(insert));
+    QVERIFY(fails(insert));
+  }
+
+  // Two sessions, as two workstations: the number one of them stored refuses the other.
+  void secondWorkstationRefused_data() { TestDb::addEngineRows(); }
+  void secondWorkstationRefused() {
+    USE_FRESH_DB();
+    exec("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES ('G26C00103001', ?, 'C001')",
+         {QDate(2026, 3, 5)});
+    {
+      QSqlDatabase other = modConn::OpenSeparate("other_workstation");
+      {
+        QSqlQuery q(other);
+        QVERIFY(q.prepare("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES (?, ?, ?)"));
+        q.addBindValue(QStringLiteral("G26C00103001"));
+        q.addBindValue(QStringLiteral("2026-03-05"));
+        q.addBindValue(QStringLiteral("C001"));
+        QVERIFY(!q.exec());
+      }
+      other.close();
+    }
+    QSqlDatabase::removeDatabase("other_workstation");
+    QCOMPARE(number("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), 1.0);
+  }
+
+  // Flags are 0/1 on both engines and read as Booleans.
+  void flagsAreZeroOrOne_data() { TestDb::addEngineRows(); }
+  void flagsAreZeroOrOne() {
+    USE_FRESH_DB();
+    exec("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES (?, ?, ?)", {"U", "K10000", 1});
+    exec("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES (?, ?, ?)", {"U", "K10100", 0});
+    QCOMPARE(number("SELECT SUM(Checked) FROM SM_UserFormPermissionTree WHERE IdUser = 'U'"), 1.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM SM_UserFormPermissionTree WHERE Checked = 0"), 1.0);
+    QVERIFY(modDB::GetScalarBoolean("SELECT Checked FROM SM_UserFormPermissionTree WHERE NodeKey = 'K10000'"));
+    QVERIFY(!modDB::GetScalarBoolean("SELECT Checked FROM SM_UserFormPermissionTree WHERE NodeKey = 'K10100'"));
+    QVERIFY(fails("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey) VALUES ('U', 'K20000')"));  // never Null
+  }
+
+  // Dates compare, sort and group as dates; a text that is no date is refused.
+  void datesAreDates_data() { TestDb::addEngineRows(); }
+  void datesAreDates() {
+    USE_FRESH_DB();
+    const QList<QDate> dates = {QDate(2026, 3, 5), QDate(2026, 3, 5), QDate(2026, 2, 28), QDate(2025, 12, 31),
+                                QDate(2026, 3, 10)};
+    for (int i = 0; i < dates.size(); ++i)
+      exec("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES (?, ?, 'C001', 1)",
+           {QStringLiteral("Q%1").arg(i), dates[i]});
+    QCOMPARE(number("SELECT COUNT(*) FROM OR_HeadOutOrder WHERE OrderDate >= ? AND OrderDate <= ?",
+                    {QDate(2026, 2, 28), QDate(2026, 3, 5)}),
+             3.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM (SELECT OrderDate FROM OR_HeadOutOrder GROUP BY OrderDate) AS G"), 4.0);
+    QCOMPARE(scalar("SELECT FORMAT(MIN(OrderDate), 'yyyy/mm/dd') FROM OR_HeadOutOrder").toString(),
+             QStringLiteral("2025/12/31"));
+    QCOMPARE(modDB::GetScalarDate("SELECT MAX(OrderDate) FROM OR_HeadOutOrder"),
+             QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    QCOMPARE(scalar("SELECT OrderID FROM OR_HeadOutOrder ORDER BY OrderDate DESC, OrderID LIMIT 1").toString(),
+             QStringLiteral("Q4"));
+    for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("2026-02-30"), QString("")})
+      QVERIFY2(fails("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate) VALUES ('QX', ?)", {bad}), qPrintable(bad));
+    QVERIFY(fails("UPDATE OR_HeadOutOrder SET TimeNullify = ? WHERE OrderID = 'Q0'", {QStringLiteral("nine o'clock")}));
+    exec("UPDATE OR_HeadOutOrder SET TimeNullify = ? WHERE OrderID = 'Q0'",
+         {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5))});
+    QCOMPARE(modDB::GetScalarDate("SELECT TimeNullify FROM OR_HeadOutOrder WHERE OrderID = 'Q0'"),
+             QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5)));
+  }
+
+  // The views on a small set of documents: which documents count and in which unit.
+  void views_data() { TestDb::addEngineRows(); }
+  void views() {
+    USE_FRESH_DB();
+    setQtySettings(2, "/");
+    exec("INSERT INTO BC_MeasurementUnit (MeasurementUnitName) VALUES ('箱')");
+    const int box = scalar("SELECT MeasurementUnitID FROM BC_MeasurementUnit WHERE MeasurementUnitName = '箱'").toInt();
+    QVERIFY(TestDb::execAll({
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName, MeasurementUnitID) VALUES ('S001', '菜商', 5)",
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName, MeasurementUnitID) VALUES ('S002', '果商', 2)",
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '餐廳', 2)",
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C002', '超市', 5)",
+        // Kept in kilograms, supplied in catties; price and cost per kilogram.
+        "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price, Cost) "
+        "VALUES ('P001', '高麗菜', 'S001', 2, 100, 50)",
+        QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price, Cost) "
+                       "VALUES ('P002', '箱裝', 'S001', %1, 300, 200)").arg(box),
+        // No document names it; supplied in kilograms.
+        "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price, Cost) "
+        "VALUES ('P003', '蘋果', 'S002', 5, 40, 20)",
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('K1', '2026-03-05', 'S001', 1)",
+        QStringLiteral("INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) "
+                       "VALUES ('K1', 1, 'P001', 5, 30, 10), ('K1', 2, 'P002', %1, 200, 4)").arg(box),
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('K2', '2026-03-05', 'S001', 0)",
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) "
+        "VALUES ('K2', 1, 'P001', 5, 30, 100)",
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('Q1', '2026-03-06', 'C001', 1)",
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Price, Qty) "
+        "VALUES ('Q1', 1, 'P001', 2, 100, 1.2)",
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('Q2', '2026-03-06', 'C001', 0)",
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Price, Qty) "
+        "VALUES ('Q2', 1, 'P001', 5, 60, 50)",
+        "INSERT INTO OR_HeadStockTaking (OrderID, OrderDate, StockRoomID, Active) VALUES ('X1', '2026-03-07', 'ZZZZ', 1)",
+        QStringLiteral("INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, MeasurementUnitID, STQty, "
+                       "ItemActive) VALUES ('X1', 1, 'P001', 5, -0.5, 1), ('X1', 2, 'P002', %1, 99, 0)").arg(box),
+        "INSERT INTO OR_HeadStockTaking (OrderID, OrderDate, StockRoomID, Active) VALUES ('X2', '2026-03-08', 'ZZZZ', 0)",
+        "INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, MeasurementUnitID, STQty, ItemActive) "
+        "VALUES ('X2', 1, 'P001', 5, 7, 1)",
+        // G1 open (one inactive line), G2 delivered, G3 nullified, G4 open, G5 open without lines.
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IsCompleteOutOrder) "
+        "VALUES ('G1', '2026-03-05', 'C001', 1, 0), ('G2', '2026-03-05', 'C001', 1, 1), "
+        "('G3', '2026-03-05', 'C001', 0, 0), ('G4', '2026-03-06', 'C002', 1, NULL), ('G5', '2026-03-06', 'C002', 1, 0)",
+        QStringLiteral("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+                       "ItemActive) VALUES ('G1', 1, 'P001', 2, 3, 1), ('G1', 2, 'P002', %1, 2, 1), "
+                       "('G1', 3, 'P001', 2, 1, 0), ('G2', 1, 'P001', 2, 6, 1), ('G3', 1, 'P001', 2, 6, 1), "
+                       "('G4', 1, 'P003', 5, 2, 1)").arg(box),
+    }));
+
+    // Stock: receipts in, deliveries out, active adjustment lines, each in the stock unit
+    // (the default unit, the catty, for weight products; the box for the boxed product).
+    const QString stock = "SELECT FinalMeasurementUnitID, GetFinalQty(StockQty, FinalMeasurementUnitID), InQty, "
+                          "OutQty, STQty, FinalCost, FinalPrice, FinalMeasurementUnitName FROM VSM_ProductStock "
+                          "WHERE ProductID = ?";
+    QVariantList p1 = firstRow(stock, {"P001"});
+    QCOMPARE(p1.value(0).toInt(), 5);
+    QCOMPARE(p1.value(1).toString(), QStringLiteral("7/8"));
+    QVERIFY(near(p1.value(2).toDouble(), 10) && near(p1.value(3).toDouble(), 2) && near(p1.value(4).toDouble(), -0.5));
+    QVERIFY(near(p1.value(5).toDouble(), 30) && near(p1.value(6).toDouble(), 60));
+    QCOMPARE(p1.value(7).toString(), QStringLiteral("台斤"));
+    QVariantList p2 = firstRow(stock, {"P002"});
+    QCOMPARE(p2.value(0).toInt(), box);
+    QCOMPARE(p2.value(1).toString(), QStringLiteral("4"));
+    QVERIFY(near(p2.value(4).toDouble(), 0) && near(p2.value(5).toDouble(), 200));
+    QVariantList p3 = firstRow(stock, {"P003"});  // a product without documents still has its row
+    QCOMPARE(p3.value(1).toString(), QStringLiteral("0"));
+    QCOMPARE(number("SELECT COUNT(*) FROM VSM_ProductStock"), 3.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_Product P INNER JOIN VSM_ProductStock V ON V.ProductID = P.ProductID"),
+             3.0);
+
+    // The stock in another weight unit through the default unit's factors (a product lookup).
+    QCOMPARE(scalar("SELECT GetFinalQty(PS.StockQty * M.TransformFactor, M.ToUnitID) FROM VSM_ProductStock AS PS "
+                    "INNER JOIN V_MeasurementUnitFromSystemDefault AS M ON M.FromUnitID = PS.FinalMeasurementUnitID "
+                    "WHERE PS.ProductID = ? AND M.ToUnitID = ?",
+                    {"P001", 2})
+                 .toString(),
+             QStringLiteral("4.5"));
+    QCOMPARE(number("SELECT COUNT(*) FROM V_MeasurementUnitFromSystemDefault WHERE FromUnitID = 5"), 9.0);
+    QCOMPARE(number("SELECT COUNT(DISTINCT ToUnitID) FROM V_MeasurementUnitFromSystemDefault"), 9.0);
+
+    // Prices per default unit, costs per supply unit.
+    QVERIFY(near(number("SELECT FinallPrice FROM V_ProductPriceInSystemDefaultUnit WHERE ProductID = 'P001'"), 60));
+    QVERIFY(near(number("SELECT FinallPrice FROM V_ProductPriceInSystemDefaultUnit WHERE ProductID = 'P002'"), 300));
+    QVERIFY(near(number("SELECT FinalCost FROM V_ProductCostInSupplier WHERE ProductID = 'P001'"), 30));
+    QVERIFY(near(number("SELECT FinalCost FROM V_ProductCostInSupplier WHERE ProductID = 'P003'"), 20 / 0.6));
+    // The delivery's price per line unit: the default-unit price over the factor to the line's unit.
+    QCOMPARE(scalar("SELECT FORMAT(ROUND(PPS.FinallPrice / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') "
+                    "FROM V_ProductPriceInSystemDefaultUnit AS PPS LEFT JOIN V_MeasurementUnitFromSystemDefault AS "
+                    "MFS ON MFS.ToUnitID = ? WHERE PPS.ProductID = 'P001'",
+                    {2})
+                 .toString(),
+             QStringLiteral("100"));
+
+    // Open demand: active lines of orders in force and not yet delivered, in the supply unit.
+    const QString demand = "SELECT GetFinalQty(OrdQty, FinalMeasurementUnitID), FinalMeasurementUnitID FROM "
+                           "V_CustomerOrderInSupplierPrdtGroup WHERE SupplierID = ? AND ProductID = ?";
+    QCOMPARE(firstRow(demand, {"S001", "P001"}), (QVariantList{QStringLiteral("5"), 5}));
+    QCOMPARE(firstRow(demand, {"S001", "P002"}), (QVariantList{QStringLiteral("2"), box}));
+    QCOMPARE(firstRow(demand, {"S002", "P003"}), (QVariantList{QStringLiteral("1.2"), 2}));
+    QCOMPARE(number("SELECT COUNT(*) FROM V_CustomerOrderInSupplierPrdtGroup"), 3.0);
+    QCOMPARE(number("SELECT COUNT(*) FROM V_CustomerOrderInSuppier"), 3.0);
+    QCOMPARE(firstRow("SELECT CustomerName, SupplierName, MeasurementUnitName, FinalMeasurementUnitName, "
+                      "GetFinalQty(FinalQty, FinalMeasurementUnitID), FORMAT(OrderDate, 'yyyy/mm/dd') "
+                      "FROM V_CustomerOrderInSuppier WHERE ProductID = 'P001'"),
+             (QVariantList{QStringLiteral("餐廳"), QStringLiteral("菜商"), QStringLiteral("公斤"), QStringLiteral("台斤"),
+                           QStringLiteral("5"), QStringLiteral("2026/03/05")}));
+    // The orders a delivery can still be taken from.
+    QCOMPARE(number("SELECT COUNT(*) FROM V_CustomerOrderInCustomer"), 2.0);
+    QCOMPARE(number("SELECT COUNT(H.OrderID) FROM BF_Customer AS C LEFT JOIN V_CustomerOrderInCustomer AS H ON "
+                    "C.CustomerID = H.CustomerID WHERE C.CustomerID = 'C002' GROUP BY C.CustomerID"),
+             1.0);
+
+    // Print rows in line order, with amounts.
+    exec("UPDATE OR_DetailInStock SET ItemNo = ItemNo + 10 WHERE OrderID = 'K1'");
+    exec("UPDATE OR_DetailInStock SET ItemNo = 24 - ItemNo WHERE OrderID = 'K1'");  // 11, 12 become 13, 12
+    QCOMPARE(scalar("SELECT ProductID FROM VOR_InStock WHERE OrderID = 'K1'").toString(), QStringLiteral("P002"));
+    QCOMPARE(scalar("SELECT FORMAT(Amount, '###,##0') FROM VOR_InStock WHERE OrderID = ? AND ProductID = 'P001'",
+                    {"K1"})
+                 .toString(),
+             QStringLiteral("300"));
+    QCOMPARE(firstRow("SELECT GetFinalQty(Qty, MeasurementUnitID), Amount, ProductName FROM VOR_OutOrder WHERE "
+                      "OrderID = 'Q1'")
+                 .mid(0, 1),
+             (QVariantList{QStringLiteral("1.2")}));
+    QVERIFY(near(number("SELECT Amount FROM VOR_OutOrder WHERE OrderID = 'Q1'"), 120));
+    QCOMPARE(number("SELECT COUNT(*) FROM VOR_CustomerOrder WHERE OrderID = 'G1'"), 3.0);
+
+    // Moving the default unit moves the stock unit of weight products with it.
+    exec("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = 2 THEN 1 ELSE 0 END");
+    QCOMPARE(firstRow(stock, {"P001"}).mid(0, 2), (QVariantList{2, QStringLiteral("4.5")}));
+    QCOMPARE(number("SELECT COUNT(*) FROM V_MeasurementUnitFromSystemDefault WHERE FromUnitID = 2"), 9.0);
+  }
+
+  // GetFinalQty gives, on either engine and whether the quantity is bound or stored, exactly
+  // the text the program's own writer gives.
+  void finalQty_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("roundLength");
+    QTest::addColumn<QVariant>("separator");
+    QTest::addColumn<QString>("text");
+    struct Case { const char* name; double qty; int unit; int rl; QVariant sep; const char* text; };
+    const QVariant slash = QStringLiteral("/");
+    const QList<Case> cases = {
+        {"catties and taels", 2.5, 5, 0, slash, "2/8"},
+        {"whole catties", 3, 5, 0, slash, "3"},
+        {"taels only", 0.25, 5, 0, slash, "0/4"},
+        {"half tael to even 0", 1.03125, 5, 0, slash, "1"},
+        {"tael and a half to even 2", 1.09375, 5, 0, slash, "1/2"},
+        {"14.5 taels to even 14", 1.90625, 5, 0, slash, "1/14"},
+        {"15.5 taels carry", 1.96875, 5, 0, slash, "2"},
+        {"15.84 taels", 1.99, 5, 2, slash, "1/15.84"},
+        {"15.9984 taels carry", 1.9999, 5, 2, slash, "2"},
+        {"one decimal", 1.1, 5, 1, slash, "1/1.6"},
+        {"half a tael kept", 1.53125, 5, 2, slash, "1/8.5"},
+        {"negative", -1.5, 5, 0, slash, "-1/8"},
+        {"negative below one", -0.5, 5, 0, slash, "-0/8"},
+        {"negative showing zero", -0.03125, 5, 0, slash, "0"},
+        {"zero", 0, 5, 0, slash, "0"},
+        {"drifted sum", 1.0937499999999998, 5, 0, slash, "1/2"},
+        {"at separator", 2.5, 5, 0, QStringLiteral("@"), "2@8"},
+        {"backslash separator", 2.5, 5, 0, QStringLiteral("\\"), "2\\8"},
+        {"no separator stored", 2.5, 5, 0, QVariant(QMetaType::fromType<QString>()), "2/8"},
+        {"plain half to even down", 2.5, 3, 0, slash, "2"},
+        {"plain half to even up", 3.5, 3, 0, slash, "4"},
+        {"plain decimal half, even", 12.345, 3, 2, slash, "12.34"},
+        {"plain decimal half, odd", 2.675, 3, 2, slash, "2.68"},
+        {"plain drifted sum", 0.1 + 0.2, 3, 2, slash, "0.3"},
+        {"plain negative", -1.25, 3, 1, slash, "-1.2"},
+        {"plain negative showing zero", -0.001, 3, 2, slash, "0"},
+        {"plain large", 123456789.5, 2, 0, slash, "123456790"},
+        {"plain tiny", 1e-11, 3, 8, slash, "0"},
+        {"decimals above eight", 1.123456789, 3, 9, slash, "1.12345679"},
+        {"decimals below zero", 2.5, 3, -1, slash, "2"},
+        {"custom unit", 7.25, 12, 1, slash, "7.2"},
+    };
+    for (const QString& e : TestDb::engines())
+      for (const Case& c : cases)
+        QTest::newRow(qPrintable(e + ' ' + c.name)) << e << c.qty << c.unit << c.rl << c.sep << QString::fromUtf8(c.text);
+  }
+  void finalQty() {
+    QFETCH(double, qty);
+    QFETCH(int, unit);
+    QFETCH(int, roundLength);
+    QFETCH(QVariant, separator);
+    QFETCH(QString, text);
+    USE_FRESH_DB();
+    setQtySettings(roundLength, separator);
+    // The program's writer.
+    QCOMPARE(modSystem_ZORIV::FormatQty(qty, qint16(unit)), text);
+    // The database's function, on a bound value and on a stored one.
+    QCOMPARE(scalar("SELECT GetFinalQty(?, ?)", {qty, unit}).toString(), text);
+    exec("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
+         "('G', 1, 'P', ?, ?)",
+         {unit, qty});
+    QCOMPARE(scalar("SELECT GetFinalQty(Qty, MeasurementUnitID) FROM OR_DetailCustomerOrder").toString(), text);
+    // Read back by the program, the text gives the quantity up to its rounding.
+    if (unit == 5) {
+      bool ok = false;
+      const double back = modSystem_ZORIV::ConvertCattyTaelToCatty(text, QString(), &ok);
+      QVERIFY(ok);
+      QVERIFY(std::fabs(back - qty) <= 0.5 * std::pow(10.0, -qBound(0, roundLength, 8)) / 16 + 1e-9);
+    }
+  }
+
+  void finalQtyNulls_data() { TestDb::addEngineRows(); }
+  void finalQtyNulls() {
+    USE_FRESH_DB();
+    const QVariant nullQty(QMetaType::fromType<double>());
+    QVERIFY(scalar("SELECT GetFinalQty(?, 5)", {nullQty}).isNull());
+    QVERIFY(scalar("SELECT GetFinalQtyRoundUp(?, 5)", {nullQty}).isNull());
+    exec("INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, MeasurementUnitID, Qty) VALUES ('Q', 1, 5, 2)");
+    QVERIFY(scalar("SELECT GetFinalQty(CurrentOrdQty, MeasurementUnitID) FROM OR_DetailOutOrder").isNull());
+    QCOMPARE(scalar("SELECT GetFinalQty(Qty, NULL) FROM OR_DetailOutOrder").toString(), QStringLiteral("2"));
+    // Beyond what whole catties can hold: the statement fails rather than show a wrong text.
+    QVERIFY(fails("SELECT GetFinalQty(?, 5)", {3e9}));
+  }
+
+  void finalQtyRoundUp_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("text");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + " catties up")) << e << 2.1 << 5 << "3";
+      QTest::newRow(qPrintable(e + " whole stays")) << e << 2.0 << 5 << "2";
+      QTest::newRow(qPrintable(e + " half a catty up")) << e << 1.5 << 5 << "2";
+      QTest::newRow(qPrintable(e + " drifted whole stays")) << e << 2.0000000000000004 << 3 << "2";
+      QTest::newRow(qPrintable(e + " small up")) << e << 0.0001 << 3 << "1";
+      QTest::newRow(qPrintable(e + " negative towards zero")) << e << -2.5 << 3 << "-2";
+    }
+  }
+  void finalQtyRoundUp() {
+    QFETCH(double, qty);
+    QFETCH(int, unit);
+    QFETCH(QString, text);
+    USE_FRESH_DB();
+    QCOMPARE(scalar("SELECT GetFinalQtyRoundUp(?, ?)", {qty, unit}).toString(), text);
+  }
+
+  void format_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + " below a thousand")) << e << 999.0 << "###,##0" << "999";
+      QTest::newRow(qPrintable(e + " a thousand")) << e << 1000.0 << "###,##0" << "1,000";
+      QTest::newRow(qPrintable(e + " seven digits")) << e << 1234567.0 << "###,##0" << "1,234,567";
+      QTest::newRow(qPrintable(e + " zero")) << e << 0.0 << "###,##0" << "0";
+      QTest::newRow(qPrintable(e + " half away from zero")) << e << 2.5 << "###,##0" << "3";
+      QTest::newRow(qPrintable(e + " negative")) << e << -1234.5 << "###,##0" << "-1,235";
+      QTest::newRow(qPrintable(e + " negative to zero")) << e << -0.4 << "###,##0" << "0";
+      QTest::newRow(qPrintable(e + " drifted half")) << e << 0.1 + 0.2 + 0.2 << "###,##0" << "1";
+      QTest::newRow(qPrintable(e + " decimals")) << e << 1234.5678 << "#,##0.00" << "1,234.57";
+      QTest::newRow(qPrintable(e + " optional decimals")) << e << 1.5 << "0.##" << "1.5";
+      QTest::newRow(qPrintable(e + " no grouping")) << e << 1234567.0 << "0" << "1234567";
+    }
+  }
+  void format() {
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    USE_FRESH_DB();
+    QCOMPARE(scalar("SELECT FORMAT(CAST(? AS NUMERIC), ?)", {value, pattern}).toString(), text);
+  }
+
+  void formatDates_data() { TestDb::addEngineRows(); }
+  void formatDates() {
+    USE_FRESH_DB();
+    exec("INSERT INTO OR_HeadInStock (OrderID, OrderDate, TimeNullify) VALUES ('K', ?, ?)",
+         {QDate(2009, 3, 2), QDateTime(QDate(2026, 12, 31), QTime(7, 5, 9))});
+    QCOMPARE(firstRow("SELECT FORMAT(OrderDate, 'yyyy/mm/dd'), Format(OrderDate, 'yyyy/m/d'), "
+                      "FORMAT(TimeNullify, 'yyyy/mm/dd'), FORMAT(TimeNullify, 'yyyy/mm/dd hh:nn:ss'), "
+                      "FORMAT(OrderDate, 'yy') FROM OR_HeadInStock"),
+             (QVariantList{QStringLiteral("2009/03/02"), QStringLiteral("2009/3/2"), QStringLiteral("2026/12/31"),
+                           QStringLiteral("2026/12/31 07:05:09"), QStringLiteral("09")}));
+    QVERIFY(scalar("SELECT FORMAT(OrderDate, 'yyyy/mm/dd') FROM OR_HeadInStock WHERE 1 = 0").isNull());
+    QVERIFY(scalar("SELECT FORMAT(IdUserNullify, 'yyyy/mm/dd') FROM OR_HeadInStock").isNull());
+    // The list text of a delivery: number, date in brackets, and the nullified mark.
+    exec("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, Active) VALUES ('Q09C00103001', ?, 0)", {QDate(2009, 3, 2)});
+    QCOMPARE(scalar("SELECT H.OrderID || '[' || FORMAT(H.OrderDate, 'yyyy/mm/dd') || ']' || "
+                    "CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END FROM OR_HeadOutOrder AS H")
+                 .toString(),
+             QStringLiteral("Q09C00103001[2009/03/02]（作廢）"));
+  }
+
+  // The settings the function reads can change while the session is open: from this
+  // session, inside a transaction that is rolled back, and from another workstation.
+  void finalQtyFollowsSettings_data() { TestDb::addEngineRows(); }
+  void finalQtyFollowsSettings() {
+    USE_FRESH_DB();
+    exec("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, MeasurementUnitID, Qty) VALUES ('G', 1, 5, 2.5), "
+         "('G', 2, 5, 1.1)");
+    // Each text both of a bound quantity (a statement that reads no table) and of a stored one.
+    // The stored ones first: a statement that reads a table is the one that may use values kept.
+    auto texts = [] {
+      const QString stored1 = scalar("SELECT GetFinalQty(Qty, MeasurementUnitID) FROM OR_DetailCustomerOrder WHERE "
+                                     "ItemNo = 1").toString();
+      const QString stored2 = scalar("SELECT GetFinalQty(Qty, MeasurementUnitID) FROM OR_DetailCustomerOrder WHERE "
+                                     "ItemNo = 2").toString();
+      return QStringList{scalar("SELECT GetFinalQty(?, 5)", {2.5}).toString(),
+                         scalar("SELECT GetFinalQty(?, 5)", {1.1}).toString(), stored1, stored2};
+    };
+    QCOMPARE(texts(), (QStringList{"2/8", "1/1.6", "2/8", "1/1.6"}));  // the seed row: two decimals
+    QVERIFY(modConn::OpenConnection());  // one session throughout
+    exec("UPDATE SS_SystemSetting SET RoundLengthQty = 0 WHERE ID = 1");
+    QCOMPARE(texts(), (QStringList{"2/8", "1/2", "2/8", "1/2"}));
+    exec("UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5");
+    QCOMPARE(texts(), (QStringList{"2@8", "1@2", "2@8", "1@2"}));
+
+    modConn::BeginTrans();
+    exec("UPDATE BC_MeasurementUnit SET UnitSeparateString = '\\' WHERE MeasurementUnitID = 5");
+    QCOMPARE(texts(), (QStringList{"2\\8", "1\\2", "2\\8", "1\\2"}));
+    modConn::BeginTrans();  // a step of its own, undone alone
+    exec("UPDATE BC_MeasurementUnit SET UnitSeparateString = '/' WHERE MeasurementUnitID = 5");
+    QCOMPARE(texts(), (QStringList{"2/8", "1/2", "2/8", "1/2"}));
+    modConn::RollbackTrans();
+    QCOMPARE(texts(), (QStringList{"2\\8", "1\\2", "2\\8", "1\\2"}));
+    modConn::RollbackTrans();
+    QCOMPARE(texts(), (QStringList{"2@8", "1@2", "2@8", "1@2"}));
+
+    {
+      QSqlDatabase other = modConn::OpenSeparate("other_workstation");
+      {
+        QSqlQuery q(other);
+        QVERIFY(q.exec("UPDATE BC_MeasurementUnit SET UnitSeparateString = '/' WHERE MeasurementUnitID = 5"));
+        QVERIFY(q.exec("UPDATE SS_SystemSetting SET RoundLengthQty = 1 WHERE ID = 1"));
+      }
+      other.close();
+    }
+    QSqlDatabase::removeDatabase("other_workstation");
+    QCOMPARE(texts(), (QStringList{"2/8", "1/1.6", "2/8", "1/1.6"}));
+    modConn::CloseConnection();
+  }
+
+  // GETDATE is the server's clock in local time, as the program stores times.
+  void serverClock_data() { TestDb::addEngineRows(); }
+  void serverClock() {
+    USE_FRESH_DB();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime server = modDB::FieldToDate(scalar("SELECT GETDATE()"));
+    QVERIFY2(std::llabs(server.secsTo(now)) < 120, qPrintable(server.toString(Qt::ISODate)));
+    exec("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate) VALUES ('G1', ?)", {QDate(2026, 3, 5)});
+    exec("UPDATE OR_HeadCustomerOrder SET Active = 0, IdUserNullify = ?, TimeNullify = GETDATE() WHERE OrderID = ?",
+         {"ADMIN", "G1"});
+    const QDateTime stored = modDB::GetScalarDate("SELECT TimeNullify FROM OR_HeadCustomerOrder WHERE OrderID = 'G1'");
+    QVERIFY2(std::llabs(stored.secsTo(now)) < 120, qPrintable(stored.toString(Qt::ISODate)));
+  }
+};
+
+QTEST_GUILESS_MAIN(tst_Schema)
+#include "tst_Schema.moc"
