@@ -1,17 +1,74 @@
 #include "core/platform/FlexGrid.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "core/database/modDB.h"
 #include "core/platform/Twips.h"
 
+namespace {
+
+// Text sorts as the firm's users read it: Traditional Chinese by stroke count.
+const QCollator& collator(Qt::CaseSensitivity cs) {
+  static const QLocale taiwan(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan);
+  static const QCollator insensitive = [] {
+    QCollator c(taiwan);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  static const QCollator sensitive = [] {
+    QCollator c(taiwan);
+    c.setCaseSensitivity(Qt::CaseSensitive);
+    return c;
+  }();
+  return cs == Qt::CaseSensitive ? sensitive : insensitive;
+}
+
+// A cell reads as a number when it is one, with an optional sign, decimal point and
+// thousands separators ("-1,234.5"); dates, codes and catty/tael texts do not.
+bool readNumber(const QString& text, double* value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  const int start = (t.at(0) == u'+' || t.at(0) == u'-') ? 1 : 0;
+  int digits = 0, point = -1;
+  bool comma = false;
+  for (int k = start; k < t.size(); ++k) {
+    const char16_t c = t.at(k).unicode();
+    if (c >= u'0' && c <= u'9') ++digits;
+    else if (c == u'.' && point < 0) point = k;
+    else if (c == u',' && point < 0) comma = true;
+    else return false;
+  }
+  if (digits == 0) return false;
+  QString plain = t;
+  if (comma) {
+    const QStringList groups = t.mid(start, (point < 0 ? t.size() : point) - start).split(u',');
+    if (groups.first().isEmpty() || groups.first().size() > 3) return false;
+    for (int g = 1; g < groups.size(); ++g)
+      if (groups.at(g).size() != 3) return false;
+    plain.remove(u',');
+  }
+  bool ok = false;
+  *value = plain.toDouble(&ok);
+  return ok;
+}
+
+}  // namespace
+
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : qMax(0, rows_ - fixedRows_);
+  return parent.isValid() ? 0 : qMax(0, rows_ - headerRows());
 }
 int FlexGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : qMax(0, cols_ - fixedCols_);
@@ -19,13 +76,17 @@ int FlexGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant FlexGridModel::data(const QModelIndex& idx, int role) const {
   if (!idx.isValid()) return QVariant();
-  const int r = idx.row() + fixedRows_, c = idx.column() + fixedCols_;
+  const int r = idx.row() + headerRows(), c = idx.column() + fixedCols_;
   switch (role) {
     case Qt::DisplayRole: return cells_.at(cell(r, c));
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(c));
     case Qt::BackgroundRole: {
       const auto it = styles_.constFind(cell(r, c));
-      return (it != styles_.constEnd() && it->back.isValid()) ? QVariant(it->back) : QVariant();
+      if (it != styles_.constEnd() && it->back.isValid()) return QVariant(it->back);
+      if (r < rowBack_.size() && rowBack_.at(r).isValid()) return QVariant(rowBack_.at(r));
+      // A fixed row below the headings (a totals row) looks like the headings.
+      if (r < fixedRows_) return QGuiApplication::palette().color(QPalette::Button);
+      return QVariant();
     }
     case Qt::FontRole: {
       const auto it = styles_.constFind(cell(r, c));
@@ -39,9 +100,18 @@ QVariant FlexGridModel::data(const QModelIndex& idx, int role) const {
 }
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal && role == Qt::TextAlignmentRole && fixedRows_ > 0)
+    return QVariant::fromValue(fixedAlignment(section + fixedCols_));
   if (role != Qt::DisplayRole) return QVariant();
   if (o == Qt::Horizontal) return fixedRows_ > 0 ? text(0, section + fixedCols_) : QVariant();
-  return fixedCols_ > 0 ? text(section + fixedRows_, 0) : QVariant();
+  return fixedCols_ > 0 ? text(section + headerRows(), 0) : QVariant();
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& idx) const {
+  if (!idx.isValid()) return Qt::NoItemFlags;
+  // The totals row is shown but never chosen.
+  if (idx.row() + headerRows() < fixedRows_) return Qt::ItemIsEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 void FlexGridModel::resize(int rows, int cols) {
@@ -59,9 +129,11 @@ void FlexGridModel::resize(int rows, int cols) {
   }
   cells_ = std::move(cells);
   styles_ = std::move(styles);
+  if (rowBack_.size() > rows) rowBack_.resize(rows);
   rows_ = rows;
   cols_ = cols;
   align_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
+  fixedAlign_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
   endResetModel();
 }
 
@@ -69,7 +141,7 @@ void FlexGridModel::setRows(int n) { resize(n, cols_); }
 void FlexGridModel::setCols(int n) { resize(rows_, n); }
 void FlexGridModel::setFixedRows(int n) {
   beginResetModel();
-  fixedRows_ = qBound(0, n, 1);
+  fixedRows_ = qBound(0, n, 2);
   endResetModel();
 }
 void FlexGridModel::setFixedCols(int n) {
@@ -86,29 +158,52 @@ QString FlexGridModel::text(int row, int col) const {
 void FlexGridModel::setText(int row, int col, const QString& t) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   cells_[cell(row, col)] = t;
-  if (row < fixedRows_) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
-  else if (col < fixedCols_) emit headerDataChanged(Qt::Vertical, row - fixedRows_, row - fixedRows_);
+  if (row < headerRows()) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+  else if (col < fixedCols_) emit headerDataChanged(Qt::Vertical, row - headerRows(), row - headerRows());
   else {
-    const QModelIndex i = createIndex(row - fixedRows_, col - fixedCols_);
+    const QModelIndex i = bodyIndex(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
   }
 }
 
-QColor FlexGridModel::backColor(int row, int col) const { return styles_.value(cell(row, col)).back; }
+QColor FlexGridModel::backColor(int row, int col) const {
+  const QColor own = styles_.value(cell(row, col)).back;
+  if (own.isValid()) return own;
+  return (row >= 0 && row < rowBack_.size()) ? rowBack_.at(row) : QColor();
+}
 void FlexGridModel::setBackColor(int row, int col, const QColor& c) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   styles_[cell(row, col)].back = c;
-  if (row >= fixedRows_ && col >= fixedCols_) {
-    const QModelIndex i = createIndex(row - fixedRows_, col - fixedCols_);
+  if (inBody(row, col)) {
+    const QModelIndex i = bodyIndex(row, col);
     emit dataChanged(i, i, {Qt::BackgroundRole});
   }
 }
+
+void FlexGridModel::setRowBackColors(int firstRow, const QVector<QColor>& colors) {
+  if (firstRow < 0 || colors.isEmpty() || firstRow >= rows_) return;
+  const int last = qMin(rows_, firstRow + int(colors.size())) - 1;
+  if (rowBack_.size() < last + 1) rowBack_.resize(last + 1);
+  for (int r = firstRow; r <= last; ++r) {
+    rowBack_[r] = colors.at(r - firstRow);
+    for (int c = 0; c < cols_; ++c) {
+      auto it = styles_.find(cell(r, c));
+      if (it == styles_.end()) continue;
+      it->back = QColor();
+      if (!it->strike) styles_.erase(it);
+    }
+  }
+  const int top = qMax(firstRow, headerRows());
+  if (top <= last && columnCount() > 0)
+    emit dataChanged(bodyIndex(top, fixedCols_), bodyIndex(last, cols_ - 1), {Qt::BackgroundRole});
+}
+
 bool FlexGridModel::strikethrough(int row, int col) const { return styles_.value(cell(row, col)).strike; }
 void FlexGridModel::setStrikethrough(int row, int col, bool on) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   styles_[cell(row, col)].strike = on;
-  if (row >= fixedRows_ && col >= fixedCols_) {
-    const QModelIndex i = createIndex(row - fixedRows_, col - fixedCols_);
+  if (inBody(row, col)) {
+    const QModelIndex i = bodyIndex(row, col);
     emit dataChanged(i, i, {Qt::FontRole});
   }
 }
@@ -120,6 +215,14 @@ void FlexGridModel::setAlignment(int col, Qt::Alignment a) {
   align_[col] = a;
   if (rowCount() > 0 && col >= fixedCols_)
     emit dataChanged(createIndex(0, col - fixedCols_), createIndex(rowCount() - 1, col - fixedCols_));
+}
+Qt::Alignment FlexGridModel::fixedAlignment(int col) const {
+  return (col >= 0 && col < fixedAlign_.size()) ? fixedAlign_.at(col) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+void FlexGridModel::setFixedAlignment(int col, Qt::Alignment a) {
+  if (col < 0 || col >= fixedAlign_.size()) return;
+  fixedAlign_[col] = a;
+  if (col >= fixedCols_) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
 }
 
 void FlexGridModel::fill(const QStringList& headings, QVector<QString>&& cells, int rowCount) {
@@ -133,29 +236,129 @@ void FlexGridModel::fill(const QStringList& headings, QVector<QString>&& cells, 
     for (int c = 0; c < w; ++c) all[(fixedRows_ + r) * cols + fixedCols_ + c] = std::move(cells[r * w + c]);
   cells_ = std::move(all);
   styles_.clear();
+  rowBack_.clear();
   rows_ = rows;
   cols_ = cols;
   align_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
+  fixedAlign_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
   endResetModel();
 }
 
-void FlexGridModel::permuteRows(const QVector<int>& order, int firstRow) {
-  emit layoutAboutToBeChanged();
+void FlexGridModel::permuteRows(const QVector<int>& order, int firstRow, bool followRows) {
+  if (order.isEmpty() || cols_ == 0) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QVector<QString> cells = cells_;
   QHash<int, Style> styles;
+  QVector<QColor> rowBack = rowBack_;
+  if (!rowBack_.isEmpty()) rowBack.resize(rows_);
   for (auto it = styles_.cbegin(); it != styles_.cend(); ++it)
     if (it.key() / cols_ < firstRow) styles.insert(it.key(), it.value());
+  QVector<int> newPlace(rows_);
+  std::iota(newPlace.begin(), newPlace.end(), 0);
   for (int i = 0; i < order.size(); ++i) {
     const int to = firstRow + i, from = order.at(i);
+    newPlace[from] = to;
     for (int c = 0; c < cols_; ++c) {
       cells[cell(to, c)] = cells_.at(cell(from, c));
       const auto st = styles_.constFind(cell(from, c));
       if (st != styles_.constEnd()) styles.insert(cell(to, c), st.value());
     }
+    if (!rowBack.isEmpty()) rowBack[to] = rowBack_.value(from);
   }
   cells_ = std::move(cells);
   styles_ = std::move(styles);
-  emit layoutChanged();
+  rowBack_ = std::move(rowBack);
+  if (followRows) {
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) {
+      const int r = i.row() + headerRows();
+      to << ((r >= 0 && r < rows_) ? createIndex(newPlace.at(r) - headerRows(), i.column()) : i);
+    }
+    changePersistentIndexList(from, to);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QVector<int> FlexGridModel::sortOrder(const QVector<QString>& cells, int sortCode) {
+  if (sortCode < 1 || sortCode > 8) return {};
+  const bool descending = sortCode % 2 == 0;
+  const int kind = (sortCode - 1) / 2 * 2;  // 0 generic, 2 numeric, 4 text, 6 text with case
+  const QCollator& coll = collator(kind == 6 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+  const int n = cells.size();
+  // Class 0 compares by value, class 1 by text; numbers come before texts, so the order
+  // stays strict when a column mixes them.
+  std::vector<char> cls(n, 1);
+  std::vector<double> num(n, 0.0);
+  std::vector<int> keyOf(n, -1);
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    double v = 0;
+    const bool isNumber = (kind == 0 || kind == 2) && readNumber(cells.at(i), &v);
+    if (kind == 2 || isNumber) {
+      cls[i] = 0;
+      num[i] = isNumber ? v : 0.0;  // a numeric sort reads what is no number as 0
+    } else {
+      keyOf[i] = int(keys.size());
+      keys.push_back(coll.sortKey(cells.at(i)));
+    }
+  }
+  const auto less = [&](int a, int b) {
+    if (cls[a] != cls[b]) return cls[a] < cls[b];
+    if (cls[a] == 0) return num[a] < num[b];
+    return keys[keyOf[a]].compare(keys[keyOf[b]]) < 0;
+  };
+  QVector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+  else std::stable_sort(order.begin(), order.end(), less);
+  return order;
+}
+
+void FlexGridModel::sortRows(int col, int sortCode, int firstRow, bool followRows) {
+  if (col < 0 || col >= cols_ || firstRow < 0 || rows_ - firstRow < 2) return;
+  QVector<QString> column;
+  column.reserve(rows_ - firstRow);
+  for (int r = firstRow; r < rows_; ++r) column << cells_.at(cell(r, col));
+  QVector<int> order = sortOrder(column, sortCode);
+  if (order.isEmpty()) return;
+  for (int& o : order) o += firstRow;
+  permuteRows(order, firstRow, followRows);
+}
+
+QStringList FlexGridModel::headingsOf(const QSqlRecord& record, const QString& sql) {
+  static const QRegularExpression alias(
+      QStringLiteral("(?<![\\p{L}\\p{N}_])AS\\s+([\\p{L}_][\\p{L}\\p{N}_]*)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression identifier(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_]*"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+  QStringList headings;
+  QStringList aliases, identifiers;  // read from the statement when first needed
+  for (int c = 0; c < record.count(); ++c) {
+    const QString name = record.fieldName(c);
+    bool folded = false;
+    for (const QChar ch : name) {
+      if (ch >= u'A' && ch <= u'Z') { folded = false; break; }
+      if (ch >= u'a' && ch <= u'z') folded = true;
+    }
+    QString heading = name;
+    if (folded) {
+      if (aliases.isEmpty() && identifiers.isEmpty()) {
+        for (auto it = alias.globalMatch(sql); it.hasNext();) aliases << it.next().captured(1);
+        for (auto it = identifier.globalMatch(sql); it.hasNext();) identifiers << it.next().captured(0);
+      }
+      bool found = false;
+      for (const QStringList* list : {&aliases, &identifiers}) {
+        for (const QString& t : *list)
+          if (t.compare(name, Qt::CaseInsensitive) == 0) { heading = t; found = true; break; }
+        if (found) break;
+      }
+    }
+    headings << heading;
+  }
+  return headings;
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
@@ -168,7 +371,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
   verticalHeader()->setVisible(false);
   horizontalHeader()->setHighlightSections(false);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionsClickable(true);
+  // Releases over the headings count as releases over grid row 0 (or column 0).
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->viewport()->installEventFilter(this);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { headerDragged_ = true; });
   connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyWidths);
 }
 
@@ -190,14 +398,17 @@ void FlexGrid::setFixedCols(int n) {
 }
 
 int FlexGrid::ColWidth(int col) const {
-  if (col < 0 || col >= widths_.size()) return -1;
-  return widths_.at(col);
+  if (col < 0 || col >= Cols()) return -1;
+  const int w = widths_.value(col, -1);
+  if (w >= 0) return w;
+  if (col < FixedCols()) return Twips::fromPx(verticalHeader()->width());
+  return Twips::fromPx(horizontalHeader()->defaultSectionSize());
 }
 
 void FlexGrid::setColWidth(int col, int twips) {
   if (col < 0) return;
   if (col >= widths_.size()) widths_.resize(col + 1, -1);
-  widths_[col] = twips;
+  widths_[col] = qMax(0, twips);
   applyWidths();
 }
 
@@ -205,11 +416,13 @@ void FlexGrid::applyWidths() {
   if (widths_.size() < Cols()) widths_.resize(Cols(), -1);
   const int fc = FixedCols();
   if (fc > 0 && widths_.value(0, -1) >= 0) verticalHeader()->setFixedWidth(Twips::px(widths_.at(0)));
+  const bool dragged = headerDragged_;
   for (int c = fc; c < Cols(); ++c) {
     const int w = widths_.at(c);
     setColumnHidden(c - fc, w == 0);
     if (w > 0) setColumnWidth(c - fc, Twips::px(w));
   }
+  headerDragged_ = dragged;  // widths set by the program are no drag of the user's
 }
 
 int FlexGrid::Row() const {
@@ -222,19 +435,19 @@ int FlexGrid::Col() const {
 }
 
 void FlexGrid::setCurrent(int row, int col) {
-  const QModelIndex i = model_->index(row - FixedRows(), col - FixedCols());
+  const QModelIndex i = model_->index(row - model_->headerRows(), col - FixedCols());
   if (i.isValid()) setCurrentIndex(i);
 }
 
 QRect FlexGrid::CellRect() const { return visualRect(currentIndex()); }
 
+void FlexGrid::Sort(int col, int sortCode) { model_->sortRows(col, sortCode, FixedRows(), false); }
+
 int FlexGrid::fillFromQuery(const QString& sql, const modConn::Params& params) {
   modConn::Guard guard;
   if (!modConn::OpenConnection()) return 0;
   QSqlQuery& q = modConn::Run(sql, params);
-  const QSqlRecord rec = q.record();
-  QStringList headings;
-  for (int c = 0; c < rec.count(); ++c) headings << rec.fieldName(c);
+  const QStringList headings = FlexGridModel::headingsOf(q.record(), sql);
   const int w = headings.size();
   QVector<QString> cells;
   int n = 0;
@@ -253,4 +466,25 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
   QTableView::mouseReleaseEvent(e);
   const QModelIndex i = indexAt(e->position().toPoint());
   if (i.isValid()) emit MouseUp(e->button(), gridRow(i), gridCol(i));
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
+  QHeaderView* top = horizontalHeader();
+  QHeaderView* left = verticalHeader();
+  if (e->type() == QEvent::MouseButtonPress && watched == top->viewport()) {
+    headerDragged_ = false;
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    const auto* me = static_cast<QMouseEvent*>(e);
+    const QPoint pos = me->position().toPoint();
+    if (watched == top->viewport()) {
+      // A release that ends a column resize is no click on the heading.
+      const int section = top->logicalIndexAt(pos);
+      if (section >= 0 && !headerDragged_) emit MouseUp(me->button(), 0, section + FixedCols());
+      headerDragged_ = false;
+    } else if (watched == left->viewport()) {
+      const int section = left->logicalIndexAt(pos);
+      if (section >= 0) emit MouseUp(me->button(), section + model_->headerRows(), 0);
+    }
+  }
+  return QTableView::eventFilter(watched, e);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The line and report grid: plain text cells addressed by row and column, an optional fixed
-// heading row (row 0) and fixed first column, widths in twips, per-cell colour and strike,
-// the current cell's place for floating editors, and filling from a statement.
+// The line and report grid: plain text cells addressed by row and column, fixed rows on top
+// (row 0 the headings, row 1 a totals row kept in place) and an optional fixed first column,
+// widths in twips, per-cell colour and strike, the current cell's place for floating editors,
+// filling from a statement, and sorting of the data rows by one column.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
 #include <QVector>
 
 #include "core/database/modConn.h"
+
+class QSqlRecord;
 
 class FlexGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -18,30 +21,51 @@ public:
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Grid coordinates (fixed row and column included).
+  // Grid coordinates (fixed rows and column included).
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   void setRows(int n);
   void setCols(int n);
   int fixedRows() const { return fixedRows_; }
   int fixedCols() const { return fixedCols_; }
+  // 0, 1 (the heading row) or 2 (headings and a totals row, which shows as the first body
+  // row and never moves when the data rows are sorted).
   void setFixedRows(int n);
   void setFixedCols(int n);
+  // Grid rows shown in the heading rather than the body (the heading row, when there is one).
+  int headerRows() const { return fixedRows_ > 0 ? 1 : 0; }
 
   QString text(int row, int col) const;
   void setText(int row, int col, const QString& text);
   QColor backColor(int row, int col) const;
   void setBackColor(int row, int col, const QColor& c);
+  // Colours whole rows from firstRow on, one colour per row; the rows' own cell colours go.
+  void setRowBackColors(int firstRow, const QVector<QColor>& colors);
   bool strikethrough(int row, int col) const;
   void setStrikethrough(int row, int col, bool on);
   Qt::Alignment alignment(int col) const;
   void setAlignment(int col, Qt::Alignment a);
+  Qt::Alignment fixedAlignment(int col) const;
+  void setFixedAlignment(int col, Qt::Alignment a);
 
   // Replaces the data rows by a statement's rows; the heading row takes its column names.
   void fill(const QStringList& headings, QVector<QString>&& cells, int rowCount);
-  // Reorders the data rows (below the fixed rows and any rows kept on top).
-  void permuteRows(const QVector<int>& order, int firstRow);
+  // Reorders the rows from firstRow on: row firstRow + i takes the former row order[i].
+  // followRows: selections and other kept places move with their rows (as in a list);
+  // otherwise they stay where they are (as in a grid, whose current row is a position).
+  void permuteRows(const QVector<int>& order, int firstRow, bool followRows = false);
+  // Sorts the rows from firstRow on by one column with a grid sort code: 1/2 generic
+  // ascending/descending (numbers by value, before texts), 3/4 numeric, 5/6 text ignoring
+  // case, 7/8 text respecting case. Equal cells keep their order. Other codes do nothing.
+  void sortRows(int col, int sortCode, int firstRow, bool followRows = false);
+  // The order in which sortRows would put the cells (indexes into cells).
+  static QVector<int> sortOrder(const QVector<QString>& cells, int sortCode);
+
+  // The headings of a statement's result. An unquoted alias that the engine folded to lower
+  // case takes back the spelling the statement gives it, so both engines show the same.
+  static QStringList headingsOf(const QSqlRecord& record, const QString& sql);
 
 private:
   struct Style {
@@ -50,11 +74,15 @@ private:
   };
   int cell(int row, int col) const { return row * cols_ + col; }
   void resize(int rows, int cols);
+  QModelIndex bodyIndex(int row, int col) const { return createIndex(row - headerRows(), col - fixedCols_); }
+  bool inBody(int row, int col) const { return row >= headerRows() && col >= fixedCols_; }
 
   int rows_ = 0, cols_ = 0, fixedRows_ = 0, fixedCols_ = 0;
   QVector<QString> cells_;
   QHash<int, Style> styles_;  // few cells are styled; keyed by index
+  QVector<QColor> rowBack_;   // whole-row colours (bands), by grid row
   QVector<Qt::Alignment> align_;
+  QVector<Qt::Alignment> fixedAlign_;
 };
 
 class FlexGrid : public QTableView {
@@ -74,9 +102,12 @@ public:
 
   QString TextMatrix(int row, int col) const { return model_->text(row, col); }
   void setTextMatrix(int row, int col, const QString& t) { model_->setText(row, col, t); }
+  // The column's width in twips as it stands (0 for a hidden column).
   int ColWidth(int col) const;
   void setColWidth(int col, int twips);  // 0 hides the column
   void setColAlignment(int col, Qt::Alignment a) { model_->setAlignment(col, a); }
+  // Alignment of the column's heading.
+  void setFixedAlignment(int col, Qt::Alignment a) { model_->setFixedAlignment(col, a); }
   void setCellBackColor(int row, int col, const QColor& c) { model_->setBackColor(row, col, c); }
   void setCellStrikethrough(int row, int col, bool on) { model_->setStrikethrough(row, col, on); }
 
@@ -87,12 +118,16 @@ public:
   // The current cell's place and size within the grid's viewport, in pixels.
   QRect CellRect() const;
 
+  // Sorts the data rows (below the fixed rows) by a column with a sort code 1 to 8 (see
+  // FlexGridModel::sortRows). The current cell stays where it is; the rows move under it.
+  void Sort(int col, int sortCode);
+
   // Fills the data rows from a statement (bound values in params); the fixed heading row
   // takes the column names. Errors pass to the caller. Answers the number of data rows.
   int fillFromQuery(const QString& sql, const modConn::Params& params = {});
 
   // Grid coordinates of a model index and back.
-  int gridRow(const QModelIndex& i) const { return i.row() + FixedRows(); }
+  int gridRow(const QModelIndex& i) const { return i.row() + model_->headerRows(); }
   int gridCol(const QModelIndex& i) const { return i.column() + FixedCols(); }
 
 signals:
@@ -101,9 +136,11 @@ signals:
 
 protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   void applyWidths();
   FlexGridModel* model_;
   QVector<int> widths_;  // twips; -1 for the default
+  bool headerDragged_ = false;  // a heading was resized between press and release
 };

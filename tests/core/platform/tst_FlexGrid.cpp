@@ -1,5 +1,7 @@
-// The grid: text cells by grid coordinates, the fixed heading row, filling from a statement.
+// The grid: text cells by grid coordinates, the fixed heading row, filling from a statement,
+// sorting its data rows, and mouse releases over headings and cells.
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "core/platform/FlexGrid.h"
@@ -50,6 +52,162 @@ private slots:
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("9"));
     QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("7"));
     QCOMPARE(g.TextMatrix(1, 2), QString());  // Null shows as an empty cell
+  }
+
+  // Sort codes 1 to 8 as a strict order; the second column follows its row.
+  void sortCodes_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList numbers{"10", "2", "33", "1.5"};
+    QTest::newRow("generic: numbers by value") << numbers << 1 << QStringList{"1.5", "2", "10", "33"};
+    QTest::newRow("generic: numbers descending") << numbers << 2 << QStringList{"33", "10", "2", "1.5"};
+    QTest::newRow("generic: sign and thousands") << QStringList{"1,200", "-5", "300"} << 1
+                                                 << QStringList{"-5", "300", "1,200"};
+    QTest::newRow("generic: numbers before texts") << QStringList{"b", "10", "a", "2"} << 1
+                                                   << QStringList{"2", "10", "a", "b"};
+    QTest::newRow("generic: texts before numbers descending") << QStringList{"b", "10", "a", "2"} << 2
+                                                              << QStringList{"b", "a", "10", "2"};
+    // The order stays strict where mixed cells would compare one way as text and another as numbers.
+    QTest::newRow("generic: no cycle between 2, 10 and 1a") << QStringList{"1a", "10", "2"} << 1
+                                                            << QStringList{"2", "10", "1a"};
+    const QStringList dates{"2024/03/01", "2023/12/31", "2024/01/15", "2024/01/05"};
+    QTest::newRow("dates ascending") << dates << 1 << QStringList{"2023/12/31", "2024/01/05", "2024/01/15", "2024/03/01"};
+    QTest::newRow("dates descending") << dates << 2 << QStringList{"2024/03/01", "2024/01/15", "2024/01/05", "2023/12/31"};
+    QTest::newRow("numeric: a text counts as 0") << QStringList{"5", "x", "-1"} << 3 << QStringList{"-1", "x", "5"};
+    QTest::newRow("numeric descending") << QStringList{"5", "12", "-1"} << 4 << QStringList{"12", "5", "-1"};
+    QTest::newRow("text: 10 before 9") << QStringList{"9", "10"} << 5 << QStringList{"10", "9"};
+    QTest::newRow("text ignoring case keeps equal cells in order") << QStringList{"b", "A", "a", "B"} << 5
+                                                                   << QStringList{"A", "a", "b", "B"};
+    QTest::newRow("text ignoring case descending") << QStringList{"b", "A", "c"} << 6 << QStringList{"c", "b", "A"};
+    QTest::newRow("text respecting case") << QStringList{"b", "A", "a", "B"} << 7 << QStringList{"a", "A", "b", "B"};
+    QTest::newRow("text respecting case descending") << QStringList{"b", "A", "a", "B"} << 8
+                                                     << QStringList{"B", "b", "A", "a"};
+    QTest::newRow("names by stroke count") << QStringList{"高麗菜", "大白菜", "一心", "甘藍"} << 1
+                                           << QStringList{"一心", "大白菜", "甘藍", "高麗菜"};
+    QTest::newRow("code 0 sorts nothing") << numbers << 0 << numbers;
+    QTest::newRow("code 9 sorts nothing") << numbers << 9 << numbers;
+  }
+  void sortCodes() {
+    QFETCH(QStringList, cells);
+    QFETCH(int, code);
+    QFETCH(QStringList, expected);
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(1 + cells.size());
+    g.setFixedRows(1);
+    for (int i = 0; i < cells.size(); ++i) {
+      g.setTextMatrix(1 + i, 0, cells.at(i));
+      g.setTextMatrix(1 + i, 1, QString::number(i));
+    }
+    g.Sort(0, code);
+    QStringList got;
+    for (int r = 1; r < g.Rows(); ++r) {
+      got << g.TextMatrix(r, 0);
+      QCOMPARE(cells.at(g.TextMatrix(r, 1).toInt()), g.TextMatrix(r, 0));  // the row moved whole
+    }
+    QCOMPARE(got, expected);
+  }
+
+  // A totals row (the second fixed row) stays on top; the current cell stays where it is
+  // while the rows move under it, and a row's cell styles move with it.
+  void sortKeepsTotalsRowAndPlace() {
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(5);
+    g.setFixedRows(2);
+    QCOMPARE(g.grid()->rowCount(), 4);  // the totals row shows in the body
+    g.setTextMatrix(0, 0, "品名");
+    g.setTextMatrix(1, 0, "合計");
+    g.setTextMatrix(1, 1, "60");
+    const QStringList names{"c", "a", "b"};
+    for (int i = 0; i < 3; ++i) {
+      g.setTextMatrix(2 + i, 0, names.at(i));
+      g.setTextMatrix(2 + i, 1, QString::number(10 * (i + 1)));
+    }
+    g.setCellStrikethrough(2, 0, true);  // "c"
+    g.setCurrent(2, 1);
+    g.Sort(0, 1);
+    QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("合計"));
+    QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("a"));
+    QCOMPARE(g.TextMatrix(4, 0), QStringLiteral("c"));
+    QCOMPARE(g.TextMatrix(4, 1), QStringLiteral("10"));
+    QVERIFY(g.grid()->strikethrough(4, 0));
+    QVERIFY(!g.grid()->strikethrough(2, 0));
+    QCOMPARE(g.Row(), 2);
+    QCOMPARE(g.Col(), 1);
+    QVERIFY(!(g.grid()->index(0, 0).flags() & Qt::ItemIsSelectable));  // the totals row is never chosen
+  }
+
+  void rowBands() {
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(4);
+    g.setFixedRows(1);
+    g.setCellBackColor(2, 1, Qt::red);
+    g.grid()->setRowBackColors(1, {Qt::white, Qt::yellow, Qt::white});
+    QCOMPARE(g.grid()->backColor(2, 1), QColor(Qt::yellow));  // the band replaces the cell's colour
+    QCOMPARE(g.grid()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    g.setCellBackColor(3, 0, Qt::green);  // a later cell colour shows over the band
+    QCOMPARE(g.grid()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+  }
+
+  // Headings keep the case in which the statement writes its aliases, on both engines
+  // (PostgreSQL answers unquoted names in lower case).
+  void headingsKeepTheirCase_data() { TestDb::addEngineRows(); }
+  void headingsKeepTheirCase() {
+    USE_FRESH_DB();
+    FlexGrid g;
+    g.setFixedRows(1);
+    QCOMPARE(g.fillFromQuery("SELECT U.MeasurementUnitID AS UnitCode, U.MeasurementUnitName, "
+                             "SortOrder AS 排序, \"Quoted Name\" FROM (SELECT M.*, 'q' AS \"Quoted Name\" "
+                             "FROM BC_MeasurementUnit M) U WHERE U.MeasurementUnitID = ?",
+                             {5}),
+             1);
+    QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("UnitCode"));
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("MeasurementUnitName"));
+    QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("排序"));
+    QCOMPARE(g.TextMatrix(0, 3), QStringLiteral("Quoted Name"));
+  }
+
+  // A release over a heading reports row 0 and the heading's column, over a cell its place.
+  void mouseUpOverHeadingsAndCells() {
+    QWidget w;
+    auto* g = new FlexGrid(&w);
+    g->setGeometry(0, 0, 400, 200);
+    g->setCols(3);
+    g->setRows(3);
+    g->setFixedRows(1);
+    g->setFixedCols(1);
+    for (int c = 0; c < 3; ++c) g->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+    w.resize(400, 200);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy spy(g, &FlexGrid::MouseUp);
+    QHeaderView* top = g->horizontalHeader();
+    const QPoint onSecond(top->sectionViewportPosition(1) + top->sectionSize(1) / 2, top->height() / 2);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, onSecond);
+    QTest::mouseClick(top->viewport(), Qt::RightButton, {}, onSecond);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->grid()->index(1, 0)).center());
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    QCOMPARE(spy.at(0).at(1).toInt(), 0);
+    QCOMPARE(spy.at(0).at(2).toInt(), 2);
+    QCOMPARE(spy.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    QCOMPARE(spy.at(2).at(1).toInt(), 2);
+    QCOMPARE(spy.at(2).at(2).toInt(), 1);
+  }
+
+  void colWidthAnswersTheWidthShown() {
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(2);
+    g.setFixedRows(1);
+    QVERIFY(g.ColWidth(1) > 0);  // the default width, in twips
+    g.setColWidth(1, 1500);
+    QCOMPARE(g.ColWidth(1), 1500);
+    g.setColWidth(1, 0);
+    QCOMPARE(g.ColWidth(1), 0);
   }
 };
 

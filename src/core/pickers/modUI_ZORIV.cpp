@@ -1,0 +1,36 @@
+#include "core/pickers/modUI_ZORIV.h"
+
+#include <QApplication>
+
+#include "core/input/modUI.h"
+#include "core/lookups/modDB_ZORIV.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
+
+namespace modUI_ZORIV {
+
+namespace {
+
+bool selectPartner(qint16 lookupType, const QString& caption, QString& code, QWidget* owner) {
+  const modDB_ZORIV::LookupSQL stmt = modDB_ZORIV::GetLookupSQL(lookupType, QString(), QString());
+  frmAP_ModSelectItem picker(owner ? owner : QApplication::activeWindow());
+  picker.setSelectCommandText(stmt.sql, stmt.params);
+  picker.setCaption(caption);
+  picker.setMultiSelect(false);
+  picker.Show();
+  const bool chosen = picker.SelectedCount() > 0;
+  if (chosen) code = picker.SelectedValue(0);
+  picker.Dispose();
+  return chosen;
+}
+
+}  // namespace
+
+bool SelectSupplier(QString& SupplierID, QWidget* owner) {
+  return selectPartner(modUI::FieldType::SupplierCode, QStringLiteral("選擇廠商"), SupplierID, owner);
+}
+
+bool SelectCustomer(QString& CustomerID, QWidget* owner) {
+  return selectPartner(modUI::FieldType::CustomerCode, QStringLiteral("選擇客戶"), CustomerID, owner);
+}
+
+}  // namespace modUI_ZORIV

@@ -1,0 +1,16 @@
+#pragma once
+// The supplier and customer pickers over the whole master tables.
+#include <QString>
+
+class QWidget;
+
+namespace modUI_ZORIV {
+
+// Shows the list picker over every supplier (caption "選擇廠商"); true with the chosen code
+// in SupplierID, false (SupplierID unchanged) when none was chosen. The owner, when given,
+// is the window the picker centres on; otherwise the active window.
+bool SelectSupplier(QString& SupplierID, QWidget* owner = nullptr);
+// The same over every customer (caption "選擇客戶").
+bool SelectCustomer(QString& CustomerID, QWidget* owner = nullptr);
+
+}  // namespace modUI_ZORIV
