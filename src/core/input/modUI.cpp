@@ -1,5 +1,7 @@
 #include "core/input/modUI.h"
 
+#include "core/lookups/SettlementPeriods.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -115,14 +117,7 @@ QString FilterInput(const QString& text, qint16 t, bool allowSeparator) {
 
 // ---- Dates ----
 
-QDate ReadDate(const QString& text) {
-  // As the rest of the program reads dates, also with the "." that a date box takes.
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));
-  const QRegularExpressionMatch m = re.match(text);
-  if (!m.hasMatch()) return QDate();
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-}
+QDate ReadDate(const QString& text) { return modSystem_ZORIV::ParseDateText(text); }
 
 QString FormatDate(const QDate& d) {
   if (!d.isValid()) return QString();

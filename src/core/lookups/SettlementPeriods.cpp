@@ -13,7 +13,10 @@ QDate lastOfMonth(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMo
 }  // namespace
 
 QDate ParseDateText(const QString& s) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));
+  // Year, month and day separated by "/", "-" or "." (a date box takes all three); a time of
+  // day after them is allowed.
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));
   const auto m = re.match(s);
   if (!m.hasMatch()) return QDate();
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

@@ -10,8 +10,8 @@ namespace modSystem_ZORIV {
 QString GetPeriodStartDate(qint16 periodType, const QString& date);
 // The last day of the period that starts on the given first day; empty when not a date.
 QString GetPeriodEndDate(qint16 periodType, const QString& date);
-// A date text as the system accepts it ("yyyy/mm/dd", "yyyy-mm-dd", with or without
-// leading zeros); an invalid date when it is none.
+// A date text as the system accepts it ("yyyy/mm/dd", "yyyy-mm-dd", "yyyy.mm.dd", with or
+// without leading zeros, a time of day allowed after it); an invalid date when it is none.
 QDate ParseDateText(const QString& text);
 }  // namespace modSystem_ZORIV
 

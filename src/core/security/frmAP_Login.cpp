@@ -10,6 +10,7 @@
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
+#include "core/input/modUI.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/security/Passwords.h"
@@ -65,6 +66,12 @@ frmAP_Login::frmAP_Login(QWidget* parent)
   setTabOrder(txtIdUser, txtPWD);
   setTabOrder(txtPWD, cmdLogin);
 
+  // The shared edit-box behaviour: select on focus, the type's character filter, and Enter,
+  // Backspace and Left moving between the boxes and on to the sign-in button.
+  modUI::Attach(txtIdUser, modUI::FieldType::UserID)->setNextBox(txtPWD);
+  auto* pwd = modUI::Attach(txtPWD, modUI::FieldType::Password);
+  pwd->setPrevBox(txtIdUser);
+  pwd->setNextControl(cmdLogin);
   for (QLineEdit* b : {txtIdUser, txtPWD}) b->installEventFilter(this);
   connect(cmdLogin, &QPushButton::clicked, this, &frmAP_Login::cmdLogin_Click);
 
@@ -144,11 +151,6 @@ bool frmAP_Login::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Escape) {
       done(QDialog::Rejected);
-      return true;
-    }
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      if (watched == txtIdUser) txtPWD->setFocus();
-      else cmdLogin->setFocus();
       return true;
     }
   }
