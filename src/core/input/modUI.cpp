@@ -25,13 +25,6 @@ qint16 LastTextLength = 0;
 
 namespace {
 
-QString trimSpaces(const QString& s) {
-  int a = 0, b = s.size();
-  while (a < b && s.at(a) == u' ') ++a;
-  while (b > a && s.at(b - 1) == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 int upperCase(int code) {
   return code > 0 ? int(QChar::toUpper(char32_t(code))) : code;
 }
@@ -167,7 +160,7 @@ bool TextBoxKeyDown(int KeyCode, Qt::KeyboardModifiers, qint16 fieldType, QLineE
         }
         return moveOn(Box, NextBox, NextControl, Grid, true);
       }
-      const modDB_ZORIV::LookupSQL stmt = modDB_ZORIV::GetLookupSQL(fieldType, trimSpaces(text), FilterText);
+      const modDB_ZORIV::LookupSQL stmt = modDB_ZORIV::GetLookupSQL(fieldType, text, FilterText)  // trims the prefix itself;
       if (!stmt.isEmpty()) {
         // The picker is filled first and shown only when it holds rows: the statement runs
         // once, whether it finds rows or not.
