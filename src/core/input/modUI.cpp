@@ -160,7 +160,7 @@ bool TextBoxKeyDown(int KeyCode, Qt::KeyboardModifiers, qint16 fieldType, QLineE
         }
         return moveOn(Box, NextBox, NextControl, Grid, true);
       }
-      const modDB_ZORIV::LookupSQL stmt = modDB_ZORIV::GetLookupSQL(fieldType, text, FilterText)  // trims the prefix itself;
+      const modDB_ZORIV::LookupSQL stmt = modDB_ZORIV::GetLookupSQL(fieldType, text, FilterText);  // trims the prefix itself
       if (!stmt.isEmpty()) {
         // The picker is filled first and shown only when it holds rows: the statement runs
         // once, whether it finds rows or not.
