@@ -7,7 +7,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libsodium-dev
   postgresql
-  fonts-noto-cjk poppler-utils
+  fonts-noto-cjk fonts-liberation2 poppler-utils
+  libreoffice-dev
+  $(dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" \
+      && echo libreoffice-calc || echo libreoffice-calc-nogui)
   ${ORVELLA_EXTRA_PACKAGES:-}
 )
 missing=()

@@ -2,7 +2,9 @@
 
 #include "core/database/DbError.h"
 #include "core/database/modConn.h"
+#include "core/input/modUI.h"
 #include "core/security/Passwords.h"
+#include "core/security/Permissions.h"
 
 namespace FirstAdministrator {
 
@@ -17,7 +19,9 @@ bool IsValidPassword(const QString& password) {
   if (password.size() > 16 || password != password.trimmed()) return false;
   for (const QChar c : password)
     if (!c.isPrint()) return false;
-  return true;
+  // The sign-in's password box drops the punctuation it refuses: such a password could be
+  // set but never typed.
+  return modUI::FilterInput(password, modUI::FieldType::Password, false) == password;
 }
 
 bool Create(const QString& id, const QString& password, QString* error) {
@@ -27,7 +31,8 @@ bool Create(const QString& id, const QString& password, QString* error) {
     return false;
   }
   if (!IsValidPassword(password)) {
-    *error = QStringLiteral("the password takes at most 16 printable characters, without spaces at either end");
+    *error = QStringLiteral("the password takes at most 16 printable characters, without spaces at either end "
+                            "and without any of !\"#$%&'()*+,./:;<=>?@");
     return false;
   }
   const QString hash = modSystem::HashPassword(password);
@@ -46,6 +51,12 @@ bool Create(const QString& id, const QString& password, QString* error) {
                                                   {QStringLiteral("NameUser"), QStringLiteral("管理者")},
                                                   {QStringLiteral("PWD"), hash},
                                                   {QStringLiteral("IdUserAddNew"), upper}});
+    // The first administrator holds every node, the permission window among them: no one
+    // else can grant rights until this account has.
+    for (const Permissions::Node& n : Permissions::Nodes())
+      modConn::InsertRow(QStringLiteral("SM_UserFormPermissionTree"), {{QStringLiteral("IdUser"), upper},
+                                                                      {QStringLiteral("NodeKey"), n.key},
+                                                                      {QStringLiteral("Checked"), 1}});
     if (!modConn::CommitTrans()) {
       *error = QStringLiteral("the account was not written");
       return false;

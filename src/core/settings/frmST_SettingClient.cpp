@@ -1,17 +1,84 @@
 #include "core/settings/frmST_SettingClient.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
+#include <QSysInfo>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
 
 #include "core/database/Dialect.h"
+#include "core/input/modUI.h"
 #include "core/platform/ModalSeam.h"
+#include "core/platform/Toolbar.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/shell/RunState.h"
+
+namespace modAPI {
+
+QString TrimAtNull(const QString& text) {
+  const int nul = text.indexOf(QChar(0));
+  return nul < 0 ? text : text.left(nul);
+}
+
+QString FormatIPAddress(const quint8 (&address)[4]) {
+  return QStringLiteral("%1.%2.%3.%4").arg(address[0]).arg(address[1]).arg(address[2]).arg(address[3]);
+}
+
+QString GetNameComputer() { return TrimAtNull(QSysInfo::machineHostName()); }
+
+QString GetNameUserOS() {
+  for (const char* v : {"USER", "LOGNAME", "USERNAME"}) {
+    const QString name = TrimAtNull(qEnvironmentVariable(v));
+    if (!name.isEmpty()) return name;
+  }
+  return QString();
+}
+
+QString FirstUsableIPv4(const QList<QHostAddress>& table) {
+  const qsizetype n = qMin<qsizetype>(table.size(), 256);
+  for (qsizetype i = 0; i < n; ++i) {
+    bool isV4 = false;
+    const quint32 a = table.at(i).toIPv4Address(&isV4);
+    if (!isV4) continue;
+    const quint8 bytes[4] = {quint8(a >> 24), quint8(a >> 16), quint8(a >> 8), quint8(a)};
+    const QString text = FormatIPAddress(bytes);
+    if (!text.isEmpty() && text != QLatin1String("127.0.0.1") && text != QLatin1String("0.0.0.0")) return text;
+  }
+  return QString();
+}
+
+QString GetLocalIP() { return FirstUsableIPv4(QNetworkInterface::allAddresses()); }
+
+}  // namespace modAPI
+
+namespace {
+
+QLabel* infoPanel(QWidget* parent, const char* name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  l->setMinimumWidth(180);
+  return l;
+}
+
+QLineEdit* offsetBox(QWidget* parent, const char* name) {
+  auto* b = new QLineEdit(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setMaxLength(3);
+  b->setMaximumWidth(60);
+  // Any character is taken; only the whole text is selected on entering.
+  modUI::Attach(b, modUI::FieldType::FreeText, modUI::TextBoxBehaviour::GotFocus);
+  return b;
+}
+
+}  // namespace
 
 frmST_SettingClient::frmST_SettingClient(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -19,32 +86,80 @@ frmST_SettingClient::frmST_SettingClient(QWidget* parent)
   setWindowTitle(QStringLiteral("用戶端電腦設定"));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  tlbOrder = new QToolBar(this);
-  tlbOrder->setObjectName("tlbOrder");
-  tlbOrder->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* ok = tlbOrder->addAction(QStringLiteral("確定"));
-  ok->setObjectName("OK");
-  QAction* quit = tlbOrder->addAction(QStringLiteral("離開"));
-  quit->setObjectName("Quit");
-  connect(ok, &QAction::triggered, this, &frmST_SettingClient::subFormSave);
-  connect(quit, &QAction::triggered, this, &QDialog::close);
+  tlbOrder = Toolbar::create(this, QStringLiteral("tlbOrder"),
+                             {{QStringLiteral("OK"), QStringLiteral("確定"), QString()},
+                              {QStringLiteral("Quit"), QStringLiteral("離開"), QString()}});
+  connect(Toolbar::button(tlbOrder, QStringLiteral("OK")), &QAction::triggered, this, &frmST_SettingClient::subFormSave);
+  connect(Toolbar::button(tlbOrder, QStringLiteral("Quit")), &QAction::triggered, this, &QDialog::close);
 
-  txtSystem_ServerIP = new QLineEdit(this);
+  sstSystem = new QTabWidget(this);
+  sstSystem->setObjectName(QStringLiteral("sstSystem"));
+
+  // 1. 系統設定
+  auto* system = new QWidget(sstSystem);
+  auto* systemRows = new QFormLayout(system);
+  txtSystem_ServerIP = new QLineEdit(system);
   txtSystem_ServerIP->setObjectName("txtSystem_ServerIP");
-  txtSystem_ServerIP->setText(modSystem::ServerIP);
+  txtSystem_ServerIP->setMinimumWidth(260);
+  systemRows->addRow(QStringLiteral("伺服器位址"), txtSystem_ServerIP);
+  sstSystem->addTab(system, QStringLiteral("系統設定"));
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("伺服器位址"), this));
-  row->addWidget(txtSystem_ServerIP, 1);
+  // 2. 系統資訊
+  auto* info = new QWidget(sstSystem);
+  auto* infoRows = new QFormLayout(info);
+  sspInfo_NameComputer = infoPanel(info, "sspInfo_NameComputer");
+  sspInfo_LocalIP = infoPanel(info, "sspInfo_LocalIP");
+  sspInfo_NameUserOS = infoPanel(info, "sspInfo_NameUserOS");
+  infoRows->addRow(QStringLiteral("電腦名稱"), sspInfo_NameComputer);
+  infoRows->addRow(QStringLiteral("用戶端IP"), sspInfo_LocalIP);
+  infoRows->addRow(QStringLiteral("作業系統用戶"), sspInfo_NameUserOS);
+  sstSystem->addTab(info, QStringLiteral("系統資訊"));
+
+  // 3. 列印設定: print position corrections, kept nowhere.
+  auto* print = new QWidget(sstSystem);
+  auto* grid = new QGridLayout(print);
+  txtPrintOffsetLeft = offsetBox(print, "txtPrintOffsetLeft");
+  txtPrintOffsetTop = offsetBox(print, "txtPrintOffsetTop");
+  txtPrintTFOffsetLeft = offsetBox(print, "txtPrintTFOffsetLeft");
+  txtPrintTFOffsetTop = offsetBox(print, "txtPrintTFOffsetTop");
+  auto offsetRow = [print, grid](int row, const QString& caption, QLineEdit* box) {
+    grid->addWidget(new QLabel(caption, print), row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("公厘"), print), row, 2);
+  };
+  grid->addWidget(new QLabel(QStringLiteral("票卷範本列印位置修正偏移值"), print), 0, 0, 1, 3);
+  offsetRow(1, QStringLiteral("左邊界偏移值"), txtPrintOffsetLeft);
+  offsetRow(2, QStringLiteral("上邊界偏移值"), txtPrintOffsetTop);
+  auto* line = new QFrame(print);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  grid->addWidget(line, 3, 0, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("票樣確認文件位置修正偏移值"), print), 4, 0, 1, 3);
+  offsetRow(5, QStringLiteral("左邊界偏移值"), txtPrintTFOffsetLeft);
+  offsetRow(6, QStringLiteral("上邊界偏移值"), txtPrintTFOffsetTop);
+  grid->setColumnStretch(3, 1);
+  sstSystem->addTab(print, QStringLiteral("列印設定"));
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 8);
   layout->addWidget(tlbOrder);
   auto* body = new QVBoxLayout;
-  body->setContentsMargins(12, 8, 12, 0);
-  body->addLayout(row);
+  body->setContentsMargins(8, 0, 8, 0);
+  body->addWidget(sstSystem);
   layout->addLayout(body);
-  layout->addStretch(1);
-  resize(420, 140);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  LoadSettings();
+}
+
+void frmST_SettingClient::LoadSettings() {
+  // The address read at start-up, not what the settings hold now.
+  txtSystem_ServerIP->setText(modSystem::ServerIP);
+  sspInfo_NameComputer->setText(modAPI::GetNameComputer());
+  sspInfo_NameUserOS->setText(modAPI::GetNameUserOS());
+  sspInfo_LocalIP->setText(modAPI::GetLocalIP());
+  for (QLineEdit* b : {txtPrintOffsetLeft, txtPrintOffsetTop, txtPrintTFOffsetLeft, txtPrintTFOffsetTop})
+    b->setText(QStringLiteral("0"));
 }
 
 void frmST_SettingClient::subFormSave() {

@@ -1,5 +1,8 @@
 #include "core/shell/WindowCatalog.h"
 
+#include "core/calculator/frmSU_UnitQtyCalculate.h"
+#include "core/security/frmAP_PermissionFormTree.h"
+#include "core/security/frmBF_User.h"
 #include "core/settings/frmST_SettingClient.h"
 #include "core/settings/frmST_SettingSystem.h"
 
@@ -10,6 +13,12 @@ Entry find(const QString& menuItem) {
     return {Kind::Modal, [] { return static_cast<QWidget*>(new frmST_SettingSystem); }};
   if (menuItem == QLatin1String("mnuSS_SettingClient"))
     return {Kind::Modal, [] { return static_cast<QWidget*>(new frmST_SettingClient); }};
+  if (menuItem == QLatin1String("mnuSS_User"))
+    return {Kind::Modal, [] { return static_cast<QWidget*>(new frmBF_User); }};
+  if (menuItem == QLatin1String("mnuSS_PermissionFormTree"))
+    return {Kind::Modal, [] { return static_cast<QWidget*>(new frmAP_PermissionFormTree); }};
+  if (menuItem == QLatin1String("mnuSU_UnitQtyCalculate"))
+    return {Kind::OwnWindow, [] { return static_cast<QWidget*>(new frmSU_UnitQtyCalculate); }};
   return {Kind::Child, nullptr};
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "core/platform/ModalSeam.h"
+#include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
 #include "core/shell/WindowCatalog.h"
 
@@ -53,6 +54,9 @@ const QList<MenuSpec>& menuTable() {
   return t;
 }
 
+// The menu item whose right choose() has just checked, so that ShowForm does not ask again.
+QString checkedByChoose;
+
 }  // namespace
 
 frmAP_Main::frmAP_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
@@ -83,6 +87,8 @@ QString frmAP_Main::CaptionText() {
 }
 
 void frmAP_Main::MDIForm_Load() {
+  // Every user, every time: the menus show what the signed-in user may use.
+  Permissions::subMenuSet(this);
   setWindowTitle(CaptionText());
 }
 
@@ -121,6 +127,8 @@ void frmAP_Main::choose(const QString& name) {
     arrange(name);
     return;
   }
+  // A hidden menu item is no permission: the right is checked whatever the route.
+  if (!Permissions::MayOpen(name)) return;
   if (QWidget* w = openWindow(name)) {
     // Open already: bring it to the front, do not load it again.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdi_->setActiveSubWindow(sub);
@@ -144,12 +152,18 @@ void frmAP_Main::choose(const QString& name) {
       w->show();
       break;
     case WindowCatalog::Kind::Child:
+      checkedByChoose = name;
       ShowForm(name, w);
+      checkedByChoose.clear();
       break;
   }
 }
 
 void frmAP_Main::ShowForm(const QString& name, QWidget* form) {
+  if (name != checkedByChoose && !Permissions::MayOpen(name)) {
+    delete form;
+    return;
+  }
   form->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = mdi_->addSubWindow(form);
   sub->setAttribute(Qt::WA_DeleteOnClose);

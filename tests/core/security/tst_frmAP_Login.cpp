@@ -128,17 +128,19 @@ private slots:
     QCOMPARE(w.windowTitle(), QStringLiteral("Orvella - 系統登入（請輸入帳號、密碼）"));
     QCOMPARE(QApplication::focusWidget(), w.txtPWD);  // the ID is there; the password is asked
     QCOMPARE(w.txtPWD->echoMode(), QLineEdit::Password);
-    // Typed IDs are upper-cased and take no spaces; passwords keep their case.
+    // Typed IDs are upper-cased and take no name punctuation; passwords keep their case.
     w.txtIdUser->setFocus();
     w.txtIdUser->clear();
-    QTest::keyClicks(w.txtIdUser, "ab c");
+    QTest::keyClicks(w.txtIdUser, "ab!c");
     QCOMPARE(w.txtIdUser->text(), QStringLiteral("ABC"));
     w.txtPWD->setFocus();
     QTest::keyClicks(w.txtPWD, "Pw");
     QCOMPARE(w.txtPWD->text(), QStringLiteral("Pw"));
     QTest::keyClick(w.txtPWD, Qt::Key_Backspace);
+    QTest::keyClick(w.txtPWD, Qt::Key_Backspace);  // now empty, but this press found "P"
     QTest::keyClick(w.txtPWD, Qt::Key_Backspace);
-    QTest::keyClick(w.txtPWD, Qt::Key_Backspace);  // in the empty box: back to the ID
+    QCOMPARE(QApplication::focusWidget(), w.txtPWD);
+    QTest::keyClick(w.txtPWD, Qt::Key_Backspace);  // found empty twice: back to the ID
     QCOMPARE(QApplication::focusWidget(), w.txtIdUser);
     QTest::keyClick(w.txtIdUser, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w.txtPWD);

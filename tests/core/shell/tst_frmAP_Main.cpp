@@ -5,8 +5,14 @@
 #include <QCloseEvent>
 #include <QtTest>
 
+#include "core/calculator/frmSU_UnitQtyCalculate.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/security/FirstAdministrator.h"
+#include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
 #include "core/shell/frmAP_Main.h"
+#include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
@@ -27,6 +33,24 @@ private:
   bool* refuse_;
 };
 int Child::loads = 0;
+
+// A fresh database where the signed-in user U holds the given nodes (all when none are
+// named); other nodes have unchecked rows.
+bool signedIn(const QString& engine, const QStringList& nodes = {}) {
+  if (TestDb::useFresh(engine).isEmpty()) return false;
+  QStringList s{"INSERT INTO BF_User (IdUser, NameUser) VALUES ('U', 'U')"};
+  for (const Permissions::Node& n : Permissions::Nodes())
+    s << QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES ('U', '%1', %2)")
+             .arg(n.key)
+             .arg(nodes.isEmpty() || nodes.contains(n.key) ? 1 : 0);
+  modSystem::LoginIdUser = "U";
+  return TestDb::execAll(s);
+}
+
+bool visible(frmAP_Main& w, const QString& name) {
+  if (QMenu* m = w.menu(name)) return m->menuAction()->isVisible();
+  return w.menuItem(name)->isVisible();
+}
 }  // namespace
 
 class tst_frmAP_Main : public QObject {
@@ -77,7 +101,10 @@ private slots:
     QCOMPARE(texts, items);
   }
 
+  void cleanup() { modConn::Reset(); }
+
   void modalSettingsWindows() {
+    QVERIFY(signedIn("sqlite"));
     TestSeam seam;
     frmAP_Main w;
     w.choose("mnuSS_SettingClient");
@@ -87,7 +114,109 @@ private slots:
     QVERIFY(w.mdiArea()->subWindowList().isEmpty());
   }
 
+  // The menus show what the signed-in user may use; the tools, windows and help menus are
+  // never limited, and a user without rows may use nothing else.
+  void menusFollowPermissions_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("rows");  // "none": the user has no rows
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QStringList always{"mnuSU", "mnuWD", "mnuHP", "mnuSU_UnitQtyCalculate"};
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": no rows")) << e << "none" << QStringList{} << always
+                                                 << QStringList{"mnuBC", "mnuBF", "mnuOR", "mnuRP", "mnuPB", "mnuSS"};
+      QTest::newRow(qPrintable(e + ": every node")) << e << "rows" << QStringList{}
+                                                    << always + QStringList{"mnuBC", "mnuOR", "mnuSS", "mnuSS_User"}
+                                                    << QStringList{};
+      QTest::newRow(qPrintable(e + ": documents group cleared, items checked"))
+          << e << "rows" << QStringList{"K30100", "K30200", "K60000", "K60300"} << always + QStringList{"mnuSS", "mnuSS_User"}
+          << QStringList{"mnuOR", "mnuSS_SystemSetting", "mnuSS_PermissionFormTree", "mnuBC"};
+    }
+  }
+  void menusFollowPermissions() {
+    QFETCH(QString, engine);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, nodes);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QVERIFY(signedIn(engine, nodes));
+    if (rows == "none") QVERIFY(TestDb::exec("DELETE FROM SM_UserFormPermissionTree"));
+    modSystem::ServerIP = "A";
+    frmAP_Main w;
+    for (const QString& m : shown) QVERIFY2(visible(w, m), qPrintable(m));
+    for (const QString& m : hidden) QVERIFY2(!visible(w, m), qPrintable(m));
+  }
+
+  // Rights are checked whatever the route: the menu, ShowForm, and after a revocation.
+  void routesChecked_data() { TestDb::addEngineRows(); }
+  void routesChecked() {
+    QFETCH(QString, engine);
+    QVERIFY(signedIn(engine, {"K60000", "K60200", "K60300", "K30100"}));
+    TestSeam seam;
+    frmAP_Main w;
+    w.show();
+    w.choose("mnuSS_SystemSetting");  // hidden and not allowed
+    w.choose("mnuSS_PermissionFormTree");
+    QVERIFY(seam.dialogs.isEmpty());
+    w.choose("mnuSS_User");
+    QCOMPARE(seam.dialogs, QStringList{"frmBF_User"});
+    // The documents group is not granted: neither its item nor the quotation that sits in it.
+    for (const char* name : {"mnuOR_CustomerOrder", "mnuOR_CustomerQuote"}) {
+      QPointer<Child> c = new Child("甲");
+      w.ShowForm(name, c);
+      QVERIFY(c.isNull());
+      QVERIFY(!w.openWindow(name));
+    }
+    QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+    // Taken away after the menus were set: the visible item still opens nothing.
+    QVERIFY(visible(w, "mnuSS_SettingClient"));
+    QVERIFY(TestDb::exec("UPDATE SM_UserFormPermissionTree SET Checked = 0 WHERE NodeKey = 'K60200'"));
+    seam.dialogs.clear();
+    w.choose("mnuSS_SettingClient");
+    QVERIFY(seam.dialogs.isEmpty());
+    // The tools are for everyone.
+    w.choose("mnuSU_UnitQtyCalculate");
+    QVERIFY(qobject_cast<frmSU_UnitQtyCalculate*>(w.openWindow("mnuSU_UnitQtyCalculate")));
+    w.openWindow("mnuSU_UnitQtyCalculate")->close();
+  }
+
+  // The administrator created with a new database holds every node.
+  void firstAdministrator_data() { TestDb::addEngineRows(); }
+  void firstAdministrator() {
+    USE_FRESH_DB();
+    QString error;
+    QVERIFY2(FirstAdministrator::Create("boss", "pw 1", &error), qPrintable(error));
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM SM_UserFormPermissionTree WHERE IdUser = 'BOSS' AND Checked = 1"), 26);
+    QCOMPARE(Permissions::ReadGrants("BOSS"), Permissions::AllGranted());
+    modSystem::LoginIdUser = "BOSS";
+    TestSeam seam;
+    frmAP_Main w;
+    for (const Permissions::Node& n : Permissions::Nodes()) QVERIFY2(visible(w, n.menu), qPrintable(n.menu));
+    w.choose("mnuSS_PermissionFormTree");
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_PermissionFormTree"});
+  }
+
+  // The calculator is a window of its own, not a child, and exists once.
+  void calculatorOwnWindow() {
+    QVERIFY(signedIn("sqlite", {}));
+    frmAP_Main w;
+    w.show();
+    w.choose("mnuSU_UnitQtyCalculate");
+    QPointer<QWidget> calc = w.openWindow("mnuSU_UnitQtyCalculate");
+    QVERIFY(calc && calc->isWindow() && calc->isVisible());
+    QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+    w.choose("mnuSU_UnitQtyCalculate");
+    QCOMPARE(w.openWindow("mnuSU_UnitQtyCalculate"), calc.data());
+    calc->close();
+    QTRY_VERIFY(calc.isNull());
+    w.choose("mnuSU_UnitQtyCalculate");
+    QVERIFY(w.openWindow("mnuSU_UnitQtyCalculate"));
+    w.openWindow("mnuSU_UnitQtyCalculate")->close();
+  }
+
   void singleInstance() {
+    QVERIFY(signedIn("sqlite"));
     frmAP_Main w;
     w.show();
     Child::loads = 0;

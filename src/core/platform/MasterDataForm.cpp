@@ -1,0 +1,551 @@
+#include "core/platform/MasterDataForm.h"
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include "core/database/DbError.h"
+#include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
+#include "core/input/modUI.h"
+#include "core/platform/ModalSeam.h"
+#include "core/platform/Twips.h"
+#include "core/shell/RunState.h"
+
+class RecordListModel : public QAbstractListModel {
+public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    if (role == Qt::DisplayRole) return rows_.at(index.row()).first;
+    if (role == Qt::UserRole) return rows_.at(index.row()).second;
+    return {};
+  }
+  void setRows(QList<QPair<QString, QString>> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  int rowOfKey(const QString& key) const {
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_.at(i).second == key) return i;
+    return -1;
+  }
+  int rowOfText(const QString& text) const {
+    for (int i = 0; i < rows_.size(); ++i)
+      if (rows_.at(i).first == text) return i;
+    return -1;
+  }
+
+private:
+  QList<QPair<QString, QString>> rows_;
+};
+
+namespace {
+
+QList<ToolButtonSpec> commonButtons() {
+  return {
+      {QStringLiteral("AddNew"), QStringLiteral("　新增　"), QStringLiteral("新增一筆紀錄（快速鍵：Ctrl + N）")},
+      {QStringLiteral("Modify"), QStringLiteral("修改"), QStringLiteral("修改目前的紀錄（快速鍵：F2）")},
+      {QStringLiteral("Delete"), QStringLiteral("刪除"), QStringLiteral("刪除目前的紀錄（快速鍵：Delete）")},
+      {QString(), QString(), QString()},
+      {QStringLiteral("Cancel"), QStringLiteral("取消"), QStringLiteral("取消目前的作業（快速鍵：ESC）")},
+      {QStringLiteral("Save"), QStringLiteral("儲存"), QStringLiteral("儲存目前的編輯作業（快速鍵：Ctrl + S）")},
+      {QString(), QString(), QString()},
+      {QStringLiteral("Print"), QStringLiteral("列印"), QString()},
+      {QStringLiteral("Quit"), QStringLiteral("離開"), QStringLiteral("離開此表單（快速鍵：ESC）")},
+  };
+}
+
+bool onlyCtrl(const QKeyEvent* k) {
+  return (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+}
+
+}  // namespace
+
+MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      setup_(setup) {
+  setWindowTitle(setup_.designCaption);
+  watchKeys(this);
+
+  QList<ToolButtonSpec> buttons = setup_.buttons.isEmpty() ? commonButtons() : setup_.buttons;
+  QList<ToolButtonSpec> real;
+  for (const ToolButtonSpec& b : buttons)
+    if (!b.key.isEmpty()) real << b;
+  tlbMain = Toolbar::create(this, QStringLiteral("tlbMain"), real);
+  tlbMain->setGeometry(0, 0, width(), Twips::px(648));
+  // Separators stand before the button that follows them.
+  for (int i = 0; i < buttons.size(); ++i)
+    if (buttons.at(i).key.isEmpty())
+      for (int j = i + 1; j < buttons.size(); ++j)
+        if (!buttons.at(j).key.isEmpty()) {
+          tlbMain->insertSeparator(button(buttons.at(j).key));
+          break;
+        }
+  if (QAction* print = button(QStringLiteral("Print"))) print->setVisible(false);  // never shown, no action
+  for (QAction* a : tlbMain->actions()) {
+    if (a->isSeparator()) continue;
+    const QString key = a->objectName();
+    connect(a, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
+  }
+
+  editPanel_ = new QFrame(this);
+  editPanel_->setObjectName(QStringLiteral("ssfHandling"));
+
+  listModel_ = new RecordListModel(this);
+  lstMain = new QListView(this);
+  lstMain->setObjectName(QStringLiteral("lstMain"));
+  lstMain->setModel(listModel_);
+  lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(lstMain, &QListView::clicked, this, [this] { listClicked(); });
+  connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { listCurrentChanged(); });
+  connect(lstMain, &QListView::doubleClicked, this, [this] {
+    const QString key = listBoundText();
+    if (!key.trimmed().isEmpty()) FormLoadRecord(key);
+    subFormModify();
+  });
+}
+
+MasterDataForm::~MasterDataForm() = default;
+
+MasterDataForm::Mode MasterDataForm::UserMode() const {
+  if (!editing_) return Mode::Browse;
+  return adding_ ? Mode::Add : Mode::Modify;
+}
+
+QAction* MasterDataForm::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
+
+QString MasterDataForm::listBoundText() const {
+  const QModelIndex i = lstMain->currentIndex();
+  return i.isValid() ? i.data(Qt::UserRole).toString() : QString();
+}
+
+void MasterDataForm::setListBoundText(const QString& key) {
+  selecting_ = true;
+  const int row = listModel_->rowOfKey(key);
+  if (row < 0) {
+    lstMain->selectionModel()->clear();
+  } else {
+    const QModelIndex i = listModel_->index(row);
+    lstMain->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    lstMain->scrollTo(i);
+  }
+  selecting_ = false;
+}
+
+bool MasterDataForm::selectListText(const QString& text) {
+  const int row = listModel_->rowOfText(text);
+  if (row < 0) return false;
+  setListBoundText(listModel_->index(row).data(Qt::UserRole).toString());
+  return true;
+}
+
+QString MasterDataForm::context(const char* procedure) { return PaddedContext(QString::fromLatin1(procedure)); }
+
+void MasterDataForm::bindText(const QString& column, QLineEdit* box) { textBindings_ << qMakePair(column, box); }
+
+// ---- opening ----
+
+void MasterDataForm::Form_Load() {
+  designCaption_ = windowTitle();
+  loadCombos();
+  subFormUserModeModify(false);
+  subFormListRefresh();
+  FormLoadFirst();
+  subFormCaption();
+  // The window sees every key before its controls, also before behaviour attached to them.
+  watchKeys(this);
+}
+
+// ---- modes and caption ----
+
+void MasterDataForm::subFormUserModeModify(bool editing) {
+  for (const char* k : {"AddNew", "Delete", "Quit"})
+    if (QAction* a = button(QString::fromLatin1(k))) a->setEnabled(!editing);
+  if (QAction* a = button(setup_.modifyKey)) a->setEnabled(!editing);
+  for (const char* k : {"Cancel", "Save"})
+    if (QAction* a = button(QString::fromLatin1(k))) a->setEnabled(editing);
+  // In browse mode the fields can be read but not changed.
+  for (QWidget* w : editPanel_->findChildren<QWidget*>()) {
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+        qobject_cast<QLabel*>(w))
+      w->setEnabled(editing);
+  }
+  lstMain->setVisible(true);
+  lstMain->setEnabled(true);
+  lstMain->setFocus();
+  lstMain->setEnabled(!editing);
+  subFormCaption();
+}
+
+void MasterDataForm::subFormCaption() {
+  QString mode;
+  if (editing_ && adding_) mode = QStringLiteral("（新增模式）");
+  else if (editing_) mode = QStringLiteral("（修改模式）");
+  else if (setup_.countEnding.isEmpty()) mode = QStringLiteral("（瀏覽模式）");
+  else mode = QStringLiteral("（瀏覽模式／共 ") + QString::number(recordCount_) + setup_.countEnding;
+  setWindowTitle(designCaption_ + QStringLiteral("：") + currentKey_ + QStringLiteral(" - ") + currentName_ + mode);
+}
+
+// ---- the list ----
+
+void MasterDataForm::subFormListRefresh() {
+  QList<QPair<QString, QString>> rows;
+  bool read = false;
+  StepRunner run(context("subFormListRefresh"));
+  {
+    modConn::Guard guard;
+    if (modConn::OpenConnection()) {
+      read = run([&] {
+        rows.clear();
+        Recordset rs = modConn::OpenRecordset(setup_.listSql);
+        for (; !rs.atEnd(); rs.moveNext())
+          rows << qMakePair(modDB::FieldToString(rs.value(0)), modDB::FieldToString(rs.value(1)));
+        rs.close();
+      });
+      if (read) modConn::CloseConnection();
+    }
+  }
+  if (!read) return;  // the list stays as it was
+  selecting_ = true;
+  listModel_->setRows(rows);
+  selecting_ = false;
+  if (rows.isEmpty()) {
+    subFormListEmpty();
+    recordCount_ = 0;
+  } else {
+    recordCount_ = int(rows.size());
+  }
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+}
+
+void MasterDataForm::subFormListEmpty() {
+  if (QAction* a = button(setup_.modifyKey)) a->setEnabled(false);
+  if (QAction* a = button(QStringLiteral("Delete"))) a->setEnabled(false);
+  FormClear();
+}
+
+void MasterDataForm::listClicked() {
+  if (editing_) return;
+  const QString key = listBoundText();
+  if (key.trimmed().isEmpty()) return;
+  FormLoadRecord(key);
+  subFormCaption();
+}
+
+void MasterDataForm::listCurrentChanged() {
+  // Moving through the list with the keys shows each record, as a click does.
+  if (selecting_ || !lstMain->hasFocus()) return;
+  listClicked();
+}
+
+// ---- loading ----
+
+void MasterDataForm::FormLoadFirst() {
+  QString key;
+  StepRunner run(context("FormLoadFirst"));
+  if (!run([&] { key = modDB::GetScalarString(setup_.firstKeySql); })) return;
+  setListBoundText(key);
+  FormLoadRecord(key);
+}
+
+bool MasterDataForm::FormLoadRecord(const QString& key) {
+  const QString k = key.trimmed();
+  if (k.isEmpty()) return false;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return false;
+  StepRunner run(context("FormLoadRecord"));
+  if (!run([&] {
+        Recordset rs = modConn::OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(setup_.table, setup_.keyColumn), {k});
+        if (!rs.atEnd()) showRecord(rs);  // no row: what is shown stays
+        rs.close();
+      }))
+    return false;
+  modConn::CloseConnection();
+  return true;
+}
+
+void MasterDataForm::showRecord(const Recordset& rs) {
+  currentKey_ = modDB::FieldToString(rs.value(setup_.keyColumn));
+  currentName_ = modDB::FieldToString(rs.value(setup_.nameColumn));
+  if (keyBox_) keyBox_->setText(currentKey_);
+  if (nameBox_) nameBox_->setText(currentName_);
+  for (const auto& b : textBindings_) b.second->setText(modDB::FieldToString(rs.value(b.first)));
+}
+
+void MasterDataForm::FormClear() {
+  currentKey_.clear();
+  currentName_.clear();
+  if (keyBox_) keyBox_->clear();
+  if (nameBox_) nameBox_->clear();
+  for (const auto& b : textBindings_) b.second->clear();
+}
+
+// ---- commands ----
+
+void MasterDataForm::subFormAddNew() {
+  if (editing_) return;
+  rememberedKey_ = currentKey_;
+  rememberedName_ = currentName_;
+  currentKey_.clear();
+  currentName_.clear();
+  if (keyBox_) keyBox_->clear();
+  editing_ = adding_ = true;
+  subFormUserModeModify(true);
+  FormClear();
+  beginAdd();
+  subFormCaption();
+}
+
+void MasterDataForm::beginAdd() {
+  QLineEdit* first = (keyBox_ && !setup_.serverKey) ? keyBox_ : nameBox_;
+  if (keyBox_) keyBox_->setEnabled(!setup_.serverKey);
+  if (first) modUI::SetFocusTextBox(first, true);
+}
+
+void MasterDataForm::subFormModify() {
+  if (editing_) return;
+  // Nothing to modify: the table is empty (the button is disabled then; keys and the
+  // list must not get round it).
+  const QString shown = keyBox_ ? keyBox_->text() : currentKey_;
+  if (shown.trimmed().isEmpty()) return;
+  adding_ = false;
+  editing_ = true;
+  subFormUserModeModify(true);
+  currentKey_ = rememberedKey_ = shown;
+  rememberedName_ = currentName_;
+  beginModify();
+  subFormCaption();
+}
+
+void MasterDataForm::beginModify() {
+  if (keyBox_) keyBox_->setEnabled(false);  // a record's key never changes
+  if (nameBox_) modUI::SetFocusTextBox(nameBox_, true);
+}
+
+void MasterDataForm::subFormCancel() {
+  if (!editing_) return;
+  editing_ = adding_ = false;
+  subFormUserModeModify(false);
+  currentKey_ = rememberedKey_;
+  currentName_ = rememberedName_;
+  // Nothing was shown before the edit: nothing typed may stay.
+  if (rememberedKey_.trimmed().isEmpty()) FormClear();
+  else FormLoadRecord(rememberedKey_);
+  setListBoundText(rememberedKey_);
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+  subFormCaption();
+}
+
+void MasterDataForm::subFormSave() {
+  if (!editing_) return;
+  if (!FormSaveCheck()) return;
+  if (!FormSave()) return;
+  editing_ = adding_ = false;
+  subFormUserModeModify(false);
+  subFormListRefresh();
+  Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
+  // The saved record as stored (nothing typed but not kept stays in a box).
+  setListBoundText(currentKey_);
+  FormLoadRecord(currentKey_);
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+  subFormCaption();
+}
+
+bool MasterDataForm::FormSaveCheck() { return true; }
+
+void MasterDataForm::takeKeyAndName() {
+  if (keyBox_) currentKey_ = keyBox_->text().trimmed().toUpper();
+  if (nameBox_) currentName_ = nameBox_->text().trimmed();
+}
+
+bool MasterDataForm::FormSave() {
+  takeKeyAndName();
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return false;
+  StepRunner run(context("FormSave"));
+  const QString user = modSystem::LoginIdUser;
+  if (!run([&] {
+        modConn::Fields fields;
+        if (adding_) {
+          if (!setup_.serverKey) fields << modConn::Field{setup_.keyColumn, currentKey_};
+          if (setup_.auditColumns) fields << modConn::Field{QStringLiteral("IdUserAddNew"), user};
+          if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
+          fields << recordColumns();
+          const QVariant key = modConn::InsertRow(setup_.table, fields, setup_.serverKey ? setup_.keyColumn : QString());
+          if (setup_.serverKey) currentKey_ = modDB::FieldToString(key);
+          return;
+        }
+        // The row shown must still be there: another workstation may have deleted it.
+        Recordset rs = modConn::OpenRecordset(
+            QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?")
+                .arg(setup_.keyColumn, setup_.auditColumns ? QStringLiteral(", TimeModifyFirst") : QString(), setup_.table),
+            {currentKey_});
+        if (rs.atEnd())
+          throw DbError(DbError::E_STATEMENT, QStringLiteral("無此筆紀錄[ %1 ]").arg(currentKey_), setup_.table);
+        const bool firstChange = setup_.auditColumns && rs.isNull(1);
+        rs.close();
+        if (setup_.auditColumns) {
+          if (firstChange)
+            fields << modConn::Field{QStringLiteral("IdUserModifyFirst"), user}
+                   << modConn::Field{QStringLiteral("TimeModifyFirst"), modDB::GetServerTime()};
+          fields << modConn::Field{QStringLiteral("IdUserModifyLast"), user}
+                 << modConn::Field{QStringLiteral("TimeModifyLast"), modDB::GetServerTime()};
+        }
+        if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
+        fields << recordColumns();
+        modConn::UpdateRow(setup_.table, fields, {{setup_.keyColumn, currentKey_}});
+      }))
+    return false;
+  if (run.skipped()) return false;  // the row was not written
+  modConn::CloseConnection();
+  return true;
+}
+
+bool MasterDataForm::confirmDelete(const QString&, const QString&) { return true; }
+
+QString MasterDataForm::deleteMissingText(const QString& key) const {
+  return QStringLiteral("刪除失敗\r\n\r\n無此筆紀錄[ ") + key + QStringLiteral(" ]");
+}
+
+QString MasterDataForm::deletedText(const QString& key, const QString& name) const {
+  return QStringLiteral("已刪除 [") + key + QStringLiteral(" - ") + name + QStringLiteral("] ");
+}
+
+bool MasterDataForm::deleteRecord(const QString& key) {
+  return modDB::ExecuteNoQuery(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(setup_.table, setup_.keyColumn),
+                               {key}) > 0;
+}
+
+void MasterDataForm::subFormDelete() {
+  if (editing_) return;
+  const QString key = keyBox_ ? keyBox_->text() : currentKey_;
+  const QString name = nameBox_ ? nameBox_->text() : currentName_;
+  if (key.isEmpty() && name.isEmpty()) return;
+  currentKey_ = key;
+  currentName_ = name;
+  const QString title = QStringLiteral("刪除程序");
+  bool exists = false;
+  StepRunner run(context("subFormDelete"));
+  if (!run([&] { exists = modDB::IsExistValue(setup_.table, setup_.keyColumn, key); })) return;
+  if (!exists) {
+    Modal::msgBox(deleteMissingText(key), Modal::Icon::Warning, title);
+    return;
+  }
+  if (!confirmDelete(key, name)) {
+    Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, title);
+    return;
+  }
+  const bool removed = deleteRecord(key);
+  subFormListRefresh();
+  FormLoadFirst();
+  subFormCaption();
+  if (removed) Modal::msgBox(deletedText(key, name), Modal::Icon::Information, title);
+}
+
+void MasterDataForm::subFormQuit() {
+  if (!editing_) closeForm();
+}
+
+void MasterDataForm::closeForm() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
+}
+
+void MasterDataForm::toolbarClicked(const QString& key) {
+  if (key == QLatin1String("AddNew")) subFormAddNew();
+  else if (key == setup_.modifyKey) subFormModify();
+  else if (key == QLatin1String("Delete")) subFormDelete();
+  else if (key == QLatin1String("Cancel")) subFormCancel();
+  else if (key == QLatin1String("Save")) subFormSave();
+  else if (key == QLatin1String("Quit")) closeForm();
+}
+
+// ---- keys ----
+
+void MasterDataForm::watchKeys(QObject* o) {
+  o->installEventFilter(this);
+  for (QObject* c : o->children())
+    if (c->isWidgetType()) watchKeys(c);
+}
+
+bool MasterDataForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    QObject* c = static_cast<QChildEvent*>(event)->child();
+    if (c->isWidgetType()) watchKeys(c);
+  } else if (event->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && (w == this || isAncestorOf(w))) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      if (watched == lstMain && !editing_) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+          subFormModify();
+          return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+          subFormDelete();
+          return true;
+        }
+      }
+      if (formKeyDown(k)) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool MasterDataForm::formKeyDown(QKeyEvent* k) {
+  if (k->key() == Qt::Key_Escape) {
+    if (editing_) subFormCancel();
+    else subFormQuit();
+    return true;
+  }
+  if (!setup_.shortcuts) return false;
+  if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_N && onlyCtrl(k))) {
+    if (editing_) return false;
+    subFormAddNew();
+    return true;
+  }
+  if (k->key() == Qt::Key_F2) {
+    if (editing_) return false;
+    subFormModify();
+    return true;
+  }
+  if (k->key() == Qt::Key_S && onlyCtrl(k)) {
+    if (!editing_) return false;
+    subFormSave();
+    return true;
+  }
+  if (k->key() == Qt::Key_Q && onlyCtrl(k)) {
+    if (!editing_) return false;
+    // Closes at once; the edit is dropped and nothing asks.
+    editing_ = adding_ = false;
+    closeForm();
+    return true;
+  }
+  return false;
+}
+
+void MasterDataForm::resizeEvent(QResizeEvent* e) {
+  // The toolbar runs along the whole top edge.
+  tlbMain->setGeometry(0, 0, width(), Twips::px(648));
+  QDialog::resizeEvent(e);
+}
+
+void MasterDataForm::closeEvent(QCloseEvent* e) {
+  // Closing by the title bar is never refused; an edit in progress is dropped.
+  QDialog::closeEvent(e);
+}

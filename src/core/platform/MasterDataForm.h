@@ -1,0 +1,172 @@
+#pragma once
+// The master-data window: a record list beside an edit panel, a toolbar along the top, and
+// three modes (browse, add, modify). Written once; each window configures it with its table,
+// key, list statement, texts, toolbar and shortcut set, binds its edit boxes to columns, and
+// overrides the hooks where its rules differ (field check, record columns, presets, focus,
+// delete confirmation and messages).
+//
+//   class frmBF_Supplier : public MasterDataForm {
+//     frmBF_Supplier() : MasterDataForm(supplierSetup()) {
+//       txtSupplierID = addTextBox("txtSupplierID", ...);  // inside editPanel()
+//       setKeyBox(txtSupplierID);  setNameBox(txtSupplierName);
+//       bindText("SupplierNameShort", txtSupplierNameShort);   ...
+//       Form_Load();
+//     }
+//     bool FormSaveCheck() override;               // the window's tests, in order
+//     modConn::Fields recordColumns() override;    // the columns written, in order
+//     bool confirmDelete(const QString& key, const QString& name) override;
+//   };
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "core/database/Recordset.h"
+#include "core/database/modConn.h"
+#include "core/platform/Toolbar.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QToolBar;
+
+// The rows of the record list: the text shown (ListField) and the key it binds.
+class RecordListModel;
+
+class MasterDataForm : public QDialog {
+  Q_OBJECT
+public:
+  enum class Mode { Browse, Add, Modify };
+
+  struct Setup {
+    QString designCaption;      // "供應廠商資料建檔"
+    QString table;              // "BF_Supplier"
+    QString keyColumn;          // "SupplierID"
+    QString nameColumn;         // "SupplierName"
+    // The list: the text shown first (ListField), the key second.
+    QString listSql;
+    // The smallest key ("" for an empty table).
+    QString firstKeySql;
+    // The end of the browse caption after the count; an empty text shows "（瀏覽模式）"
+    // without a count.
+    QString countEnding = QStringLiteral(" 筆紀錄）");
+    // The toolbar, left to right; a button with an empty key is a separator. Left empty,
+    // the common buttons (AddNew, Modify, Delete, Cancel, Save, Quit and the hidden Print).
+    QList<ToolButtonSpec> buttons;
+    QString modifyKey = QStringLiteral("Modify");
+    // Insert, Ctrl+N, F2, Ctrl+S and Ctrl+Q besides Esc; without them Esc is the only key.
+    bool shortcuts = true;
+    // IdUserAddNew on insert, IdUserModifyFirst/TimeModifyFirst and IdUserModifyLast/
+    // TimeModifyLast on modify.
+    bool auditColumns = true;
+    // The database numbers new rows: the key column is never written.
+    bool serverKey = false;
+  };
+
+  explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
+  ~MasterDataForm() override;
+
+  // What the window holds.
+  Mode UserMode() const;
+  bool isEditing() const { return editing_; }
+  bool isAdding() const { return adding_; }
+  QString currentKey() const { return currentKey_; }
+  QString currentName() const { return currentName_; }
+  int recordCount() const { return recordCount_; }
+  QString designCaption() const { return designCaption_; }
+
+  QToolBar* tlbMain = nullptr;
+  QListView* lstMain = nullptr;
+  QAction* button(const QString& key) const;
+  // The key of the row selected in the list ("" when none).
+  QString listBoundText() const;
+  // Selects the row of a key in the list (none when no row has it).
+  void setListBoundText(const QString& key);
+  // Selects the first row whose shown text is the given one; false when none is.
+  bool selectListText(const QString& text);
+
+  // The commands.
+  virtual void subFormAddNew();
+  virtual void subFormModify();
+  virtual void subFormDelete();
+  virtual void subFormCancel();
+  virtual void subFormSave();
+  virtual void subFormQuit();
+
+  virtual void subFormUserModeModify(bool editing);
+  virtual void subFormCaption();
+  virtual void subFormListRefresh();
+  virtual void subFormListEmpty();
+  virtual void FormLoadFirst();
+  virtual bool FormLoadRecord(const QString& key);
+  virtual void FormClear();
+  virtual bool FormSaveCheck();
+  virtual bool FormSave();
+
+protected:
+  // Opening: remember the caption, fill the combo boxes, browse mode, list, first record,
+  // caption. A window calls it at the end of its constructor.
+  virtual void Form_Load();
+  // Fills the window's combo boxes (none by default).
+  virtual void loadCombos() {}
+
+  // The edit panel the window places its controls in.
+  QFrame* editPanel() const { return editPanel_; }
+  void setKeyBox(QLineEdit* box) { keyBox_ = box; }
+  void setNameBox(QLineEdit* box) { nameBox_ = box; }
+  QLineEdit* keyBox() const { return keyBox_; }
+  QLineEdit* nameBox() const { return nameBox_; }
+  // A text box shown from a column and emptied by FormClear.
+  void bindText(const QString& column, QLineEdit* box);
+
+  // Hooks: where the windows differ.
+  // The current key and name taken from the boxes before writing (code trimmed and
+  // upper-cased, name trimmed by default).
+  virtual void takeKeyAndName();
+  // The window's own columns, in the order written (the key and the audit columns apart).
+  virtual modConn::Fields recordColumns() { return {}; }
+  // Shows a row read by FormLoadRecord (key, name and the bound boxes by default).
+  virtual void showRecord(const Recordset& rs);
+  // After FormClear in add mode: presets, then the first field takes the focus.
+  virtual void beginAdd();
+  // In modify mode: the key box is locked and the name box takes the focus.
+  virtual void beginModify();
+  // The confirmation before deleting (none by default: true).
+  virtual bool confirmDelete(const QString& key, const QString& name);
+  virtual QString deleteMissingText(const QString& key) const;
+  virtual QString deletedText(const QString& key, const QString& name) const;
+  // Deletes the record; answers whether the row was removed.
+  virtual bool deleteRecord(const QString& key);
+  // Closes the window (its sub-window when it is a child of the main window).
+  void closeForm();
+
+  // The padded context text of a procedure's error report.
+  static QString context(const char* procedure);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+  Setup setup_;
+  QString designCaption_;
+  bool editing_ = false;
+  bool adding_ = false;
+  QString currentKey_, currentName_;
+  QString rememberedKey_, rememberedName_;
+  int recordCount_ = 0;
+
+private:
+  void watchKeys(QObject* o);
+  bool formKeyDown(QKeyEvent* k);
+  void listClicked();
+  void listCurrentChanged();
+  void toolbarClicked(const QString& key);
+
+  QFrame* editPanel_ = nullptr;
+  RecordListModel* listModel_ = nullptr;
+  QLineEdit* keyBox_ = nullptr;
+  QLineEdit* nameBox_ = nullptr;
+  QList<QPair<QString, QLineEdit*>> textBindings_;
+  bool selecting_ = false;  // the program, not the user, moves the list's selection
+};

@@ -1,0 +1,233 @@
+#include "core/security/Permissions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include "core/database/DbError.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
+#include "core/shell/RunState.h"
+#include "core/shell/frmAP_Main.h"
+
+namespace Permissions {
+
+namespace {
+
+const QString kPermissionWindow = QStringLiteral("mnuSS_PermissionFormTree");
+
+// The group menu an item sits in: its name up to the first "_" (mnuOR_CustomerQuote -> mnuOR).
+QString groupMenuOf(const QString& menuName) {
+  const int bar = menuName.indexOf(QLatin1Char('_'));
+  return bar < 0 ? menuName : menuName.left(bar);
+}
+
+}  // namespace
+
+const QList<Node>& Nodes() {
+  static const QList<Node> nodes = {
+      {"K10000", "mnuBC", QStringLiteral("基本代碼")},
+      {"K10100", "mnuBC_OrderItemNote", QStringLiteral("單據品項備註")},
+      {"K10200", "mnuBC_MeasurementUnit", QStringLiteral("計量單位")},
+      {"K10300", "mnuBC_ProductCategory", QStringLiteral("產品類別")},
+      {"K20000", "mnuBF", QStringLiteral("基本建檔")},
+      {"K20100", "mnuBF_SelfCompanyTitle", QStringLiteral("本公司抬頭資料建檔")},
+      {"K20200", "mnuBF_Supplier", QStringLiteral("供應廠商資料建檔")},
+      {"K20300", "mnuBF_Customer", QStringLiteral("客戶資料建檔")},
+      {"K20400", "mnuBF_Product", QStringLiteral("產品主檔")},
+      {"K20500", "mnuBF_ProductPriceList", QStringLiteral("產品價格一覽表")},
+      {"K30000", "mnuOR", QStringLiteral("單據作業")},
+      {"K30100", "mnuOR_CustomerOrder", QStringLiteral("客戶訂購單")},
+      {"K30200", "mnuOR_InStock", QStringLiteral("廠商入庫單")},
+      {"K30300", "mnuOR_OutOrder", QStringLiteral("客戶送貨單")},
+      {"K30400", "mnuOR_StockTaking", QStringLiteral("庫存調整單")},
+      {"K40000", "mnuRP", QStringLiteral("查詢報表")},
+      {"K40100", "mnuRP_StockCompany", QStringLiteral("公司庫存表")},
+      {"K40200", "mnuRP_SupplierInCustomerOrderi", QStringLiteral("供應商產品訂購分析表")},
+      {"K50000", "mnuPB", QStringLiteral("結帳查詢")},
+      {"K50100", "mnuPB_SupplierInStock", QStringLiteral("供應商應付帳款查詢")},
+      {"K50200", "mnuPB_CustomerOutOrder", QStringLiteral("客戶應收結帳查詢")},
+      {"K60000", "mnuSS", QStringLiteral("系統設定")},
+      {"K60100", "mnuSS_SystemSetting", QStringLiteral("全域系統設定")},
+      {"K60200", "mnuSS_SettingClient", QStringLiteral("用戶端電腦設定")},
+      {"K60300", "mnuSS_User", QStringLiteral("系統使用者建檔")},
+      {"K60400", "mnuSS_PermissionFormTree", QStringLiteral("使用者權限設定")},
+  };
+  return nodes;
+}
+
+const Node* NodeOfMenu(const QString& menuName) {
+  for (const Node& n : Nodes())
+    if (n.menu == menuName) return &n;
+  return nullptr;
+}
+
+const Node* NodeOfKey(const QString& nodeKey) {
+  for (const Node& n : Nodes())
+    if (n.key == nodeKey) return &n;
+  return nullptr;
+}
+
+QStringList RequiredNodes(const QString& menuName) {
+  QStringList keys;
+  const QString group = groupMenuOf(menuName);
+  if (const Node* g = NodeOfMenu(group); g && g->isGroup()) keys << g->key;
+  if (group != menuName)
+    if (const Node* n = NodeOfMenu(menuName)) keys << n->key;
+  return keys;
+}
+
+bool IsAllowed(const Grants& grants, const QString& menuName) {
+  for (const QString& key : RequiredNodes(menuName))
+    if (!grants.value(key, false)) return false;
+  return true;
+}
+
+Grants AllGranted() {
+  Grants g;
+  for (const Node& n : Nodes()) g.insert(n.key, true);
+  return g;
+}
+
+Grants ReadGrants(const QString& idUser) {
+  Grants g;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) throw DbError(DbError::E_FAIL, QStringLiteral("no connection"), QStringLiteral("Orvella"));
+  Recordset rs = modConn::OpenRecordset(
+      QStringLiteral("SELECT NodeKey, Checked FROM SM_UserFormPermissionTree WHERE IdUser = ?"), {idUser});
+  for (; !rs.atEnd(); rs.moveNext()) {
+    const QString key = modDB::FieldToString(rs.value(0)).trimmed();
+    // A row whose key names no node grants nothing.
+    if (NodeOfKey(key)) g.insert(key, modDB::FieldToBoolean(rs.value(1)));
+  }
+  rs.close();
+  modConn::CloseConnection();
+  return g;
+}
+
+namespace {
+
+// The signed-in user's rows; false when they could not be read (reported already, or the
+// connection layer has said that the server cannot be reached).
+bool readSignedInGrants(const QString& procedure, Grants* grants) {
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return false;
+  StepRunner run(PaddedContext(procedure));
+  if (!run([&] { *grants = ReadGrants(modSystem::LoginIdUser); }) || run.skipped()) return false;
+  modConn::CloseConnection();
+  return true;
+}
+
+}  // namespace
+
+bool MayOpen(const QString& menuName) {
+  if (RequiredNodes(menuName).isEmpty()) return true;
+  if (modSystem::LoginIdUser.isEmpty()) return false;
+  Grants g;
+  if (!readSignedInGrants(QStringLiteral("ShowForm"), &g)) return false;
+  return IsAllowed(g, menuName);
+}
+
+void ApplyGrants(frmAP_Main* main, const Grants& grants) {
+  if (!main) return;
+  for (const Node& n : Nodes()) {
+    QAction* a = nullptr;
+    if (n.isGroup()) {
+      if (QMenu* m = main->menu(n.menu)) a = m->menuAction();
+    } else {
+      a = main->menuItem(n.menu);
+    }
+    if (a) a->setVisible(grants.value(n.key, false));
+  }
+}
+
+void subMenuSet(frmAP_Main* main) {
+  Grants g;
+  if (!readSignedInGrants(QStringLiteral("subMenuSet"), &g)) g.clear();
+  ApplyGrants(main, g);
+}
+
+frmAP_Main* MainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<frmAP_Main*>(w)) return m;
+  return nullptr;
+}
+
+int CountAdministrators() {
+  // Both the settings group and the permission window's own node must be granted.
+  const QStringList keys = RequiredNodes(kPermissionWindow);
+  return modDB::GetScalarLong(
+      QStringLiteral("SELECT COUNT(*) FROM BF_User U WHERE "
+                     "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
+                     "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0) AND "
+                     "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
+                     "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0)"),
+      {keys.value(0), keys.value(1)});
+}
+
+namespace {
+
+// Runs the writes of one transaction, then the administrator count, and commits only when
+// every step ran and someone keeps the permission window.
+Outcome inTransaction(const QString& contextText, const std::function<bool(StepRunner&)>& writes) {
+  modConn::Guard guard;  // rolls back and closes on every early way out
+  if (!modConn::OpenConnection()) return Outcome::Failed;
+  StepRunner run(contextText);
+  if (!run([] { modConn::BeginTrans(); }) || run.skipped()) return Outcome::Failed;
+  if (!writes(run) || run.skipped()) return Outcome::Failed;
+  int admins = 0;
+  if (!run([&] { admins = CountAdministrators(); }) || run.skipped()) return Outcome::Failed;
+  if (admins < 1) return Outcome::LastAdministrator;
+  // The commit stands on no savepoint of its own: it ends the transaction they live in.
+  bool committed = false;
+  try {
+    committed = modConn::CommitTrans();
+  } catch (const std::exception& e) {
+    const DbError err = modSystem::ToReportedError(e);
+    modSystem::ErrText = contextText;
+    modSystem::ShowErrorReport(&err, modSystem::ErrText);
+    return Outcome::Failed;
+  }
+  if (!committed) return Outcome::Failed;
+  modConn::CloseConnection();
+  return Outcome::Done;
+}
+
+}  // namespace
+
+Outcome ReplaceUserRows(const QString& idUser, const QList<QPair<QString, bool>>& rows,
+                        const QString& contextText) {
+  return inTransaction(contextText, [&](StepRunner& run) {
+    if (!run([&] {
+          modConn::ExecuteSQL(QStringLiteral("DELETE FROM SM_UserFormPermissionTree WHERE IdUser = ?"), {idUser});
+        }))
+      return false;
+    for (const auto& row : rows) {
+      if (!run([&] {
+            modConn::InsertRow(QStringLiteral("SM_UserFormPermissionTree"),
+                               {{QStringLiteral("IdUser"), idUser},
+                                {QStringLiteral("NodeKey"), row.first},
+                                {QStringLiteral("Checked"), row.second ? 1 : 0}});
+          }))
+        return false;
+    }
+    return true;
+  });
+}
+
+Outcome DeleteUser(const QString& idUser, const QString& contextText) {
+  long removed = 0;
+  const Outcome o = inTransaction(contextText, [&](StepRunner& run) {
+    // A user created later with the same ID must not inherit these rights.
+    if (!run([&] {
+          modConn::ExecuteSQL(QStringLiteral("DELETE FROM SM_UserFormPermissionTree WHERE IdUser = ?"), {idUser});
+        }))
+      return false;
+    return run([&] { removed = modConn::ExecuteSQL(QStringLiteral("DELETE FROM BF_User WHERE IdUser = ?"), {idUser}); });
+  });
+  if (o == Outcome::Done && removed <= 0) return Outcome::Failed;
+  return o;
+}
+
+}  // namespace Permissions
