@@ -1,0 +1,124 @@
+#include "documents/customer/print/deMain.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/database/DbError.h"
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/shell/RunState.h"
+
+namespace deMain {
+
+namespace {
+
+const QString kConnectionName = QStringLiteral("orvella_conDE");
+
+// Lines print in their line order, which only the command's own ORDER BY guarantees: the
+// order in which a view hands its rows over is the server's affair.
+const QString kCustomerQuote = QStringLiteral("SELECT * FROM VOR_CustomerQuote WHERE (OrderID = ?) ORDER BY ItemNo");
+const QString kCustomerOrder = QStringLiteral(
+    "SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_CustomerOrder WHERE (OrderID = ?) "
+    "ORDER BY ItemNo");
+const QString kOutOrder = QStringLiteral(
+    "SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_OutOrder WHERE (OrderID = ?) "
+    "ORDER BY ItemNo");
+const QString kInStock = QStringLiteral(
+    "SELECT *, GetFinalQty(Qty,  MeasurementUnitID) AS FinalQty, FORMAT(Amount, '###,##0') AS AmountFr "
+    "FROM VOR_InStock WHERE (OrderID = ?) ORDER BY ItemNo");
+
+// The value of one key of a connection string ("Data Source", "Initial Catalog").
+QString part(const QString& connectString, const QString& key) {
+  for (const QString& item : connectString.split(QLatin1Char(';'))) {
+    const int eq = item.indexOf(QLatin1Char('='));
+    if (eq > 0 && item.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return item.mid(eq + 1).trimmed();
+  }
+  return QString();
+}
+
+DbError errorOf(const QSqlError& e, const QString& source) {
+  DbError err;
+  bool ok = false;
+  const int native = e.nativeErrorCode().toInt(&ok);
+  err.number = ok ? native : DbError::E_STATEMENT;
+  err.description = e.databaseText().trimmed().isEmpty() ? e.driverText().trimmed() : e.databaseText().trimmed();
+  err.source = source;
+  return err;
+}
+
+// Runs one command on conDE and keeps every row it reads. The session lives for the read
+// only: the rows stay with the result set, so no second session idles beside the shared one
+// between prints.
+Report::Rows read(const QString& sql, const QString& orderID) {
+  const QString cs = ConnectString();
+  const QString address = part(cs, QStringLiteral("Data Source"));
+  QString catalog = part(cs, QStringLiteral("Initial Catalog"));
+  if (catalog.isEmpty()) catalog = QStringLiteral("ZORIV");
+  const Dialect::Engine engine = Dialect::engineForAddress(address);
+  const QString source = Dialect::providerName(engine);
+  if (address.isEmpty()) throw DbError(DbError::E_FAIL, QStringLiteral("no server address"), source);
+
+  QStringList columns;
+  QList<QVariantList> rows;
+  {
+    QSqlDatabase db = Dialect::configure(kConnectionName, address, catalog);
+    if (engine == Dialect::Engine::SQLite && !QFileInfo(address).isFile())
+      throw DbError(DbError::E_FAIL, QStringLiteral("database file not found"), source);
+    if (!db.open()) {
+      DbError err = errorOf(db.lastError(), source);
+      err.number = DbError::E_FAIL;
+      throw err;
+    }
+    struct Closer {
+      QSqlDatabase& db;
+      ~Closer() { db.close(); }
+    } closer{db};
+    Dialect::prepareSession(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw errorOf(q.lastError(), source);
+    q.addBindValue(orderID.isNull() ? QStringLiteral("") : orderID);
+    if (!q.exec()) throw errorOf(q.lastError(), source);
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(columns.size());
+      for (int i = 0; i < columns.size(); ++i) row << q.value(i);
+      rows << row;
+    }
+  }
+  return Report::Rows(columns, rows);
+}
+
+Report::Rows& resultSet(int i) {
+  static Report::Rows sets[4];
+  return sets[i];
+}
+
+}  // namespace
+
+QString ConnectString() {
+  if (!modConn::ConnectString.isEmpty()) return modConn::ConnectString;
+  const QString security = modSystem::IntegratedSecurity.isEmpty() ? QStringLiteral("Integrated Security=SSPI")
+                                                                   : modSystem::IntegratedSecurity;
+  return QStringLiteral("Provider=") + Dialect::providerName(Dialect::engineForAddress(modSystem::ServerIP)) +
+         QStringLiteral(";") + security + QStringLiteral(";Initial Catalog=") +
+         (modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName) +
+         QStringLiteral(";Data Source=") + modSystem::ServerIP;
+}
+
+void cmdVOR_CustomerQuote(const QString& orderID) { resultSet(0) = read(kCustomerQuote, orderID); }
+void cmdVOR_CustomerOrder(const QString& orderID) { resultSet(1) = read(kCustomerOrder, orderID); }
+void cmdVOR_OutOrder(const QString& orderID) { resultSet(2) = read(kOutOrder, orderID); }
+void cmdVOR_InStock(const QString& orderID) { resultSet(3) = read(kInStock, orderID); }
+
+Report::Rows& rscmdVOR_CustomerQuote() { return resultSet(0); }
+Report::Rows& rscmdVOR_CustomerOrder() { return resultSet(1); }
+Report::Rows& rscmdVOR_OutOrder() { return resultSet(2); }
+Report::Rows& rscmdVOR_InStock() { return resultSet(3); }
+
+}  // namespace deMain

@@ -1,0 +1,27 @@
+#pragma once
+// The modal preview window of a printed document, from which the user prints. Its pages,
+// the printer's and a PDF file's are all drawn by the one report renderer.
+#include <QPrintPreviewDialog>
+#include <memory>
+
+#include "documents/customer/print/ReportLayout.h"
+
+class QPrinter;
+
+class frmReportPreview : public QPrintPreviewDialog {
+  Q_OBJECT
+public:
+  // The window's title is the layout's caption.
+  frmReportPreview(Report::Layout layout, Report::Rows rows, QWidget* parent = nullptr);
+  ~frmReportPreview() override;
+
+  const Report::Layout& layout() const { return layout_; }
+  const Report::Rows& rows() const { return rows_; }
+  // The previewed pages written to a PDF file, as the printer would print them.
+  bool writePdf(const QString& path) const;
+
+private:
+  std::unique_ptr<QPrinter> printer_;
+  Report::Layout layout_;
+  Report::Rows rows_;
+};
