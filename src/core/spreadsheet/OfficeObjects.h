@@ -1,0 +1,79 @@
+#pragma once
+// The office objects behind the export's handles. Only the layer's own sources (and tests
+// that read a stored workbook back) include this: it brings in the UNO headers.
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+
+#include <QString>
+#include <rtl/ustring.hxx>
+
+#include "core/database/DbError.h"
+#include "core/spreadsheet/modVBA_Excel.h"
+
+namespace modVBA_Excel {
+
+namespace css = ::com::sun::star;
+
+struct AppImpl {
+  css::uno::Reference<css::uno::XComponentContext> context;
+  css::uno::Reference<css::frame::XDesktop2> desktop;
+  css::uno::Reference<css::frame::XModel> document;
+  bool controllersLocked = false;
+  bool rowHeightsHeld = false;
+  bool visible = false;  // the workbook's window has been shown
+  // Starting or the copy failed: the workbook is still shown, but not announced as done.
+  bool failed = false;
+};
+
+struct SheetImpl {
+  std::shared_ptr<AppImpl> app;
+  css::uno::Reference<css::sheet::XSpreadsheetDocument> document;
+  css::uno::Reference<css::sheet::XSpreadsheet> sheet;
+};
+
+struct BookImpl {
+  std::shared_ptr<AppImpl> app;
+  css::uno::Reference<css::sheet::XSpreadsheetDocument> document;
+};
+
+struct PageImpl {
+  std::shared_ptr<AppImpl> app;
+  css::uno::Reference<css::sheet::XSpreadsheetDocument> document;  // makes the footer's fields
+  css::uno::Reference<css::beans::XPropertySet> style;             // the sheet's page style
+};
+
+inline rtl::OUString toOU(const QString& s) {
+  return rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), s.size());
+}
+inline QString toQ(const rtl::OUString& s) {
+  return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength());
+}
+
+// The error of an office call that failed, as the error report and message boxes show it.
+// Call it only inside the catch block of that exception.
+DbError CaughtOfficeError(const css::uno::Exception& e, int number = ErrRefused);
+
+// Runs office calls so that a refusal reaches the caller as a DbError.
+template <class F>
+auto OfficeCall(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const css::uno::Exception& e) {
+    throw CaughtOfficeError(e);
+  }
+}
+
+// Starting and ending the office process (OfficeProcess.cpp).
+namespace Office {
+// Starts the office hidden (or reaches the running one through it) and answers its
+// component context. Throws DbError(ErrCannotStart).
+css::uno::Reference<css::uno::XComponentContext> Start();
+// Whether the office runs without a display (tests): its windows are never shown.
+bool Headless();
+}  // namespace Office
+
+}  // namespace modVBA_Excel
