@@ -1,0 +1,1043 @@
+#include "core/platform/DocumentForm.h"
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyleOptionHeader>
+#include <QToolBar>
+
+#include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
+#include "core/input/modUI.h"
+#include "core/lookups/DocumentNumbers.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/SettlementPeriods.h"
+#include "core/pickers/frmAP_ModCalendar.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/pickers/modUI_ZORIV.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/ModalSeam.h"
+#include "core/platform/Twips.h"
+#include "core/shell/RunState.h"
+
+using Twips::px;
+
+// The document list: the text shown for each document and the number it stands for.
+class DocumentListModel : public QAbstractListModel {
+public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(texts_.size()); }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (!i.isValid() || i.row() >= texts_.size()) return QVariant();
+    if (role == Qt::DisplayRole) return texts_.at(i.row());
+    if (role == Qt::UserRole) return numbers_.at(i.row());
+    return QVariant();
+  }
+  void setItems(QStringList texts, QStringList numbers) {
+    beginResetModel();
+    texts_ = std::move(texts);
+    numbers_ = std::move(numbers);
+    endResetModel();
+  }
+  int rowOf(const QString& number) const { return int(numbers_.indexOf(number)); }
+  QString numberAt(int row) const { return (row >= 0 && row < numbers_.size()) ? numbers_.at(row) : QString(); }
+  const QStringList& texts() const { return texts_; }
+
+private:
+  QStringList texts_, numbers_;
+};
+
+// The window sees the keys of its controls before they do (the original windows' key preview).
+class DocumentKeyPreview : public QObject {
+public:
+  explicit DocumentKeyPreview(DocumentForm* form) : QObject(form), form_(form) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    return form_->previewKey(watched, e);
+  }
+
+private:
+  DocumentForm* form_;
+};
+
+namespace {
+
+// Headings of the columns that take input are drawn in blue.
+class HeadingStyle : public QProxyStyle {
+public:
+  explicit HeadingStyle(QSet<int> blue) : blue_(std::move(blue)) {}
+  const QSet<int>& blue() const { return blue_; }
+  void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    if (el == CE_HeaderLabel)
+      if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(opt); h && blue_.contains(h->section)) {
+        QStyleOptionHeader o(*h);
+        o.palette.setColor(QPalette::ButtonText, Qt::blue);
+        QProxyStyle::drawControl(el, &o, p, w);
+        return;
+      }
+    QProxyStyle::drawControl(el, opt, p, w);
+  }
+
+private:
+  QSet<int> blue_;
+};
+
+const QString kPanelFont = QStringLiteral("微軟正黑體");
+
+QFont boxFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(12);
+  return f;
+}
+
+// Keys that start, leave or end an edit answer to Ctrl alone among Shift, Ctrl and Alt.
+bool ctrlOnly(const QKeyEvent* e) {
+  return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+}
+
+}  // namespace
+
+QList<ToolButtonSpec> DocumentForm::standardButtons(bool barcode) {
+  QList<ToolButtonSpec> b = {
+      {QStringLiteral("AddNew"), QStringLiteral("新增"), QStringLiteral("新增一筆記錄（快速鍵：Ctrl + N）")},
+      {QStringLiteral("Modify"), QStringLiteral("修改"), QStringLiteral("修改目前的紀錄（快速鍵：F2）")},
+      {QStringLiteral("Nullify"), QStringLiteral("作廢"), QStringLiteral("作廢目前的紀錄")},
+      {QStringLiteral("Cancel"), QStringLiteral("取消"), QStringLiteral("取消目前的編輯作業（快速鍵：ESC）")},
+      {QStringLiteral("Save"), QStringLiteral("儲存"), QStringLiteral("儲存目前的修改（快速鍵：Ctrl + S）")},
+      {QStringLiteral("Import"), QStringLiteral("匯入"), QStringLiteral("從其它單據匯入紀錄至目前的單據")},
+      {QStringLiteral("Export"), QStringLiteral("匯出"), QStringLiteral("將目前的紀錄匯出")},
+      {QStringLiteral("Find"), QStringLiteral("尋找"), QStringLiteral("尋找特定單據")},
+  };
+  if (barcode) b << ToolButtonSpec{QStringLiteral("Barcode"), QStringLiteral("條碼列印"), QString()};
+  b << ToolButtonSpec{QStringLiteral("Print"), QStringLiteral("列印"), QStringLiteral("列印目前的單據紀錄（快速鍵：Ctrl + P）")};
+  b << ToolButtonSpec{QStringLiteral("Quit"), QStringLiteral("離開"), QStringLiteral("離開現有的單據功能（快速鍵：ESC）")};
+  return b;
+}
+
+DocumentForm::DocumentForm(const Setup& setup, QWidget* parent) : QWidget(parent), setup_(setup) {
+  if (setup_.buttons.isEmpty()) setup_.buttons = standardButtons();
+  setObjectName(setup_.formName);
+  setWindowTitle(setup_.designCaption);
+  resize(px(setup_.createdWidth), px(setup_.createdHeight));
+  buildWindow();
+  keyPreview_ = new DocumentKeyPreview(this);
+  qApp->installEventFilter(keyPreview_);
+}
+
+DocumentForm::~DocumentForm() {
+  if (keyPreview_) qApp->removeEventFilter(keyPreview_);
+}
+
+QLabel* DocumentForm::addPanel(const QString& name, const QString& caption, int left, int top, int width, int height) {
+  auto* p = new QLabel(caption, this);
+  p->setObjectName(name);
+  p->setFrameShape(QFrame::Panel);
+  p->setFrameShadow(QFrame::Sunken);
+  p->setAlignment(Qt::AlignCenter);
+  QFont f(kPanelFont);
+  f.setPointSize(10);
+  p->setFont(f);
+  p->setGeometry(Twips::rect(left, top, width, height));
+  return p;
+}
+
+void DocumentForm::buildWindow() {
+  tlbMain = Toolbar::create(this, QStringLiteral("tlbMain"), setup_.buttons);
+  tlbMain->setGeometry(0, 0, width(), px(648));
+  for (QAction* a : tlbMain->actions()) {
+    const QString key = a->objectName();
+    connect(a, &QAction::triggered, this, [this, key] { tlbMain_ButtonClick(key); });
+  }
+
+  SSPanel17 = addPanel(QStringLiteral("SSPanel17"), QStringLiteral("單據編號"), 120, 840, 1572, 372);
+  sspOrderID = addPanel(QStringLiteral("sspOrderID"), QString(), 1680, 840, 2172, 372);
+  sspNullify = addPanel(QStringLiteral("sspNullify"), QStringLiteral("（已作廢）"), 3840, 840, 2172, 372);
+  sspNullify->setVisible(false);
+  SSPanel1 = addPanel(QStringLiteral("SSPanel1"), QStringLiteral("單據日期"), 7920, 840, 1572, 372);
+  txtOrderDate = new QLineEdit(this);
+  txtOrderDate->setObjectName(QStringLiteral("txtOrderDate"));
+  txtOrderDate->setFont(boxFont());
+  txtOrderDate->setGeometry(Twips::rect(9480, 840, 1692, 372));
+  cmdSelectOrderDate = new QPushButton(QStringLiteral("..."), this);
+  cmdSelectOrderDate->setObjectName(QStringLiteral("cmdSelectOrderDate"));
+  cmdSelectOrderDate->setGeometry(Twips::rect(11160, 840, 372, 372));
+
+  SSPanel2 = addPanel(QStringLiteral("SSPanel2"), setup_.partnerLabel, 120, 1320, 1572, 372);
+  txtPartnerID = new QLineEdit(this);
+  txtPartnerID->setObjectName(setup_.partnerBoxName);
+  txtPartnerID->setFont(boxFont());
+  QPalette blue = txtPartnerID->palette();
+  blue.setColor(QPalette::Text, Qt::blue);
+  txtPartnerID->setPalette(blue);
+  txtPartnerID->setGeometry(Twips::rect(1680, 1320, 1212, 372));
+  sspPartnerName = addPanel(setup_.partnerNameName, QString(), 2880, 1320, 2772, 372);
+  cmdSelectPartner = new QPushButton(QStringLiteral("..."), this);
+  cmdSelectPartner->setObjectName(setup_.partnerButtonName);
+  cmdSelectPartner->setGeometry(Twips::rect(5640, 1320, 372, 372));
+
+  SSPanel3 = addPanel(QStringLiteral("SSPanel3"), QStringLiteral("操作員"), 7920, 1320, 1572, 372);
+  sspOperatorName = addPanel(QStringLiteral("sspOperatorName"), QString(), 9480, 1320, 2052, 372);
+  SSPanel5 = addPanel(QStringLiteral("SSPanel5"), QStringLiteral("單據備註"), 7920, 1800, 1572, 372);
+  txtNote = new QLineEdit(this);
+  txtNote->setObjectName(QStringLiteral("txtNote"));
+  txtNote->setFont(boxFont());
+  txtNote->setGeometry(Twips::rect(9480, 1800, 2052, 372));
+
+  flxMain = new FlexGrid(this);
+  flxMain->setObjectName(QStringLiteral("flxMain"));
+  flxMain->setFixedRows(1);
+  flxMain->setFixedCols(0);
+  flxMain->setGeometry(Twips::rect(120, 2280, 11412, 7092));
+  flxMain->installEventFilter(this);
+  connect(flxMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    flxMain_DblClick(flxMain->gridRow(i), flxMain->gridCol(i));
+  });
+
+  lstMain = new QListView(this);
+  lstMain->setObjectName(QStringLiteral("lstMain"));
+  listModel_ = new DocumentListModel(lstMain);
+  lstMain->setModel(listModel_);
+  lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
+  lstMain->installEventFilter(this);
+  connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    // The user moved through the list (arrow keys or a press): the document follows.
+    if (positioning_ || IsEditing_ || !i.isValid()) return;
+    const QString number = listModel_->numberAt(i.row());
+    guarded("lstMain_Click", [&] { lstMain_Click(number); });
+  });
+  connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    const QString number = listModel_->numberAt(i.row());
+    if (IsEditing_ || number == CurrentOrderID_) return;  // shown already by the press
+    guarded("lstMain_Click", [&] { lstMain_Click(number); });
+  });
+  connect(lstMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    const QString number = listModel_->numberAt(i.row());
+    guarded("lstMain_DblClick", [&] { lstMain_DblClick(number); });
+  });
+
+  // The header boxes hand their focus and keys to the shared edit-box behaviour.
+  modUI::Attach(txtOrderDate, modUI::FieldType::Date)->setNextBox(txtNote);
+  TypingLimit::apply(txtOrderDate, 10);
+  modUI::Attach(txtPartnerID, setup_.partnerFieldType,
+                modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyDown | modUI::TextBoxBehaviour::KeyPress)
+      ->setGrid(flxMain);
+  txtPartnerID->installEventFilter(this);
+  TypingLimit::apply(txtNote, 32);
+  const QByteArray changeProcedure = (setup_.partnerBoxName + QStringLiteral("_Change")).toLatin1();
+  connect(txtPartnerID, &QLineEdit::textChanged, this, [this, changeProcedure] {
+    if (settingPartner_) return;
+    guarded(changeProcedure.constData(), [this] { txtPartnerID_Change(); });
+  });
+  connect(cmdSelectOrderDate, &QPushButton::clicked, this,
+          [this] { guarded("cmdSelectOrderDate_Click", [this] { cmdSelectOrderDate_Click(); }); });
+  // The partner is chosen when a document is started; its own button stays unused here.
+  cmdSelectPartner->setEnabled(false);
+
+  setTabOrder(txtOrderDate, txtNote);
+  setTabOrder(txtNote, flxMain);
+  setTabOrder(flxMain, lstMain);
+}
+
+void DocumentForm::setButtonAction(const QString& key, std::function<void()> action) {
+  buttonActions_.insert(key, std::move(action));
+}
+
+QAction* DocumentForm::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
+
+QStringList DocumentForm::listTexts() const { return listModel_->texts(); }
+
+QString DocumentForm::listBoundText() const {
+  const QModelIndex i = lstMain->currentIndex();
+  return (i.isValid() && lstMain->selectionModel()->isSelected(i)) ? listModel_->numberAt(i.row()) : QString();
+}
+
+CellEditor* DocumentForm::openCellEditor() const {
+  for (CellEditor* e : cellEditors_)
+    if (e->isVisible()) return e;
+  return nullptr;
+}
+
+DocumentForm::Mode DocumentForm::UserMode() const {
+  if (IsAddNew_) return Mode::Add;
+  return IsEditing_ ? Mode::Modify : Mode::Browse;
+}
+
+QString DocumentForm::context(const char* procedure) { return PaddedContext(QString::fromLatin1(procedure)); }
+
+void DocumentForm::guarded(const char* procedure, const std::function<void()>& command) {
+  StepRunner run(context(procedure));
+  run(command);
+}
+
+// ---- Opening ----
+
+void DocumentForm::Form_Load() {
+  StepRunner run(QStringLiteral("例外程序　　　　：Form_Load\r\n"));
+  if (!run([this] { BaseCaption_ = setup_.designCaption; })) return;
+  if (!run([this] { subFormUserModeModify(false); })) return;
+  if (!run([this] {
+        FlexInitialize(0);
+        FlexRefreshBackColor();
+      }))
+    return;
+  if (!run([this] { subFormListRefresh(); })) return;
+  if (!run([this] { FormLoadFirst(); })) return;
+  run([this] { subFormCaption(); });
+}
+
+void DocumentForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (placed_) return;
+  placed_ = true;
+  // At the top left of the main window's work area, in its opening size.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->move(0, 0);
+    sub->resize(px(setup_.openedWidth), px(setup_.openedHeight));
+  } else if (!isWindow()) {
+    move(0, 0);
+  }
+}
+
+void DocumentForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (tlbMain) tlbMain->setGeometry(0, 0, width(), px(648));
+}
+
+// ---- The list ----
+
+void DocumentForm::subFormListRefresh() {
+  StepRunner run(context("subFormListRefresh"));
+  QStringList texts, numbers;
+  run([&] {
+    texts.clear();
+    numbers.clear();
+    modConn::Guard guard;
+    if (!modConn::OpenConnection()) return;
+    QSqlQuery& q = modConn::Run(setup_.listSql);
+    while (q.next()) {
+      texts << modDB::FieldToString(q.value(0));
+      numbers << modDB::FieldToString(q.value(1));
+    }
+    q.finish();
+    modConn::CloseConnection();
+  });
+  positioning_ = true;
+  listModel_->setItems(texts, numbers);
+  positioning_ = false;
+  DocumentCount_ = int(numbers.size());
+  if (DocumentCount_ == 0) subFormListEmpty();
+  browseCommands();
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentForm::subFormListEmpty() {
+  for (const char* key : {"Modify", "Nullify", "Print", "Find"})
+    if (QAction* a = button(QString::fromLatin1(key))) a->setEnabled(false);
+  subFormClear();
+}
+
+void DocumentForm::positionList(const QString& number) {
+  positioning_ = true;
+  const int row = listModel_->rowOf(number);
+  if (row >= 0) {
+    const QModelIndex i = listModel_->index(row);
+    lstMain->setCurrentIndex(i);
+    lstMain->scrollTo(i);
+  } else {
+    lstMain->selectionModel()->clear();
+  }
+  positioning_ = false;
+}
+
+void DocumentForm::showDocument(const QString& number) {
+  positionList(number);
+  FormLoadRecord(number);
+  subFormCaption();
+}
+
+void DocumentForm::FormLoadFirst() {
+  const QString first = modDB::GetScalarString(setup_.firstNumberSql);
+  positionList(first);
+  FormLoadRecord(first);
+}
+
+void DocumentForm::lstMain_Click(const QString& number) {
+  if (number.trimmed().isEmpty()) return;
+  FormLoadRecord(number);
+  subFormCaption();
+}
+
+void DocumentForm::lstMain_DblClick(const QString& number) {
+  if (IsEditing_ || number.trimmed().isEmpty()) return;
+  if (number != CurrentOrderID_) {
+    FormLoadRecord(number);
+    subFormCaption();
+  }
+  subFormModify();
+}
+
+bool DocumentForm::lstMain_KeyDown(QKeyEvent* e) {
+  if (IsEditing_) return false;
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      guarded("lstMain_KeyDown", [this] { subFormModify(); });
+      return true;
+    case Qt::Key_Delete:
+      guarded("lstMain_KeyDown", [this] { subFormDelete(); });
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Modes, caption and the commands' enabling ----
+
+void DocumentForm::subFormUserModeModify(bool Editing) {
+  for (CellEditor* e : cellEditors_) e->hide();
+  CellEditorOpen_ = false;
+  for (QAction* a : tlbMain->actions()) {
+    const QString key = a->objectName();
+    if (key == QLatin1String("Cancel") || key == QLatin1String("Save")) a->setEnabled(Editing);
+    else if (key != QLatin1String("Import") && key != QLatin1String("Export")) a->setEnabled(!Editing);
+  }
+  lstMain->setEnabled(!Editing);
+  // Every edit box, button and 3-D panel of the window: the labels grey out in browse mode.
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)) w->setEnabled(Editing);
+  if (!Editing) browseCommands();
+  subFormCaption();
+}
+
+void DocumentForm::browseCommands() {
+  if (IsEditing_) return;
+  const bool actOn = !CurrentOrderID_.isEmpty() && !IsNullified_;
+  for (const char* key : {"Modify", "Nullify", "Print", "Export"})
+    if (QAction* a = button(QString::fromLatin1(key))) a->setEnabled(actOn);
+  if (QAction* a = button(QStringLiteral("Find"))) a->setEnabled(DocumentCount_ > 0);
+}
+
+void DocumentForm::subFormShowNullify(bool Nullified) {
+  sspNullify->setVisible(Nullified);
+  sspNullify->setEnabled(Nullified);
+  browseCommands();
+  QFont f = flxMain->font();
+  f.setStrikeOut(Nullified);
+  flxMain->setFont(f);
+}
+
+void DocumentForm::subFormCaption() {
+  QString t = BaseCaption_ + QStringLiteral("：") + CurrentOrderID_;
+  if (IsAddNew_) {
+    t += QStringLiteral("（新增模式）");
+  } else if (IsEditing_) {
+    t += QStringLiteral("（修改模式）");
+  } else {
+    if (IsNullified_) t += QStringLiteral("〔已作廢〕");
+    t += captionExtra();
+    t += QStringLiteral("（瀏覽模式／共 ") + QString::number(DocumentCount_) + QStringLiteral(" 張單據）");
+  }
+  setWindowTitle(t);
+}
+
+void DocumentForm::subFormClear() {
+  for (CellEditor* e : cellEditors_) e->hide();
+  CellEditorOpen_ = false;
+  CurrentOrderID_.clear();
+  sspOrderID->clear();
+  setPartnerText(QString());
+  txtNote->clear();
+  txtOrderDate->clear();
+  FlexInitialize(0);
+}
+
+void DocumentForm::FlexRefreshBackColor() { modUI::FlexRefreshBackColor(flxMain); }
+
+void DocumentForm::setBlueHeadings(const QList<int>& columns) {
+  QSet<int> sections;
+  for (int c : columns) sections.insert(c - flxMain->FixedCols());
+  QHeaderView* header = flxMain->horizontalHeader();
+  if (auto* old = dynamic_cast<HeadingStyle*>(header->style()); old && old->parent() == header) {
+    if (old->blue() == sections) return;
+    header->setStyle(nullptr);
+    delete old;
+  }
+  auto* style = new HeadingStyle(sections);
+  style->setParent(header);
+  header->setStyle(style);
+}
+
+// ---- The partner box ----
+
+void DocumentForm::setPartnerText(const QString& code) {
+  settingPartner_ = true;
+  txtPartnerID->setText(code);
+  settingPartner_ = false;
+  txtPartnerID_Change();
+}
+
+QString DocumentForm::partnerName(const QString& code) {
+  return setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modDB_ZORIV::GetSupplierName(code)
+                                                                    : modDB_ZORIV::GetCustomerName(code);
+}
+
+void DocumentForm::txtPartnerID_Change() {
+  const QString code = txtPartnerID->text();
+  sspPartnerName->setText(partnerName(code));
+  if (!IsAddNew_) return;
+  // While adding, the number the document would get now is shown as a preview.
+  CurrentPartnerID_ = code;
+  const int length = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modSystem_ZORIV::FixedLengthSupplierID
+                                                                                : modSystem_ZORIV::FixedLengthCustomerID;
+  sspOrderID->setText(code.size() == length ? modDB_ZORIV::GetNewOrderID(setup_.orderType, code) : QString());
+}
+
+void DocumentForm::txtPartnerID_LostFocus() {
+  CurrentPartnerID_ = txtPartnerID->text().trimmed().toUpper();
+}
+
+bool DocumentForm::choosePartner(QString& code) {
+  return setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modUI_ZORIV::SelectSupplier(code, this)
+                                                                    : modUI_ZORIV::SelectCustomer(code, this);
+}
+
+void DocumentForm::lockPartner() {
+  txtPartnerID->setEnabled(false);
+  cmdSelectPartner->setEnabled(false);
+}
+
+void DocumentForm::cmdSelectOrderDate_Click() {
+  QString picked;
+  frmAP_ModCalendar calendar(this);
+  calendar.PickDate(picked, QString());
+  calendar.Dispose();
+  const QDate d = modUI::ReadDate(picked);
+  if (d.isValid()) txtOrderDate->setText(modUI::FormatDate(d));
+}
+
+// ---- Commands ----
+
+void DocumentForm::tlbMain_ButtonClick(const QString& key) {
+  guarded("tlbMain_ButtonClick", [&] {
+    if (key == QLatin1String("AddNew")) subFormAddNew();
+    else if (key == QLatin1String("Modify")) subFormModify();
+    else if (key == QLatin1String("Nullify")) subFormDelete();
+    else if (key == QLatin1String("Cancel")) subFormCancel();
+    else if (key == QLatin1String("Save")) subFormSave();
+    else if (key == QLatin1String("Print")) subFormPrint();
+    else if (key == QLatin1String("Find")) subFormFind();
+    else if (key == QLatin1String("Quit")) closeForm();
+    else if (const auto it = buttonActions_.constFind(key); it != buttonActions_.constEnd() && *it) (*it)();
+  });
+}
+
+bool DocumentForm::subFormAddNew() {
+  IsEditing_ = true;
+  IsAddNew_ = true;
+  PreviousOrderID_ = CurrentOrderID_;
+  QString code;
+  if (!choosePartner(code)) {
+    Modal::msgBox(QStringLiteral("使用者已取消"), Modal::Icon::Warning, QStringLiteral("取消新增"));
+    subFormCancel();
+    return false;
+  }
+  subFormClear();
+  setPartnerText(code);
+  IsNullified_ = false;
+  subFormShowNullify(false);
+  subFormUserModeModify(true);
+  FlexRefreshBackColor();
+  sspOperatorName->setText(modSystem::LoginNameUser);
+  txtOrderDate->setText(modMain::GetDefaultOrderDate(setup_.orderType));
+  lockPartner();
+  modUI::SetFocusGrid(flxMain, true);
+  return true;
+}
+
+void DocumentForm::subFormModify() {
+  if (IsEditing_ || IsNullified_) return;
+  const QString number = sspOrderID->text();
+  // Nothing is shown: there is no document to modify.
+  if (number.isEmpty() || CurrentOrderID_.isEmpty()) return;
+  IsAddNew_ = false;
+  IsEditing_ = true;
+  subFormUserModeModify(true);
+  lockPartner();
+  CurrentOrderID_ = number;
+  PreviousOrderID_ = number;
+  modUI::SetFocusGrid(flxMain, true);
+}
+
+void DocumentForm::subFormCancel() {
+  IsEditing_ = false;
+  IsAddNew_ = false;
+  subFormUserModeModify(false);
+  const QString previous = PreviousOrderID_;
+  if (!FormLoadRecord(previous)) {
+    // No document to return to: what was typed goes, and nothing is left to act on.
+    subFormClear();
+    sspOperatorName->clear();
+    IsNullified_ = false;
+    subFormShowNullify(false);
+  }
+  positionList(previous);
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+  subFormCaption();
+}
+
+void DocumentForm::subFormSave() {
+  StepRunner run(context("subFormSave"));
+  run([this] {
+    // What an open cell editor holds goes into its cell first, as Enter would put it.
+    if (!commitCellEditor()) return;
+    if (!FormSaveCheck()) return;
+    if (!FormSave()) return;
+    const QString saved = CurrentOrderID_;
+    IsEditing_ = false;
+    IsAddNew_ = false;
+    subFormUserModeModify(false);
+    subFormListRefresh();
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
+    // The document as stored, under the number the save drew.
+    showDocument(saved);
+    if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+bool DocumentForm::FormSaveCheck() {
+  const QString date = txtOrderDate->text().trimmed();
+  QString problem;
+  if (date.isEmpty()) problem = QStringLiteral("「單據日期」尚未輸入\r\n\r\n請重新輸入");
+  // A text that is no real date is never handed to the database.
+  else if (!modUI::ReadDate(date).isValid()) problem = QStringLiteral("「單據日期」輸入不正確\r\n\r\n請重新輸入");
+  if (!problem.isEmpty()) {
+    Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+    modUI::SetFocusTextBox(txtOrderDate);
+    return false;
+  }
+  return FormSaveCheckLines();
+}
+
+bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
+
+bool DocumentForm::FormSave() {
+  modConn::Guard guard;  // leaving on any path rolls back and closes
+  CurrentPartnerID_ = txtPartnerID->text();
+  const QDate date = modUI::ReadDate(txtOrderDate->text().trimmed());
+  const QString note = txtNote->text();
+  const bool adding = IsAddNew_;
+  QString number = adding ? QString() : CurrentOrderID_;
+  if (!modConn::OpenConnection()) return false;
+  StepRunner run(context("FormSave"));
+  const int level = modConn::TransLevel();
+  if (!run([] { modConn::BeginTrans(); }) || modConn::TransLevel() == level) return false;
+
+  if (!adding && !run([&] {
+        modConn::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(setup_.detailTable), {number});
+      }))
+    return false;
+
+  if (adding) {
+    if (!run([&] {
+          // Drawn inside the transaction: the preview shown while adding is not reserved.
+          number = modDB_ZORIV::GetNewOrderID(setup_.orderType, CurrentPartnerID_);
+          modConn::Fields f{{QStringLiteral("OrderID"), number},
+                            {QStringLiteral("Active"), 1},
+                            {setup_.partnerColumn, CurrentPartnerID_},
+                            {QStringLiteral("IdUserAddNew"), modSystem::LoginIdUser}};
+          f += newHeaderColumns();
+          f << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
+          modConn::InsertRow(setup_.headTable, f);
+        }))
+      return false;
+  } else {
+    if (!run([&] {
+          bool first = false;
+          {
+            Recordset rs = modConn::OpenRecordset(
+                QStringLiteral("SELECT TimeModifyFirst FROM %1 WHERE OrderID = ?").arg(setup_.headTable), {number});
+            first = !rs.atEnd() && rs.isNull(0);
+            rs.close();
+          }
+          const QDateTime now = modDB::GetServerTime();
+          modConn::Fields f;
+          if (first)
+            f << modConn::Field{QStringLiteral("IdUserModifyFirst"), modSystem::LoginIdUser}
+              << modConn::Field{QStringLiteral("TimeModifyFirst"), now};
+          f << modConn::Field{QStringLiteral("IdUserModifyLast"), modSystem::LoginIdUser}
+            << modConn::Field{QStringLiteral("TimeModifyLast"), now}
+            << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
+          f += modifiedHeaderColumns();
+          modConn::UpdateRow(setup_.headTable, f, {{QStringLiteral("OrderID"), number}});
+        }))
+      return false;
+  }
+
+  if (!run([&] {
+        for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
+      }))
+    return false;
+  if (!FormSaveSteps(run, number)) return false;
+
+  // A step passed over makes the commit roll everything back: nothing partial is stored.
+  bool committed = false;
+  try {
+    committed = modConn::CommitTrans();
+  } catch (const std::exception& e) {
+    const DbError err = modSystem::ToReportedError(e);
+    modSystem::ErrText = context("FormSave");
+    modSystem::ShowErrorReport(&err, modSystem::ErrText);
+    return false;
+  }
+  if (!committed) return false;
+  modConn::CloseConnection();
+  CurrentOrderID_ = number;
+  return true;
+}
+
+void DocumentForm::subFormDelete() {
+  StepRunner run(context("subFormDelete"));
+  run([this] {
+    if (IsEditing_) return;
+    const QString number = sspOrderID->text();
+    if (number.isEmpty() || CurrentOrderID_.isEmpty() || IsNullified_) return;
+    CurrentOrderID_ = number;
+    const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
+                             setup_.nullifyPartnerText + sspPartnerName->text() +
+                             QStringLiteral("\r\n單據日期：") + txtOrderDate->text();
+    if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
+        Modal::Ok) {
+      Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return;
+    }
+    const long changed = modDB::ExecuteNoQuery(
+        QStringLiteral("UPDATE %1 SET Active = 0, IdUserNullify = ?, TimeNullify = GETDATE() WHERE OrderID = ?")
+            .arg(setup_.headTable),
+        {modSystem::LoginIdUser, number});
+    subFormListRefresh();
+    showDocument(number);
+    // A statement that failed was reported by itself; the document shows its true state.
+    if (changed > 0)
+      Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
+                    QStringLiteral("刪除程序"));
+    subFormCaption();
+  });
+}
+
+void DocumentForm::subFormFind() {
+  frmAP_ModSelectRecord picker(this);
+  struct Disposer {
+    frmAP_ModSelectRecord& p;
+    ~Disposer() { p.Dispose(); }
+  } disposer{picker};
+  picker.setSelectCommandText(setup_.findSql);
+  picker.Show();
+  if (!picker.Selected()) return;
+  const QString number = picker.SelectValue();
+  showDocument(number);
+}
+
+void DocumentForm::subFormPrint() {
+  if (IsEditing_ || IsNullified_ || CurrentOrderID_.isEmpty()) return;
+  if (printHandler_)
+    printHandler_({sspOrderID->text(), CurrentPartnerID_, txtOrderDate->text(), sspPartnerName->text()});
+}
+
+void DocumentForm::subFormQuit() {
+  if (!IsEditing_) closeForm();
+}
+
+void DocumentForm::closeForm() {
+  closing_ = true;
+  for (CellEditor* e : cellEditors_) e->hide();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
+}
+
+// ---- Loading ----
+
+bool DocumentForm::FormLoadRecord(const QString& OrderID) {
+  const QString number = OrderID.trimmed();
+  if (number.isEmpty()) return false;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return false;
+  StepRunner run(context("FormLoadRecord"));
+  bool found = false;
+  if (!run([&] {
+        Recordset rs = modConn::OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE OrderID = ?").arg(setup_.headTable),
+                                              {number});
+        found = !rs.atEnd();
+        if (found) {
+          for (CellEditor* e : cellEditors_) e->hide();
+          CellEditorOpen_ = false;
+          showHeader(rs);
+        }
+        rs.close();
+      }))
+    return false;
+  if (!found) return false;
+  modConn::CloseConnection();
+  subFormShowNullify(IsNullified_);
+  if (!run([&] { FlexLoadLines(number); })) return false;
+  FlexInitialize(1);
+  FlexRefreshBackColor();
+  return true;
+}
+
+void DocumentForm::showHeader(const Recordset& rs) {
+  CurrentOrderID_ = modDB::FieldToString(rs.value(QStringLiteral("OrderID")));
+  CurrentPartnerID_ = modDB::FieldToString(rs.value(setup_.partnerColumn));
+  IsNullified_ = !modDB::FieldToBoolean(rs.value(QStringLiteral("Active")));
+  sspOrderID->setText(CurrentOrderID_);
+  setPartnerText(CurrentPartnerID_);
+  sspOperatorName->setText(modDB_ZORIV::GetUserNameByID(modDB::FieldToString(rs.value(QStringLiteral("IdUserAddNew")))));
+  const QVariant date = rs.value(QStringLiteral("OrderDate"));
+  txtOrderDate->setText(date.isNull() ? QString() : modUI::FormatDate(modDB::FieldToDate(date).date()));
+  txtNote->setText(modDB::FieldToString(rs.value(QStringLiteral("Note"))));
+}
+
+void DocumentForm::FlexLoadLines(const QString& number) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  flxMain->fillFromQuery(setup_.linesSql, {number});
+  flxMain->setRows(flxMain->Rows() + 1);
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+// ---- Keys ----
+
+bool DocumentForm::previewKey(QObject* receiver, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(receiver);
+  if (!w || (w != this && !isAncestorOf(w))) return false;
+  if (e->type() == QEvent::KeyRelease) {
+    seenKey_ = nullptr;
+    return false;
+  }
+  // A key that the control passed on reaches its parents too; the window looks at it once.
+  auto* seen = qobject_cast<QWidget*>(seenReceiver_.data());
+  const bool passedOn = e == seenKey_ && seen && seen != w && w->isAncestorOf(seen);
+  seenKey_ = e;
+  seenReceiver_ = w;
+  if (passedOn) return false;
+  bool took = false;
+  guarded("Form_KeyDown", [&] { took = Form_KeyDown(static_cast<QKeyEvent*>(e)); });
+  return took;
+}
+
+bool DocumentForm::Form_KeyDown(QKeyEvent* e) {
+  const bool editing = IsEditing_, adding = IsAddNew_;
+  const bool ctrl = ctrlOnly(e);
+  switch (e->key()) {
+    case Qt::Key_Escape:
+      if (CellEditorOpen_) return false;  // the editor closes itself
+      if (editing) subFormCancel();
+      else subFormQuit();
+      break;
+    case Qt::Key_Insert:
+      if (!editing) subFormAddNew();
+      break;
+    case Qt::Key_F2:
+      if (!editing) subFormModify();
+      break;
+    case Qt::Key_N:
+      if (ctrl && !editing) subFormAddNew();
+      break;
+    case Qt::Key_P:
+      if (ctrl && setup_.printShortcut && !editing && !IsNullified_) subFormPrint();
+      break;
+    case Qt::Key_Q:
+      if (ctrl && editing) closeForm();
+      break;
+    case Qt::Key_S:
+      if (ctrl && editing) subFormSave();
+      break;
+    default:
+      return false;
+  }
+  // A key that changed the window's mode has done its work: the control never sees it.
+  return closing_ || editing != IsEditing_ || adding != IsAddNew_;
+}
+
+bool DocumentForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == flxMain && e->type() == QEvent::KeyPress) return flxMain_KeyDown(static_cast<QKeyEvent*>(e));
+  if (watched == lstMain && e->type() == QEvent::KeyPress) return lstMain_KeyDown(static_cast<QKeyEvent*>(e));
+  if (watched == txtPartnerID && e->type() == QEvent::FocusOut) txtPartnerID_LostFocus();
+  return QWidget::eventFilter(watched, e);
+}
+
+bool DocumentForm::flxMain_KeyDown(QKeyEvent* e) {
+  const int key = e->key();
+  const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const bool letter = plain && key >= Qt::Key_A && key <= Qt::Key_Z;
+  const bool digit = plain && key >= Qt::Key_0 && key <= Qt::Key_9;
+  const bool typed = plain && !e->text().isEmpty() && e->text().at(0).isPrint();
+  // The grid is no search box: typed characters never move its cursor.
+  if (!IsEditing_) return typed || key == Qt::Key_Return || key == Qt::Key_Enter;
+  const int row = flxMain->Row(), col = flxMain->Col();
+  if (row < flxMain->FixedRows() || col < 0) return typed;
+  EditRow_ = row;
+  EditCol_ = col;
+  bool took = true;
+  guarded("flxMain_KeyDown", [&] {
+    switch (key) {
+      case Qt::Key_Left:
+        took = false;
+        if (col == setup_.wrapFirstColumn && setup_.wrapLastColumn >= 0) {
+          if (WrapArmed_) {
+            WrapArmed_ = false;
+            flxMain->setCurrent(row, setup_.wrapLastColumn);
+            took = true;
+          } else {
+            WrapArmed_ = true;
+          }
+        } else {
+          WrapArmed_ = false;
+        }
+        return;
+      case Qt::Key_Right:
+        took = false;
+        if (col == setup_.wrapLastColumn && setup_.wrapFirstColumn >= 0) {
+          if (WrapArmed_) {
+            WrapArmed_ = false;
+            flxMain->setCurrent(row, setup_.wrapFirstColumn);
+            took = true;
+          } else {
+            WrapArmed_ = true;
+          }
+        } else {
+          WrapArmed_ = false;
+        }
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        gridEnter(row, col);
+        return;
+      case Qt::Key_Delete:
+        FlexDeleteRow();
+        return;
+      case Qt::Key_Insert:
+        FlexInsertRow();
+        return;
+      default:
+        break;
+    }
+    if (letter) gridCharacter(row, col, QChar(u'A' + (key - Qt::Key_A)));
+    else if (digit) gridCharacter(row, col, QChar(u'0' + (key - Qt::Key_0)));
+    else took = typed;
+  });
+  return took;
+}
+
+void DocumentForm::flxMain_DblClick(int row, int col) {
+  if (!IsEditing_ || row < flxMain->FixedRows()) return;
+  EditRow_ = row;
+  EditCol_ = col;
+  guarded("flxMain_DblClick", [&] { gridEnter(row, col); });
+}
+
+// ---- Grid rows ----
+
+bool DocumentForm::rowInUse(int row) const {
+  return row >= flxMain->FixedRows() && row < flxMain->Rows() && !flxMain->TextMatrix(row, setup_.nameColumn).isEmpty();
+}
+
+void DocumentForm::GridGrowth(int row) {
+  if (row != flxMain->Rows() - 1) return;
+  const int r = flxMain->Row(), c = flxMain->Col();
+  flxMain->setRows(flxMain->Rows() + 1);
+  if (r >= 0 && c >= 0) flxMain->setCurrent(r, c);
+}
+
+void DocumentForm::FlexDeleteRow() {
+  const int row = flxMain->Row(), col = flxMain->Col();
+  if (row < flxMain->FixedRows()) return;
+  if (Modal::msgBox(QStringLiteral("是否欲刪除本列資料？\r\n\r\n刪除本列資料，且以下儲存格資料將往上挪移。"),
+                    Modal::Icon::Question, QStringLiteral("刪除資料列"), Modal::OkCancel, Modal::Cancel) != Modal::Ok)
+    return;
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  const int rows = flxMain->Rows(), cols = flxMain->Cols();
+  for (int r = row; r < rows - 1; ++r)
+    for (int c = 0; c < cols; ++c) flxMain->setTextMatrix(r, c, flxMain->TextMatrix(r + 1, c));
+  for (int c = 0; c < cols; ++c) flxMain->setTextMatrix(rows - 1, c, QString());
+  flxMain->setUpdatesEnabled(redraw);
+  flxMain->setCurrent(row, col);
+  flxMain->viewport()->update();
+}
+
+void DocumentForm::FlexInsertRow() {
+  const int row = flxMain->Row(), col = flxMain->Col();
+  if (row < flxMain->FixedRows()) return;
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  flxMain->setRows(flxMain->Rows() + 1);
+  const int cols = flxMain->Cols();
+  for (int r = flxMain->Rows() - 1; r > row; --r)
+    for (int c = 0; c < cols; ++c) flxMain->setTextMatrix(r, c, flxMain->TextMatrix(r - 1, c));
+  for (int c = 0; c < cols; ++c) flxMain->setTextMatrix(row, c, QString());
+  flxMain->setUpdatesEnabled(redraw);
+  flxMain->setCurrent(row, col);
+  flxMain->viewport()->update();
+}
+
+// ---- Cell editors ----
+
+CellEditor* DocumentForm::addCellEditor(const QString& name, qint16 fieldType, int limit, std::function<void()> enter) {
+  auto* editor = new CellEditor(this, name, fieldType);
+  editor->setTypingLimit(limit);
+  const QByteArray procedure = (name + QStringLiteral("_KeyDown")).toLatin1();
+  editor->onEnter = [this, procedure, enter] {
+    guarded(procedure.constData(), [&] {
+      if (enter) enter();
+    });
+  };
+  editor->onEscape = [this, editor] { closeCellEditor(editor, true); };
+  editor->onFocusIn = [this] { CellEditorOpen_ = true; };
+  editor->onLeft = [this] { CellEditorOpen_ = false; };
+  cellEditors_ << editor;
+  return editor;
+}
+
+void DocumentForm::FlexEditCell(CellEditor* editor, int row, int col, const QString& text, bool typed) {
+  EditRow_ = row;
+  EditCol_ = col;
+  flxMain->setCurrent(row, col);
+  const QModelIndex i = flxMain->currentIndex();
+  flxMain->scrollTo(i);
+  // Over the cell as the window shows it (the grid's border already counted), 20 twips wider.
+  const QRect cell = flxMain->visualRect(i);
+  const QPoint at = flxMain->viewport()->mapTo(this, cell.topLeft());
+  editor->setGeometry(at.x(), at.y(), cell.width() + px(20), cell.height());
+  editor->setText(text);
+  editor->show();
+  editor->raise();
+  CellEditorOpen_ = true;
+  if (typed) modUI::SetFocusTextBox(editor, false, true);
+  else modUI::SetFocusTextBox(editor, true);
+}
+
+void DocumentForm::closeCellEditor(CellEditor* editor, bool focusGrid) {
+  if (editor) editor->hide();
+  CellEditorOpen_ = false;
+  if (focusGrid) modUI::SetFocusGrid(flxMain, false);
+}
+
+bool DocumentForm::commitCellEditor() {
+  CellEditor* editor = openCellEditor();
+  if (!editor) return true;
+  if (editor->onEnter) editor->onEnter();
+  return !editor->isVisible();
+}

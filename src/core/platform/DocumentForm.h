@@ -1,0 +1,285 @@
+#pragma once
+// The document window: a toolbar, a header (number, date, partner, operator, note), a line
+// grid edited through floating cell editors, and the list of the documents of its kind; three
+// modes (browse, add, modify). Written once; each document window configures it with its
+// tables, statements, texts and buttons, adds its own header controls and cell editors, and
+// overrides the hooks where its rules differ (grid set-up and keys, line rule and checks,
+// columns of its own, how a new document starts, printing).
+//
+//   class frmOR_CustomerQuote : public DocumentForm {
+//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {
+//       txtBuffPrice = addCellEditor("txtBuffPrice", modUI::FieldType::Quantity, 4,
+//                                    [this] { txtBuffPrice_Enter(); });
+//       Form_Load();
+//     }
+//     void FlexInitialize(int mode) override;            // its columns
+//     void gridEnter(int row, int col) override;         // Enter and double-click by column
+//     void gridCharacter(int row, int col, QChar c) override;
+//     QList<modConn::Fields> FormSaveLines(const QString& number) override;  // its line rule
+//   };
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "core/database/Recordset.h"
+#include "core/database/modConn.h"
+#include "core/platform/Toolbar.h"
+
+class CellEditor;
+class DocumentListModel;
+class FlexGrid;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QToolBar;
+class StepRunner;
+
+class DocumentForm : public QWidget {
+  Q_OBJECT
+public:
+  enum class Mode { Browse, Add, Modify };
+
+  struct Setup {
+    QString formName;          // "frmOR_CustomerOrder"
+    QString designCaption;     // "客戶訂購單"
+    qint16 orderType = 0;      // the kind: number letter and default date
+    QString headTable;         // "OR_HeadCustomerOrder"
+    QString detailTable;       // "OR_DetailCustomerOrder"
+    QString partnerColumn = QStringLiteral("CustomerID");
+    // The list: ListField shown, BoundColumn the number; documents with lines only.
+    QString listSql;
+    // The smallest number of all documents of the kind.
+    QString firstNumberSql;
+    // The record picker of Find; its first column is the number.
+    QString findSql;
+    // The lines of a document, one "?" for its number, in the grid's column order.
+    QString linesSql;
+    // The toolbar, left to right (standardButtons() when left empty).
+    QList<ToolButtonSpec> buttons;
+    bool printShortcut = true;  // Ctrl+P prints in browse mode
+    // Sizes in twips: as created, and as placed at the top left of the main window.
+    int createdWidth = 15084, createdHeight = 9468;
+    int openedWidth = 15156, openedHeight = 9828;
+    // The partner of the header.
+    QString partnerLabel = QStringLiteral("客戶名稱");
+    QString partnerBoxName = QStringLiteral("txtCustomerID");
+    QString partnerNameName = QStringLiteral("sspCustomerName");
+    QString partnerButtonName = QStringLiteral("cmdSelectCustomer");
+    qint16 partnerFieldType = 31;
+    // The partner's line in the nullify question.
+    QString nullifyPartnerText = QStringLiteral("客戶名稱：");
+    // The grid: a data row is in use when this column holds text (the product name).
+    int nameColumn = 1;
+    // Left twice in the first of these columns jumps to the last, Right twice in the last
+    // jumps to the first (-1: no wrapping).
+    int wrapFirstColumn = -1, wrapLastColumn = -1;
+  };
+
+  // The document toolbar of Import and Export included; with the barcode button after Find.
+  static QList<ToolButtonSpec> standardButtons(bool barcode = false);
+
+  explicit DocumentForm(const Setup& setup, QWidget* parent = nullptr);
+  ~DocumentForm() override;
+
+  // ---- What the window holds ----
+  Mode UserMode() const;
+  bool IsEditing() const { return IsEditing_; }
+  bool IsAddNew() const { return IsAddNew_; }
+  bool CellEditorOpen() const { return CellEditorOpen_; }
+  bool IsNullified() const { return IsNullified_; }
+  QString CurrentOrderID() const { return CurrentOrderID_; }
+  QString PreviousOrderID() const { return PreviousOrderID_; }
+  QString CurrentPartnerID() const { return CurrentPartnerID_; }
+  int DocumentCount() const { return DocumentCount_; }
+  int EditRow() const { return EditRow_; }
+  int EditCol() const { return EditCol_; }
+  bool WrapArmed() const { return WrapArmed_; }
+  QString BaseCaption() const { return BaseCaption_; }
+  const Setup& setup() const { return setup_; }
+
+  // ---- Controls ----
+  QToolBar* tlbMain = nullptr;
+  QLabel* SSPanel17 = nullptr;  // "單據編號"
+  QLabel* sspOrderID = nullptr;
+  QLabel* sspNullify = nullptr;
+  QLabel* SSPanel1 = nullptr;   // "單據日期"
+  QLineEdit* txtOrderDate = nullptr;
+  QPushButton* cmdSelectOrderDate = nullptr;
+  QLabel* SSPanel2 = nullptr;   // the partner's label
+  QLineEdit* txtPartnerID = nullptr;
+  QLabel* sspPartnerName = nullptr;
+  QPushButton* cmdSelectPartner = nullptr;
+  QLabel* SSPanel3 = nullptr;   // "操作員"
+  QLabel* sspOperatorName = nullptr;
+  QLabel* SSPanel5 = nullptr;   // "單據備註"
+  QLineEdit* txtNote = nullptr;
+  FlexGrid* flxMain = nullptr;
+  QListView* lstMain = nullptr;
+  QAction* button(const QString& key) const;
+
+  // The list: its texts, the number of the item it is positioned on ("" when none).
+  QStringList listTexts() const;
+  QString listBoundText() const;
+  // The cell editor that is shown, if any.
+  CellEditor* openCellEditor() const;
+
+  // Printing of the shown document: the printing module's function for the kind, handed what
+  // the window shows of the document (Print and Ctrl+P in browse mode, not when nullified).
+  struct PrintedDocument {
+    QString orderID;      // the number panel
+    QString partnerID;    // the partner's code
+    QString orderDate;    // the date box's text
+    QString partnerName;  // the partner's name panel
+  };
+  using PrintHandler = std::function<void(const PrintedDocument&)>;
+  void setPrintHandler(PrintHandler handler) { printHandler_ = std::move(handler); }
+  // The action of a button of the window's own (Barcode), run as the toolbar runs its keys.
+  void setButtonAction(const QString& key, std::function<void()> action);
+
+  // ---- The commands ----
+  virtual bool subFormAddNew();
+  virtual void subFormModify();
+  virtual void subFormCancel();
+  virtual void subFormSave();
+  virtual void subFormDelete();  // nullifies
+  virtual void subFormFind();
+  virtual void subFormPrint();
+  void subFormQuit();
+
+  virtual bool FormSaveCheck();
+  virtual bool FormSave();
+  virtual bool FormLoadRecord(const QString& OrderID);
+  virtual void FormLoadFirst();
+  virtual void subFormListRefresh();
+  virtual void subFormListEmpty();
+  virtual void subFormClear();
+  virtual void subFormShowNullify(bool Nullified);
+  virtual void subFormUserModeModify(bool Editing);
+  virtual void subFormCaption();
+  // Grid set-up: mode 0 also empties the grid to its new-document shape.
+  virtual void FlexInitialize(int Mode) = 0;
+  void FlexRefreshBackColor();
+
+protected:
+  // Opening: caption, browse mode, empty grid, list, first document, caption. A window
+  // calls it at the end of its constructor.
+  void Form_Load();
+
+  // ---- Hooks ----
+  // The partner picked when a document is started; false when none was chosen.
+  virtual bool choosePartner(QString& code);
+  virtual QString partnerName(const QString& code);
+  // Shows the header row of a loaded document (number, partner, state, operator, date and
+  // note by default); a window adds the columns of its own.
+  virtual void showHeader(const Recordset& rs);
+  // Fills the grid with the lines of a loaded document and one empty row after them.
+  virtual void FlexLoadLines(const QString& number);
+  // The columns a new header row gets besides number, partner, state, creator, date and note.
+  virtual modConn::Fields newHeaderColumns() { return {}; }
+  // The columns a modified header row gets besides the audit columns, date and note.
+  virtual modConn::Fields modifiedHeaderColumns() { return {}; }
+  // The rows stored as lines under the number, in grid order (the kind's line rule).
+  virtual QList<modConn::Fields> FormSaveLines(const QString& number) = 0;
+  // The checks of the lines before the save's transaction; false after telling the user.
+  virtual bool FormSaveCheckLines() { return true; }
+  // Further steps inside the save's transaction (another document marked, …).
+  virtual bool FormSaveSteps(StepRunner& run, const QString& number);
+  // Locks what a saved document may not change when it is modified.
+  virtual void lockPartner();
+  // The caption's text after the nullified mark in browse mode.
+  virtual QString captionExtra() const { return QString(); }
+  // The grid's keys by column, in add and modify mode (Enter and double-click; an upper-case
+  // letter A-Z or a digit).
+  virtual void gridEnter(int row, int col) = 0;
+  virtual void gridCharacter(int row, int col, QChar c) = 0;
+
+  // ---- Building blocks ----
+  // A 3-D panel (caption or value) and a label panel, placed in twips.
+  QLabel* addPanel(const QString& name, const QString& caption, int left, int top, int width, int height);
+  // Draws the headings of these grid columns in blue (the columns that take input).
+  void setBlueHeadings(const QList<int>& columns);
+  // A floating editor of a grid column; limit counts typed characters (0: none). Enter hands
+  // its text to the column's rule (run under the error report of "<name>_KeyDown"); Esc and
+  // the focus leaving it close it without writing.
+  CellEditor* addCellEditor(const QString& name, qint16 fieldType, int limit, std::function<void()> enter);
+  // Opens the editor over the cell: with the text all selected, or (typed) with the caret
+  // after it.
+  void FlexEditCell(CellEditor* editor, int row, int col, const QString& text, bool typed);
+  // Hides an editor without writing; the grid takes the focus when asked.
+  void closeCellEditor(CellEditor* editor, bool focusGrid);
+  // Hands an open editor's text to its column as Enter does; false when the column refused.
+  bool commitCellEditor();
+  // Whether a data row holds a product.
+  bool rowInUse(int row) const;
+  // One empty row is appended when the row is the grid's last.
+  void GridGrowth(int row);
+  void FlexDeleteRow();
+  void FlexInsertRow();
+  // Puts a number in the partner box as the program does (its change handling runs).
+  void setPartnerText(const QString& code);
+  // Positions the list on a number and shows that document, with its caption.
+  void showDocument(const QString& number);
+  // Selects the item of a number in the list (none when the list has no such item).
+  void positionList(const QString& number);
+  void closeForm();
+  // The padded context text of a procedure's error report.
+  static QString context(const char* procedure);
+
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+  Setup setup_;
+  QString BaseCaption_;
+  bool IsEditing_ = false;
+  bool IsAddNew_ = false;
+  bool CellEditorOpen_ = false;
+  QString CurrentPartnerID_;
+  bool IsNullified_ = false;
+  QString CurrentOrderID_;
+  QString PreviousOrderID_;
+  int DocumentCount_ = 0;
+  int EditRow_ = 0, EditCol_ = 0;
+  bool WrapArmed_ = false;
+  QList<CellEditor*> cellEditors_;
+
+  // Runs a command of an event under the common error report.
+  void guarded(const char* procedure, const std::function<void()>& command);
+
+private:
+  friend class DocumentKeyPreview;
+  void buildWindow();
+  // The window's first look at a key meant for one of its controls; true when it took it.
+  bool previewKey(QObject* receiver, QEvent* e);
+  void txtPartnerID_Change();
+  void txtPartnerID_LostFocus();
+  void cmdSelectOrderDate_Click();
+  void tlbMain_ButtonClick(const QString& key);
+  // Answers true when the window took the key (it changed the mode or closed the window).
+  bool Form_KeyDown(QKeyEvent* e);
+  bool flxMain_KeyDown(QKeyEvent* e);
+  void flxMain_DblClick(int row, int col);
+  bool lstMain_KeyDown(QKeyEvent* e);
+  void lstMain_Click(const QString& number);
+  void lstMain_DblClick(const QString& number);
+  // The enabling of Modify, Nullify, Print, Export and Find in browse mode: nothing acts on a
+  // document that is not shown, and a nullified one is neither modified nor printed.
+  void browseCommands();
+
+  DocumentListModel* listModel_ = nullptr;
+  QObject* keyPreview_ = nullptr;
+  PrintHandler printHandler_;
+  QHash<QString, std::function<void()>> buttonActions_;
+  bool positioning_ = false;      // the program, not the user, moves the list
+  bool settingPartner_ = false;   // the program sets the partner box
+  bool placed_ = false;
+  bool closing_ = false;
+  // The key event the window saw last, so that its passing on to the parents is not seen again.
+  const QEvent* seenKey_ = nullptr;
+  QPointer<QObject> seenReceiver_;
+};

@@ -1,0 +1,234 @@
+#include "documents/customer/frmOR_CustomerOrder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/lookups/CattyTael.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/ModalSeam.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/CustomerOrder.h"
+#include "documents/customer/frmAP_BarcodePrint.h"
+#include "documents/customer/print/DocumentPrint.h"
+
+namespace {
+
+// The grid's columns.
+constexpr int colProductID = 0;
+constexpr int colProductName = 1;
+constexpr int colUnitName = 2;
+constexpr int colUnitID = 3;
+constexpr int colQty = 4;
+constexpr int emptyRows = 40;
+
+DocumentForm::Setup orderSetup() {
+  DocumentForm::Setup s;
+  s.formName = QStringLiteral("frmOR_CustomerOrder");
+  s.designCaption = QStringLiteral("客戶訂購單");
+  s.orderType = CustomerOrder::OrderType;
+  s.headTable = QStringLiteral("OR_HeadCustomerOrder");
+  s.detailTable = QStringLiteral("OR_DetailCustomerOrder");
+  s.partnerColumn = QStringLiteral("CustomerID");
+  s.listSql = CustomerOrder::ListSql();
+  s.firstNumberSql = CustomerOrder::FirstNumberSql();
+  s.findSql = CustomerOrder::FindSql();
+  s.linesSql = CustomerOrder::LinesSql();
+  s.buttons = DocumentForm::standardButtons(true);
+  s.nameColumn = colProductName;
+  s.wrapFirstColumn = colProductID;
+  s.wrapLastColumn = colQty;
+  return s;
+}
+
+}  // namespace
+
+frmOR_CustomerOrder::frmOR_CustomerOrder(QWidget* parent) : DocumentForm(orderSetup(), parent) {
+  txtCustomerID = txtPartnerID;
+  sspCustomerName = sspPartnerName;
+  cmdSelectCustomer = cmdSelectPartner;
+  SSPanel4 = addPanel(QStringLiteral("SSPanel4"), QStringLiteral("已出貨之單號"), 120, 1800, 1572, 372);
+  sspOutOrderID = addPanel(QStringLiteral("sspOutOrderID"), QString(), 1680, 1800, 2052, 372);
+  sspOutOrderID->setToolTip(QStringLiteral("顯示此訂購單是否已有相對應之出貨單滿足訂購需求，"
+                                           "若已被滿足之此訂購單將不再被計算於入庫建議量中"));
+  // A product code is typed to the firm's code length; a quantity to six characters.
+  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
+                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
+  setButtonAction(QStringLiteral("Barcode"), [this] { subFormBarcode(); });
+  setPrintHandler([](const PrintedDocument& d) {
+    DocumentPrint::PrintCustomerOrder({d.orderID, d.partnerID, d.orderDate, d.partnerName});
+  });
+  Form_Load();
+}
+
+void frmOR_CustomerOrder::FlexInitialize(int Mode) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  if (Mode == 0) {
+    QVector<QString> cells(emptyRows * 5);
+    flxMain->grid()->fill(QStringList(5, QString()), std::move(cells), emptyRows);
+  }
+  flxMain->setTextMatrix(0, colProductID, QStringLiteral("產品代碼"));
+  flxMain->setTextMatrix(0, colProductName, QStringLiteral("產品名稱"));
+  flxMain->setTextMatrix(0, colUnitName, QStringLiteral("單位"));
+  flxMain->setTextMatrix(0, colQty, QStringLiteral("數量"));
+  flxMain->setColWidth(colProductID, 1500);
+  flxMain->setColWidth(colProductName, 1500);
+  flxMain->setColWidth(colUnitName, 1100);
+  flxMain->setColWidth(colUnitID, 0);
+  flxMain->setColWidth(colQty, 1000);
+  flxMain->setColAlignment(colProductID, Qt::AlignLeft | Qt::AlignVCenter);
+  flxMain->setColAlignment(colQty, Qt::AlignRight | Qt::AlignVCenter);
+  for (int c = 0; c < 5; ++c) flxMain->setFixedAlignment(c, Qt::AlignCenter);
+  setBlueHeadings({colProductID, colQty});
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+void frmOR_CustomerOrder::subFormClear() {
+  DocumentForm::subFormClear();
+  sspOutOrderID->clear();
+}
+
+void frmOR_CustomerOrder::showHeader(const Recordset& rs) {
+  DocumentForm::showHeader(rs);
+  sspOutOrderID->setText(modDB::FieldToString(rs.value(QStringLiteral("OutOrderID"))));
+}
+
+modConn::Fields frmOR_CustomerOrder::newHeaderColumns() { return {{QStringLiteral("IsCompleteOutOrder"), 0}}; }
+
+namespace {
+
+QList<CustomerOrder::GridRow> gridRows(const FlexGrid* grid) {
+  QList<CustomerOrder::GridRow> rows;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+    rows << CustomerOrder::GridRow{r, grid->TextMatrix(r, colProductID), grid->TextMatrix(r, colProductName),
+                                   grid->TextMatrix(r, colUnitID), grid->TextMatrix(r, colQty)};
+  return rows;
+}
+
+}  // namespace
+
+QList<modConn::Fields> frmOR_CustomerOrder::FormSaveLines(const QString& number) {
+  return CustomerOrder::Lines(gridRows(flxMain), number);
+}
+
+bool frmOR_CustomerOrder::FormSaveCheckLines() {
+  const QList<CustomerOrder::GridRow> rows = gridRows(flxMain);
+  const CustomerOrder::GridRow* bad = CustomerOrder::FirstUnreadable(rows);
+  if (!bad) return true;
+  // A quantity that does not read is never stored as another number: the line is pointed out.
+  Modal::msgBox(QStringLiteral("單據明細不正確\r\n\r\n產品名稱：") + bad->productName + QStringLiteral("\r\n「數量： ") +
+                    bad->qtyText + QStringLiteral(" 」輸入不正確"),
+                Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+  flxMain->setCurrent(bad->row, colQty);
+  modUI::SetFocusGrid(flxMain, false);
+  return false;
+}
+
+// ---- Grid keys ----
+
+void frmOR_CustomerOrder::gridEnter(int row, int col) {
+  switch (col) {
+    case colProductID:
+      GridGrowth(row);
+      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colProductName:
+      FlexSelectProduct(row);
+      break;
+    case colQty:
+      if (rowInUse(row)) FlexEditQty(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    default:
+      break;
+  }
+}
+
+void frmOR_CustomerOrder::gridCharacter(int row, int col, QChar c) {
+  if (col == colProductID) {
+    GridGrowth(row);
+    FlexEditProductID(row, col, QString(c), true);
+  } else if (col == colQty && c.isDigit() && rowInUse(row)) {
+    FlexEditQty(row, col, QString(c), true);
+  }
+}
+
+void frmOR_CustomerOrder::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
+  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
+}
+
+void frmOR_CustomerOrder::FlexEditQty(int Row, int Col, const QString& Text, bool Typed) {
+  EditRowIsCatty_ = modSystem_ZORIV::IsCattyTaelUnit(CustomerOrder::UnitOf(flxMain->TextMatrix(Row, colUnitID)));
+  txtBuffQty->setAllowSeparator(EditRowIsCatty_);
+  FlexEditCell(txtBuffQty, Row, Col, Text, Typed);
+}
+
+void frmOR_CustomerOrder::FlexFillProduct(const QString& ProductID, int Row) {
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+    QString unitName;
+    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
+    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
+    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
+    flxMain->setTextMatrix(Row, colUnitName, unitName);
+  } else {
+    for (int c = colProductName; c <= colQty; ++c) flxMain->setTextMatrix(Row, c, QString());
+  }
+}
+
+void frmOR_CustomerOrder::FlexSelectProduct(int Row) {
+  frmAP_ModSelectRecord picker(this);
+  struct Disposer {
+    frmAP_ModSelectRecord& p;
+    ~Disposer() { p.Dispose(); }
+  } disposer{picker};
+  picker.setSelectCommandText(CustomerOrder::ProductPickerSql());
+  picker.Show();
+  if (!picker.Selected() || picker.SelectValue().isEmpty()) return;
+  const QString code = picker.SelectValue();
+  QString unitName;
+  const qint16 unit = modDB_ZORIV::GetProductUnit(code, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
+  flxMain->setTextMatrix(Row, colProductName, picker.SelectName());
+  flxMain->setTextMatrix(Row, colProductID, code);
+  flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
+  flxMain->setTextMatrix(Row, colUnitName, unitName);
+  GridGrowth(Row);
+  EditRow_ = Row;
+  EditCol_ = colQty;
+  flxMain->setCurrent(Row, colQty);
+}
+
+// ---- The editors ----
+
+void frmOR_CustomerOrder::txtBuffProductID_Enter() {
+  const QString code = txtBuffProductID->text().trimmed();
+  if (!modDB_ZORIV::CheckProductID(code, true)) {
+    // The check said why; the code stays for correction.
+    modUI::SetFocusTextBox(txtBuffProductID, true);
+    return;
+  }
+  closeCellEditor(txtBuffProductID, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, code);
+  EditCol_ = colQty;
+  flxMain->setCurrent(EditRow_, colQty);
+  FlexFillProduct(code, EditRow_);
+  modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_CustomerOrder::txtBuffQty_Enter() {
+  closeCellEditor(txtBuffQty, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
+  if (EditRow_ + 1 < flxMain->Rows()) {
+    ++EditRow_;
+    EditCol_ = rowInUse(EditRow_) ? colQty : colProductID;
+    flxMain->setCurrent(EditRow_, EditCol_);
+  }
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_CustomerOrder::subFormBarcode() { frmAP_BarcodePrint::PrintByInStock(CurrentOrderID_); }

@@ -1,0 +1,48 @@
+#pragma once
+// The customer order window: what one customer orders, product by product, for a date. A
+// document window (list, header, line grid, toolbar) with the delivery number of the order
+// and the barcode list of its lines.
+#include "core/platform/DocumentForm.h"
+
+class CellEditor;
+
+class frmOR_CustomerOrder : public DocumentForm {
+  Q_OBJECT
+public:
+  explicit frmOR_CustomerOrder(QWidget* parent = nullptr);
+
+  // The customer's controls under the window's own names.
+  QLineEdit* txtCustomerID = nullptr;
+  QLabel* sspCustomerName = nullptr;
+  QPushButton* cmdSelectCustomer = nullptr;
+  QLabel* SSPanel4 = nullptr;  // "已出貨之單號"
+  QLabel* sspOutOrderID = nullptr;
+  CellEditor* txtBuffProductID = nullptr;
+  CellEditor* txtBuffQty = nullptr;
+
+  QString CurrentCustomerID() const { return CurrentPartnerID_; }
+  bool EditRowIsCatty() const { return EditRowIsCatty_; }
+
+  void FlexInitialize(int Mode) override;
+  // Fills a row's name, unit and unit name from a product code.
+  void FlexFillProduct(const QString& ProductID, int Row);
+  void subFormBarcode();
+
+protected:
+  void gridEnter(int row, int col) override;
+  void gridCharacter(int row, int col, QChar c) override;
+  void subFormClear() override;
+  void showHeader(const Recordset& rs) override;
+  modConn::Fields newHeaderColumns() override;
+  QList<modConn::Fields> FormSaveLines(const QString& number) override;
+  bool FormSaveCheckLines() override;
+
+private:
+  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
+  void FlexEditQty(int Row, int Col, const QString& Text, bool Typed);
+  void FlexSelectProduct(int Row);
+  void txtBuffProductID_Enter();
+  void txtBuffQty_Enter();
+
+  bool EditRowIsCatty_ = false;
+};
