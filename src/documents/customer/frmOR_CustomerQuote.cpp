@@ -1,0 +1,288 @@
+#include "documents/customer/frmOR_CustomerQuote.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/SettlementPeriods.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/ModalSeam.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/CustomerQuote.h"
+#include "documents/customer/print/DocumentPrint.h"
+
+namespace {
+
+// The grid's columns.
+constexpr int colProductID = 0;
+constexpr int colProductName = 1;
+constexpr int colUnitName = 2;
+constexpr int colUnitID = 3;
+constexpr int colPrice = 4;
+constexpr int colItemNote = 5;
+constexpr int gridCols = 6;
+constexpr int emptyRows = 40;
+
+DocumentForm::Setup quoteSetup() {
+  DocumentForm::Setup s;
+  s.formName = QStringLiteral("frmOR_CustomerQuote");
+  s.designCaption = QStringLiteral("客戶報價單");
+  s.orderType = CustomerQuote::OrderType;
+  s.headTable = QStringLiteral("OR_HeadCustomerQuote");
+  s.detailTable = QStringLiteral("OR_DetailCustomerQuote");
+  s.partnerColumn = QStringLiteral("CustomerID");
+  s.listSql = CustomerQuote::ListSql();
+  s.firstNumberSql = CustomerQuote::FirstNumberSql();
+  s.findSql = CustomerQuote::FindSql();
+  s.linesSql = CustomerQuote::LinesSql();
+  s.buttons = DocumentForm::standardButtons(false);
+  s.nameColumn = colProductName;
+  return s;
+}
+
+QList<CustomerQuote::GridRow> gridRows(const FlexGrid* grid) {
+  QList<CustomerQuote::GridRow> rows;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+    rows << CustomerQuote::GridRow{r, grid->TextMatrix(r, colProductID), grid->TextMatrix(r, colProductName),
+                                   grid->TextMatrix(r, colUnitID), grid->TextMatrix(r, colPrice)};
+  return rows;
+}
+
+}  // namespace
+
+frmOR_CustomerQuote::frmOR_CustomerQuote(QWidget* parent) : DocumentForm(quoteSetup(), parent) {
+  txtCustomerID = txtPartnerID;
+  sspCustomerName = sspPartnerName;
+  cmdSelectCustomer = cmdSelectPartner;
+  TypingLimit::apply(txtCustomerID, modSystem_ZORIV::FixedLengthCustomerID);
+  connect(cmdSelectCustomer, &QPushButton::clicked, this,
+          [this] { guarded("cmdSelectCustomer_Click", [this] { cmdSelectCustomer_Click(); }); });
+  // A product code to the firm's code length; a price in whole dollars, at most four digits.
+  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
+                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 4, [this] { txtBuffPrice_Enter(); });
+  setPrintHandler([](const PrintedDocument& d) {
+    DocumentPrint::PrintCustomerQuote({d.orderID, d.partnerID, d.orderDate, d.partnerName});
+  });
+  Form_Load();
+}
+
+void frmOR_CustomerQuote::FlexInitialize(int Mode) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  if (Mode == 0) {
+    QVector<QString> cells(emptyRows * gridCols);
+    flxMain->grid()->fill(QStringList(gridCols, QString()), std::move(cells), emptyRows);
+  }
+  flxMain->setTextMatrix(0, colProductID, QStringLiteral("產品代碼"));
+  flxMain->setTextMatrix(0, colProductName, QStringLiteral("產品名稱"));
+  flxMain->setTextMatrix(0, colUnitName, QStringLiteral("單位"));
+  flxMain->setTextMatrix(0, colPrice, QStringLiteral("單價"));
+  flxMain->setTextMatrix(0, colItemNote, QStringLiteral("品項備註"));
+  flxMain->setColWidth(colProductID, 1500);
+  flxMain->setColWidth(colProductName, 1500);
+  flxMain->setColWidth(colUnitName, 1100);
+  flxMain->setColWidth(colUnitID, 0);
+  flxMain->setColWidth(colPrice, 1000);
+  flxMain->setColWidth(colItemNote, 0);
+  flxMain->setColAlignment(colProductID, Qt::AlignLeft | Qt::AlignVCenter);
+  flxMain->setColAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
+  for (int c = 0; c < gridCols; ++c) flxMain->setFixedAlignment(c, Qt::AlignCenter);
+  setBlueHeadings({colProductID, colPrice});
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+// ---- Starting a quotation ----
+
+bool frmOR_CustomerQuote::subFormAddNew() {
+  // Add mode first, the customer afterwards: a closed picker leaves the quotation open.
+  PreviousOrderID_ = CurrentOrderID_;
+  IsEditing_ = true;
+  IsAddNew_ = true;
+  customerFixed_ = false;
+  subFormClear();
+  IsNullified_ = false;
+  subFormShowNullify(false);
+  subFormUserModeModify(true);
+  FlexRefreshBackColor();
+  sspOperatorName->setText(modSystem::LoginNameUser);
+  txtOrderDate->setText(modMain::GetDefaultOrderDate(CustomerQuote::OrderType));
+  cmdSelectCustomer_Click();
+  if (!customerFixed_ && txtCustomerID->isEnabled() && txtCustomerID->isVisible())
+    modUI::SetFocusTextBox(txtCustomerID, true);
+  return true;
+}
+
+void frmOR_CustomerQuote::cmdSelectCustomer_Click() {
+  if (!IsAddNew_ || customerFixed_) return;
+  QString code;
+  if (!choosePartner(code)) return;
+  setPartnerText(code);
+  CurrentPartnerID_ = code;
+  if (!sspCustomerName->text().isEmpty() && !txtCustomerID->text().isEmpty()) fixCustomer();
+  modUI::SetFocusGrid(flxMain, true);
+}
+
+void frmOR_CustomerQuote::fixCustomer() {
+  customerFixed_ = true;
+  lockPartner();
+}
+
+QString frmOR_CustomerQuote::customerProblem() const {
+  const QString code = txtCustomerID->text();
+  if (code.trimmed().isEmpty()) return QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入");
+  if (!modDB_ZORIV::IsExistCustomer(code)) return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
+  return QString();
+}
+
+bool frmOR_CustomerQuote::customerReadyForLines() {
+  if (!IsAddNew_ || customerFixed_) return true;
+  // A line's unit follows its customer: lines are typed for a customer that exists, and
+  // that customer then stays.
+  const QString problem = customerProblem();
+  if (!problem.isEmpty()) {
+    Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("客戶代碼檢查"));
+    modUI::SetFocusTextBox(txtCustomerID, true);
+    return false;
+  }
+  CurrentPartnerID_ = txtCustomerID->text();
+  return true;
+}
+
+// ---- Saving ----
+
+bool frmOR_CustomerQuote::FormSaveCheckLines() {
+  // A new quotation is stored under its customer's code: never under none or an unknown one.
+  if (IsAddNew_) {
+    const QString problem = customerProblem();
+    if (!problem.isEmpty()) {
+      Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+      if (txtCustomerID->isEnabled()) modUI::SetFocusTextBox(txtCustomerID, true);
+      return false;
+    }
+  }
+  const QList<CustomerQuote::GridRow> rows = gridRows(flxMain);
+  const CustomerQuote::GridRow* bad = CustomerQuote::FirstBadPrice(rows);
+  if (!bad) return true;
+  // A line without a valid price is pointed out, never left out of the quotation unseen.
+  Modal::msgBox(QStringLiteral("單據明細不正確\r\n\r\n產品名稱：") + bad->productName + QStringLiteral("\r\n「單價： ") +
+                    bad->priceText + QStringLiteral(" 」輸入不正確"),
+                Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+  flxMain->setCurrent(bad->row, colPrice);
+  modUI::SetFocusGrid(flxMain, false);
+  return false;
+}
+
+QList<modConn::Fields> frmOR_CustomerQuote::FormSaveLines(const QString& number) {
+  return CustomerQuote::Lines(gridRows(flxMain), number);
+}
+
+// ---- Grid keys ----
+
+void frmOR_CustomerQuote::gridEnter(int row, int col) {
+  switch (col) {
+    case colProductID:
+      if (!customerReadyForLines()) return;
+      GridGrowth(row);
+      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colProductName:
+      if (!customerReadyForLines()) return;
+      FlexSelectProduct(row);
+      break;
+    case colPrice:
+      if (rowInUse(row)) FlexEditPrice(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    default:
+      break;
+  }
+}
+
+void frmOR_CustomerQuote::gridCharacter(int row, int col, QChar c) {
+  if (col == colProductID) {
+    if (!customerReadyForLines()) return;
+    GridGrowth(row);
+    FlexEditProductID(row, col, QString(c), true);
+  } else if (col == colPrice && c.isDigit() && rowInUse(row)) {
+    FlexEditPrice(row, col, QString(c), true);
+  }
+}
+
+void frmOR_CustomerQuote::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
+  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
+}
+
+void frmOR_CustomerQuote::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
+  FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
+}
+
+void frmOR_CustomerQuote::FlexFillProduct(const QString& ProductID, int Row) {
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+    QString unitName;
+    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
+    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
+    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
+    flxMain->setTextMatrix(Row, colUnitName, unitName);
+    if (IsAddNew_ && !customerFixed_) fixCustomer();
+  } else {
+    for (int c = colProductName; c <= colPrice; ++c) flxMain->setTextMatrix(Row, c, QString());
+  }
+}
+
+void frmOR_CustomerQuote::FlexSelectProduct(int Row) {
+  frmAP_ModSelectRecord picker(this);
+  struct Disposer {
+    frmAP_ModSelectRecord& p;
+    ~Disposer() { p.Dispose(); }
+  } disposer{picker};
+  picker.setSelectCommandText(CustomerQuote::ProductPickerSql());
+  picker.Show();
+  if (!picker.Selected()) return;
+  flxMain->setTextMatrix(Row, colProductID, picker.SelectValue());
+  FlexFillProduct(picker.SelectValue(), Row);
+  GridGrowth(Row);
+  EditRow_ = Row;
+  EditCol_ = colPrice;
+  flxMain->setCurrent(Row, colPrice);
+}
+
+// ---- The editors ----
+
+void frmOR_CustomerQuote::txtBuffProductID_Enter() {
+  const QString code = txtBuffProductID->text().trimmed();
+  if (!modDB_ZORIV::CheckProductID(code, true)) {
+    // The check said why; the code stays for correction.
+    modUI::SetFocusTextBox(txtBuffProductID, true);
+    return;
+  }
+  closeCellEditor(txtBuffProductID, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, code);
+  EditCol_ = colPrice;
+  flxMain->setCurrent(EditRow_, colPrice);
+  FlexFillProduct(code, EditRow_);
+  modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_CustomerQuote::txtBuffPrice_Enter() {
+  const QString price = txtBuffPrice->text();
+  if (CustomerQuote::PriceOf(price) < 1) {
+    // A price is whole dollars, at least 1: the line is corrected here, not lost at the save.
+    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
+    modUI::SetFocusTextBox(txtBuffPrice, true);
+    return;
+  }
+  closeCellEditor(txtBuffPrice, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, price);
+  if (EditRow_ + 1 < flxMain->Rows()) {
+    ++EditRow_;
+    EditCol_ = rowInUse(EditRow_) ? colPrice : colProductID;
+    flxMain->setCurrent(EditRow_, EditCol_);
+  }
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}

@@ -1,0 +1,542 @@
+// The customer quotation window, opened and used as the office uses it, on both engines: the
+// keys and clicks go to the window, its questions, pickers and print preview are answered
+// through the modal seam, and what it shows, stores and prints is checked.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/frmOR_CustomerQuote.h"
+#include "documents/customer/print/DocumentPrint.h"
+#include "support/TestDb.h"
+#include "support/TestSeam.h"
+
+using Mode = DocumentForm::Mode;
+
+namespace {
+
+// What start-up and sign-in leave for the run.
+void signIn() {
+  modSystem::DateFormat = "yyyy/mm/dd";
+  modSystem::LoginIdUser = "CLERK";
+  modSystem::LoginNameUser = "王小明";
+  modSystem_ZORIV::FixedLengthCustomerID = 4;
+  modSystem_ZORIV::FixedLengthSupplierID = 4;
+  modSystem_ZORIV::FixedLengthProductID = 4;
+  modSystem_ZORIV::RoundLengthQty = 2;
+  modSystem_ZORIV::DefaultUnitID = 5;
+  modSystem_ZORIV::DefaultUnitIsCatty = true;
+  modSystem_ZORIV::UnitSeparateString = "/";
+}
+
+// Two customers (one buys by the catty under the firm's letterhead, one by the kilogram), a
+// box unit, a weight product, a boxed one and a withdrawn one.
+bool makeMasterData() {
+  return TestDb::execAll({
+      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
+      "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')",
+      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
+      "('C001', '北區超市', 5, 1), ('C002', '南區餐廳', 2, NULL)",
+      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
+      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
+      "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, InActive) VALUES "
+      "('P001', '高麗菜', 'S001', 2, 0), ('P002', '蘋果', 'S001', 10, 0), ('P003', '香蕉', 'S001', 5, 1)",
+  });
+}
+
+// A quotation stored as if an earlier session had saved it; lines "product:unit:price".
+bool storeQuote(const QString& id, const QString& customer, const QStringList& lines) {
+  QStringList sql{QStringLiteral("INSERT INTO OR_HeadCustomerQuote (OrderID, OrderDate, CustomerID, Active, Note, "
+                                 "IdUserAddNew) VALUES ('%1', '2024-03-05', '%2', 1, '備註', 'BOSS')")
+                      .arg(id, customer)};
+  int item = 0;
+  for (const QString& line : lines) {
+    const QStringList f = line.split(':');
+    ++item;
+    sql << QStringLiteral("INSERT INTO OR_DetailCustomerQuote (OrderID, ItemNo, ProductID, MeasurementUnitID, Price) "
+                          "VALUES ('%1', %2, '%3', %4, %5)")
+               .arg(id)
+               .arg(item)
+               .arg(f.at(0), f.at(1), f.at(2));
+  }
+  return TestDb::execAll(sql);
+}
+
+QString text(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarString(sql, p); }
+int count(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarLong(sql, p); }
+
+// The stored lines of a quotation: "item:product:unit:price".
+QStringList storedLines(const QString& id) {
+  QStringList out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return out;
+  Recordset rs = modConn::OpenRecordset(
+      "SELECT ItemNo, ProductID, MeasurementUnitID, Price FROM OR_DetailCustomerQuote WHERE OrderID = ? ORDER BY ItemNo",
+      {id});
+  for (; !rs.atEnd(); rs.moveNext())
+    out << QStringLiteral("%1:%2:%3:%4")
+               .arg(modDB::FieldToLong(rs.value(0)))
+               .arg(modDB::FieldToString(rs.value(1)))
+               .arg(modDB::FieldToLong(rs.value(2)))
+               .arg(modDB::FieldToLong(rs.value(3)));
+  rs.close();
+  modConn::CloseConnection();
+  return out;
+}
+
+// The number the next quotation of a customer gets this month.
+QString nextNumber(const QString& customer, int n) {
+  const QDate today = modDB::GetServerTime().date();
+  return "A" + today.toString("yy") + customer + today.toString("MM") + QStringLiteral("%1").arg(n, 3, 10, QChar('0'));
+}
+
+// ---- Answers to the pickers and the preview ----
+
+std::function<int(QObject*)> takeCustomer(const QString& code) {
+  return [code](QObject* o) -> int {
+    auto* d = qobject_cast<frmAP_ModSelectItem*>(o);
+    if (!d) return -1;
+    QAbstractItemModel* m = d->lstvMain->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == code) {
+        d->lstvMain->setCurrentIndex(m->index(r, 0));
+        d->lstvMain->selectionModel()->select(m->index(r, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        d->cmdOK->click();
+        return d->result();
+      }
+    d->cmdCancel->click();
+    return d->result();
+  };
+}
+
+std::function<int(QObject*)> cancelDialog() {
+  return [](QObject* o) -> int {
+    if (auto* d = qobject_cast<QDialog*>(o)) d->reject();
+    return 0;
+  };
+}
+
+// Takes the record whose first column is code; lists the first column of every row shown.
+std::function<int(QObject*)> takeRecord(const QString& code, QStringList* listed = nullptr) {
+  return [=](QObject* o) -> int {
+    auto* d = qobject_cast<frmAP_ModSelectRecord*>(o);
+    if (!d) return -1;
+    FlexGrid* g = d->flxMain;
+    int found = -1;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+      if (listed) *listed << g->TextMatrix(r, 0);
+      if (g->TextMatrix(r, 0) == code) found = r;
+    }
+    if (found < 0) {
+      d->cmdCancel->click();
+      return d->result();
+    }
+    g->setCurrent(found, 0);
+    d->cmdOK->click();
+    return d->result();
+  };
+}
+
+// What one print showed: the preview's title and its pages read back from PDF, one line of
+// words per printed line.
+struct Printout {
+  bool previewed = false;
+  QString title;
+  QStringList lines;
+};
+
+// A PDF's text names a glyph by the lowest code point the font maps to it: Noto CJK shares
+// the glyphs of the Kangxi radicals (⽇, ⾴) with the ideographs (日, 頁). Read back, they
+// stand for what was printed.
+QString printedCharacters(const QString& text) {
+  QString out;
+  for (const QChar c : text)
+    out += (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF && c.decompositionTag() != QChar::NoDecomposition)
+               ? c.decomposition()
+               : QString(c);
+  return out;
+}
+
+std::function<int(QObject*)> readPreview(Printout* out, const QString& pdf) {
+  return [=](QObject* dialog) -> int {
+    out->previewed = DocumentPrint::WritePreviewPdf(dialog, pdf);
+    if (auto* w = qobject_cast<QWidget*>(dialog)) out->title = w->windowTitle();
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return 0;
+    for (const QString& line : printedCharacters(QString::fromUtf8(p.readAllStandardOutput())).split('\n'))
+      if (!line.trimmed().isEmpty()) out->lines << line.simplified();
+    return 0;
+  };
+}
+
+// ---- Driving the window ----
+
+struct QuoteWindow {
+  std::unique_ptr<frmOR_CustomerQuote> w;
+
+  QuoteWindow() : w(new frmOR_CustomerQuote) {
+    w->show();
+    activate();
+  }
+  bool activate() {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w.get());
+  }
+  frmOR_CustomerQuote* operator->() const { return w.get(); }
+  FlexGrid* grid() const { return w->flxMain; }
+  QString cell(int r, int c) const { return w->flxMain->TextMatrix(r, c); }
+  QStringList row(int r) const {
+    QStringList cells;
+    for (int c = 0; c < grid()->Cols(); ++c) cells << cell(r, c);
+    return cells;
+  }
+  bool enabled(const char* key) const { return w->button(key)->isEnabled(); }
+  void click(const char* key) { w->button(key)->trigger(); }
+
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), Qt::Key(k), m); }
+  static void type(const QString& s) {
+    for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
+  }
+  void focusGrid(int row, int col) {
+    grid()->setCurrent(row, col);
+    grid()->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+  }
+  // A line typed as the user types it: the code, Enter, the price, Enter.
+  void typeLine(int row, const QString& code, const QString& price) {
+    focusGrid(row, 0);
+    type(code);
+    key(Qt::Key_Return);
+    type(price);
+    key(Qt::Key_Return);
+  }
+  // The customer typed into its box, as far as the box takes it.
+  void typeCustomer(const QString& code) {
+    w->txtCustomerID->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    w->txtCustomerID->clear();
+    type(code);
+  }
+};
+
+}  // namespace
+
+class tst_frmOR_CustomerQuote : public QObject {
+  Q_OBJECT
+private slots:
+  // ---- The road of one quotation ----
+
+  void roadOfOneQuotation_data() { TestDb::addEngineRows(); }
+  void roadOfOneQuotation() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    TestSeam seam;
+    QuoteWindow w;
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶報價單：（瀏覽模式／共 0 張單據）"));
+    QStringList keys;
+    for (QAction* a : w->tlbMain->actions())
+      if (!a->objectName().isEmpty()) keys << a->objectName();
+    QCOMPARE(keys, (QStringList{"AddNew", "Modify", "Nullify", "Cancel", "Save", "Import", "Export", "Find", "Print", "Quit"}));
+    // The validity period is not offered: nothing would keep what it took.
+    QVERIFY(!w->findChild<QLineEdit*>("txtValidDateBegin"));
+    QVERIFY(!w->findChild<QLineEdit*>("txtValidDateEnd"));
+
+    // AddNew: add mode, then the customer from the picker, which fixes it.
+    seam.dialogHandlers.enqueue(takeCustomer("C001"));
+    w.click("AddNew");
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_ModSelectItem"});
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶報價單：（新增模式）"));
+    const QString number = nextNumber("C001", 1);
+    QCOMPARE(w->sspOrderID->text(), number);
+    QCOMPARE(w->sspCustomerName->text(), QStringLiteral("北區超市"));
+    QVERIFY(!w->txtCustomerID->isEnabled());
+    QVERIFY(!w->cmdSelectCustomer->isEnabled());
+    QCOMPARE(w->sspOperatorName->text(), QStringLiteral("王小明"));
+    QCOMPARE(w->txtOrderDate->text(), modUI::FormatDate(modDB::GetServerTime().date().addDays(1)));
+    QCOMPARE(w.grid()->Rows(), 41);
+    QCOMPARE(w.grid()->Cols(), 6);
+
+    // A weight product for a customer who buys by the catty, typed; a boxed one from the picker.
+    w.typeLine(1, "p001", "35");
+    QCOMPARE(w.row(1), (QStringList{"P001", "高麗菜", "台斤", "5", "35", ""}));
+    QCOMPARE(w.grid()->Row(), 2);
+    QCOMPARE(w.grid()->Col(), 0);
+    QStringList listed;
+    seam.dialogHandlers.enqueue(takeRecord("P002", &listed));
+    w.focusGrid(2, 1);
+    w.key(Qt::Key_Return);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"P001", "P002"}));  // the withdrawn product is not offered
+    QCOMPARE(w.grid()->Col(), 4);
+    w.type("120");
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.row(2), (QStringList{"P002", "蘋果", "箱", "10", "120", ""}));
+
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶報價單：") + number + QStringLiteral("（瀏覽模式／共 1 張單據）"));
+    QCOMPARE(w->listTexts(), QStringList{number});
+    QCOMPARE(storedLines(number), (QStringList{"1:P001:5:35", "2:P002:10:120"}));
+    QCOMPARE(text("SELECT CustomerID || '/' || CAST(Active AS VARCHAR) || '/' || IdUserAddNew || '/' || "
+                  "FORMAT(OrderDate, 'yyyy/mm/dd') FROM OR_HeadCustomerQuote WHERE OrderID = ?",
+                  {number}),
+             QStringLiteral("C001/1/CLERK/") + w->txtOrderDate->text());
+
+    // Reloaded in a window of its own.
+    {
+      QuoteWindow again;
+      QCOMPARE(again->windowTitle(), w->windowTitle());
+      QCOMPARE(again.row(1), (QStringList{"P001", "高麗菜", "台斤", "5", "35", ""}));
+      QCOMPARE(again.row(2), (QStringList{"P002", "蘋果", "箱", "10", "120", ""}));
+      QCOMPARE(again.grid()->Rows(), 4);  // the lines and one empty row
+      QCOMPARE(again->txtCustomerID->text(), QStringLiteral("C001"));
+    }
+
+    // Modify: F2, a new price typed over the old, Ctrl+S; the customer stays locked.
+    QVERIFY(w.activate());
+    w->lstMain->setFocus();
+    w.key(Qt::Key_F2);
+    QCOMPARE(w->UserMode(), Mode::Modify);
+    QVERIFY(!w->txtCustomerID->isEnabled());
+    QVERIFY(!w->cmdSelectCustomer->isEnabled());
+    w.focusGrid(2, 4);
+    w.type("99");
+    w.key(Qt::Key_Return);
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(storedLines(number), (QStringList{"1:P001:5:35", "2:P002:10:99"}));
+    QCOMPARE(text("SELECT IdUserModifyFirst || '/' || IdUserModifyLast FROM OR_HeadCustomerQuote"),
+             QStringLiteral("CLERK/CLERK"));
+
+    // Print: the layout's heading, the stored lines, and no placeholder where no total is kept.
+    QTemporaryDir dir;
+    Printout printout;
+    seam.dialogHandlers.enqueue(readPreview(&printout, dir.filePath("quote.pdf")));
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(printout.previewed);
+    QCOMPARE(printout.title, QStringLiteral("Orvella - 報價單預覽"));
+    QCOMPARE(printout.lines, (QStringList{"佳禾蔬果行", "報價單",
+                                          "客戶名稱： 北區超市 單據日期： " + w->txtOrderDate->text(),
+                                          "產品代碼 產品名稱 單位 單價", "P001 高麗菜 台斤 35", "P002 蘋果 箱 99",
+                                          "總計金額：", "本頁小計金額："}));
+    QCOMPARE(seam.reports, QStringList{});
+
+    // Nullify: asked with the customer's name; the lines stay, printing ends.
+    seam.clear();
+    seam.messageAnswers.enqueue(Modal::Ok);
+    w.click("Nullify");
+    QCOMPARE(seam.messages.first().text, QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number +
+                                             QStringLiteral("\r\n客戶名稱：北區超市\r\n單據日期：") + w->txtOrderDate->text());
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "));
+    QCOMPARE(text("SELECT CAST(Active AS VARCHAR) || '/' || IdUserNullify FROM OR_HeadCustomerQuote"), QStringLiteral("0/CLERK"));
+    QCOMPARE(storedLines(number).size(), 2);
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶報價單：") + number + QStringLiteral("〔已作廢〕（瀏覽模式／共 1 張單據）"));
+    QCOMPARE(w->listTexts(), QStringList{number + QStringLiteral("（作廢）")});
+    for (const char* k : {"Modify", "Nullify", "Print"}) QVERIFY2(!w.enabled(k), k);
+    seam.clear();
+    w->lstMain->setFocus();
+    w.key(Qt::Key_F2);
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(seam.dialogs, QStringList{});
+  }
+
+  // ---- The customer ----
+
+  // A closed picker leaves the quotation open without a customer; a customer typed into the
+  // box is taken, and the first line fixes it.
+  void customerTypedAfterClosedPicker_data() { TestDb::addEngineRows(); }
+  void customerTypedAfterClosedPicker() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    TestSeam seam;
+    QuoteWindow w;
+    seam.dialogHandlers.enqueue(cancelDialog());
+    w.click("AddNew");
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(seam.messages.size(), 0);
+    QVERIFY(w->txtCustomerID->isEnabled());
+    QVERIFY(w->cmdSelectCustomer->isEnabled());
+    QCOMPARE(w->sspOrderID->text(), QString());
+
+    // No line before a customer: the line's unit depends on it.
+    w.focusGrid(1, 0);
+    w.type("P");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入"));
+    QVERIFY(!w->openCellEditor());
+    QCOMPARE(w.grid()->Rows(), 41);
+
+    w.typeCustomer("c0029");  // the box takes the firm's code length
+    QCOMPARE(w->txtCustomerID->text(), QStringLiteral("C002"));
+    QCOMPARE(w->sspCustomerName->text(), QStringLiteral("南區餐廳"));
+    QCOMPARE(w->sspOrderID->text(), nextNumber("C002", 1));
+    QVERIFY(w->txtCustomerID->isEnabled());
+    QVERIFY(!w->CustomerFixed());
+    seam.clear();
+    w.typeLine(1, "P001", "40");
+    QCOMPARE(seam.messages.size(), 0);
+    QCOMPARE(w.row(1), (QStringList{"P001", "高麗菜", "公斤", "2", "40", ""}));  // the customer's weight unit
+    QVERIFY(w->CustomerFixed());
+    QVERIFY(!w->txtCustomerID->isEnabled());
+    QVERIFY(!w->cmdSelectCustomer->isEnabled());
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(text("SELECT CustomerID FROM OR_HeadCustomerQuote"), QStringLiteral("C002"));
+    QCOMPARE(storedLines(nextNumber("C002", 1)), QStringList{"1:P001:2:40"});
+  }
+
+  // The save refuses a quotation for no customer or an unknown one, before anything is written.
+  void saveRefusesCustomer_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": empty")) << engine << "" << "「客戶代碼」尚未輸入\r\n\r\n請重新輸入";
+      QTest::newRow(qPrintable(engine + ": unknown")) << engine << "C999" << "「客戶代碼」輸入不正確\r\n\r\n請重新輸入";
+      QTest::newRow(qPrintable(engine + ": short")) << engine << "C00" << "「客戶代碼」輸入不正確\r\n\r\n請重新輸入";
+    }
+  }
+  void saveRefusesCustomer() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    TestSeam seam;
+    QuoteWindow w;
+    seam.dialogHandlers.enqueue(cancelDialog());
+    w.click("AddNew");
+    w.typeCustomer(typed);
+    w->txtNote->setText("試算");
+    seam.clear();
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages.first().text, message);
+    QCOMPARE(seam.messages.first().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(seam.messages.first().icon, Modal::Icon::Warning);
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w->txtCustomerID));
+    QCOMPARE(w->txtNote->text(), QStringLiteral("試算"));
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerQuote"), 0);
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // ---- Prices ----
+
+  // A price that is not whole dollars of at least 1 is refused in its editor, and a line left
+  // without one stops the save, pointed out, instead of being dropped.
+  void priceRefusedOnItsLine_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": zero")) << engine << "0";
+      QTest::newRow(qPrintable(engine + ": negative")) << engine << "-5";
+      QTest::newRow(qPrintable(engine + ": sign only")) << engine << "-";
+      QTest::newRow(qPrintable(engine + ": empty")) << engine << "";
+    }
+  }
+  void priceRefusedOnItsLine() {
+    QFETCH(QString, typed);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    TestSeam seam;
+    QuoteWindow w;
+    seam.dialogHandlers.enqueue(takeCustomer("C001"));
+    w.click("AddNew");
+    w.typeLine(1, "P002", "50");
+    w.focusGrid(2, 0);
+    w.type("P001");
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.grid()->Col(), 4);
+    seam.clear();
+    w.key(Qt::Key_Return);  // the price editor, over the empty price
+    QCOMPARE(w->openCellEditor(), w->txtBuffPrice);
+    w.type(typed);
+    w.key(Qt::Key_Return);
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"));
+    QCOMPARE(w->openCellEditor(), w->txtBuffPrice);  // open for correction
+    QCOMPARE(w->txtBuffPrice->text(), typed);
+    QCOMPARE(w.cell(2, 4), QString());
+
+    // Left without a price: the save names the line and writes nothing.
+    w.key(Qt::Key_Escape);
+    QVERIFY(!w->openCellEditor());
+    w.focusGrid(3, 0);
+    seam.clear();
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages.first().text, QStringLiteral("單據明細不正確\r\n\r\n產品名稱：高麗菜\r\n「單價：  」輸入不正確"));
+    QCOMPARE(seam.messages.first().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(w.grid()->Row(), 2);
+    QCOMPARE(w.grid()->Col(), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerQuote"), 0);
+
+    // Given its price, the line is stored with the other.
+    w.type("42");
+    w.key(Qt::Key_Return);
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(storedLines(nextNumber("C001", 1)), (QStringList{"1:P002:10:50", "2:P001:5:42"}));
+  }
+
+  // ---- A product that left the product master ----
+
+  // The line shows its own code beside its unit and price, a re-save keeps it, and it prints.
+  void removedProductKeepsItsLine_data() { TestDb::addEngineRows(); }
+  void removedProductKeepsItsLine() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    const QString number = "A24C00103001";
+    QVERIFY(storeQuote(number, "C001", {"P001:5:35", "P002:10:120"}));
+    QVERIFY(TestDb::exec("DELETE FROM BF_Product WHERE ProductID = 'P002'"));
+    TestSeam seam;
+    QuoteWindow w;
+    QCOMPARE(w->CurrentOrderID(), number);
+    QCOMPARE(w.row(2), (QStringList{"P002", "", "箱", "10", "120", ""}));
+
+    w.click("Modify");
+    QCOMPARE(w->UserMode(), Mode::Modify);
+    w.focusGrid(1, 4);
+    w.type("36");
+    w.key(Qt::Key_Return);
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(storedLines(number), (QStringList{"1:P001:5:36", "2:P002:10:120"}));
+
+    QTemporaryDir dir;
+    Printout printout;
+    seam.dialogHandlers.enqueue(readPreview(&printout, dir.filePath("quote.pdf")));
+    w.click("Print");
+    QVERIFY(printout.previewed);
+    QVERIFY2(printout.lines.contains("P002 箱 120"), qPrintable(printout.lines.join('|')));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+};
+
+QTEST_MAIN(tst_frmOR_CustomerQuote)
+#include "tst_frmOR_CustomerQuote.moc"
