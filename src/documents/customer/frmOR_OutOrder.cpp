@@ -1,0 +1,704 @@
+#include "documents/customer/frmOR_OutOrder.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
+#include "core/input/modUI.h"
+#include "core/lookups/CattyTael.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/SettlementPeriods.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/ModalSeam.h"
+#include "core/platform/Twips.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/print/DocumentPrint.h"
+
+namespace {
+
+// The grid's columns.
+constexpr int colProductID = 0;
+constexpr int colProductName = 1;
+constexpr int colUnitName = 2;
+constexpr int colUnitID = 3;
+constexpr int colPrice = 4;
+constexpr int colOrdQty = 5;
+constexpr int colStock = 6;
+constexpr int colQty = 7;
+constexpr int colAmount = 8;
+constexpr int colNote = 9;
+constexpr int colNoteID = 10;
+constexpr int cols = 11;
+constexpr int emptyRows = 39;
+constexpr int totalsRow = 1;
+
+DocumentForm::Setup outOrderSetup() {
+  DocumentForm::Setup s;
+  s.formName = QStringLiteral("frmOR_OutOrder");
+  s.designCaption = QStringLiteral("客戶送貨單");
+  s.orderType = OutOrder::OrderType;
+  s.headTable = QStringLiteral("OR_HeadOutOrder");
+  s.detailTable = QStringLiteral("OR_DetailOutOrder");
+  s.partnerColumn = QStringLiteral("CustomerID");
+  s.listSql = OutOrder::ListSql();
+  s.firstNumberSql = OutOrder::FirstNumberSql();
+  s.findSql = OutOrder::FindSql();
+  s.linesSql = OutOrder::LinesSql();
+  s.buttons = DocumentForm::standardButtons(false);
+  s.printShortcut = false;
+  s.createdWidth = 14352;
+  s.createdHeight = 9444;
+  s.openedWidth = 14448;
+  s.openedHeight = 9828;
+  s.nameColumn = colProductName;
+  return s;
+}
+
+QFont boxFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(12);
+  return f;
+}
+
+// A picker is disposed on every way out of the procedure that made it.
+template <class Picker>
+struct Disposer {
+  Picker& p;
+  ~Disposer() { p.Dispose(); }
+};
+
+const QString kCheckTitle = QStringLiteral("儲存檢查");
+
+}  // namespace
+
+frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), parent) {
+  txtCustomerID = txtPartnerID;
+  sspCustomerName = sspPartnerName;
+  cmdSelectCustomer = cmdSelectPartner;
+  // Enter in the customer box is the window's own: the shared handling, then the order picker.
+  modUI::Attach(txtCustomerID, modUI::FieldType::CustomerCode,
+                modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress);
+  TypingLimit::apply(txtCustomerID, modSystem_ZORIV::FixedLengthCustomerID);
+
+  SSPanel4 = addPanel(QStringLiteral("SSPanel4"), QStringLiteral("訂單編號"), 120, 1800, 1572, 372);
+  txtCustomerOrderID = new QLineEdit(this);
+  txtCustomerOrderID->setObjectName(QStringLiteral("txtCustomerOrderID"));
+  txtCustomerOrderID->setFont(boxFont());
+  txtCustomerOrderID->setGeometry(Twips::rect(1680, 1800, 2052, 372));
+  modUI::Attach(txtCustomerOrderID, modUI::FieldType::FreeCode,
+                modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress);
+  TypingLimit::apply(txtCustomerOrderID, 12);
+  txtCustomerOrderID->installEventFilter(this);
+  cmdSelectCustomerOrder = new QPushButton(QStringLiteral("..."), this);
+  cmdSelectCustomerOrder->setObjectName(QStringLiteral("cmdSelectCustomerOrder"));
+  cmdSelectCustomerOrder->setGeometry(Twips::rect(3720, 1800, 372, 372));
+  placeControls();
+
+  connect(cmdSelectCustomer, &QPushButton::clicked, this,
+          [this] { guarded("cmdSelectCustomer_Click", [this] { cmdSelectCustomer_Click(); }); });
+  connect(cmdSelectCustomerOrder, &QPushButton::clicked, this,
+          [this] { guarded("cmdSelectCustomerOrder_Click", [this] { cmdSelectCustomerOrder_Click(); }); });
+  connect(txtCustomerID, &QLineEdit::textChanged, this,
+          [this] { guarded("txtCustomerID_Change", [this] { txtCustomerID_Changed(); }); });
+
+  // The totals row stays under the headings.
+  flxMain->setFixedRows(2);
+  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
+                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 6, [this] { txtBuffPrice_Enter(); });
+  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
+
+  setPrintHandler([](const PrintedDocument& d) {
+    DocumentPrint::PrintOutOrder({d.orderID, d.partnerID, d.orderDate, d.partnerName});
+  });
+  Form_Load();
+}
+
+void frmOR_OutOrder::placeControls() {
+  sspOrderID->setGeometry(Twips::rect(1680, 840, 2292, 372));
+  sspNullify->setGeometry(Twips::rect(3960, 840, 2052, 372));
+  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
+  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
+  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
+  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
+  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
+  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
+  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
+  flxMain->setGeometry(Twips::rect(120, 2280, 10692, 7092));
+  lstMain->setGeometry(Twips::rect(10920, 840, 3372, 8688));
+}
+
+// ---- Header ----
+
+void frmOR_OutOrder::subFormClear() {
+  DocumentForm::subFormClear();
+  txtCustomerOrderID->clear();
+  orderCustomer_.clear();
+  takenOrder_.clear();
+}
+
+void frmOR_OutOrder::showHeader(const Recordset& rs) {
+  DocumentForm::showHeader(rs);
+  txtCustomerOrderID->setText(modDB::FieldToString(rs.value(QStringLiteral("CustomerOrderID"))));
+  orderCustomer_ = CurrentPartnerID_;
+  takenOrder_ = txtCustomerOrderID->text().trimmed();
+}
+
+void frmOR_OutOrder::lockPartner() {
+  DocumentForm::lockPartner();
+  // The customer and the customer order of a saved delivery are fixed.
+  txtCustomerOrderID->setEnabled(false);
+  cmdSelectCustomerOrder->setEnabled(false);
+}
+
+QString frmOR_OutOrder::captionExtra() const {
+  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
+}
+
+bool frmOR_OutOrder::subFormAddNew() {
+  PreviousOrderID_ = CurrentOrderID_;
+  IsEditing_ = true;
+  IsAddNew_ = true;
+  subFormClear();
+  // A new delivery owes nothing to the document shown before it: no customer, no order.
+  CurrentPartnerID_.clear();
+  orderCustomer_.clear();
+  IsNullified_ = false;
+  subFormShowNullify(false);
+  subFormUserModeModify(true);
+  FlexRefreshBackColor();
+  sspOperatorName->setText(modSystem::LoginNameUser);
+  txtOrderDate->setText(modMain::GetDefaultOrderDate(OutOrder::OrderType));
+  modUI::SetFocusTextBox(txtCustomerID);
+  // No customer chosen leaves the window in add mode with an empty customer box.
+  cmdSelectCustomer_Click();
+  return true;
+}
+
+void frmOR_OutOrder::txtCustomerID_Changed() {
+  // The lines of an order belong to its customer: another customer drops them.
+  if (!IsAddNew_ || txtCustomerOrderID->text().isEmpty()) return;
+  if (txtCustomerID->text().trimmed().toUpper() == orderCustomer_) return;
+  dropCustomerOrder();
+}
+
+bool frmOR_OutOrder::txtCustomerID_KeyDown(QKeyEvent* e) {
+  const int key = e->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (!enter && key != Qt::Key_Backspace && key != Qt::Key_Left && key != Qt::Key_Right) return false;
+  QPointer<frmOR_OutOrder> self = this;
+  modUI::TextBoxKeyDown(key, e->modifiers(), modUI::FieldType::CustomerCode, txtCustomerID, nullptr, nullptr, nullptr,
+                        QString(), flxMain);
+  if (!self) return true;
+  if (!enter) return false;
+  const QString code = txtCustomerID->text().trimmed().toUpper();
+  if (IsEditing_ && modDB_ZORIV::IsExistCustomer(code)) {
+    CurrentPartnerID_ = code;
+    guarded("txtCustomerID_KeyDown", [this] { cmdSelectCustomerOrder_Click(); });
+  }
+  return true;
+}
+
+void frmOR_OutOrder::cmdSelectCustomer_Click() {
+  QString code;
+  {
+    frmAP_ModSelectRecord picker(this);
+    Disposer<frmAP_ModSelectRecord> disposer{picker};
+    picker.setSelectCommandText(OutOrder::CustomerPickerSql());
+    picker.Show();
+    if (picker.Selected()) code = picker.SelectValue();
+  }
+  if (code.isEmpty()) return;
+  CurrentPartnerID_ = code;
+  setPartnerText(code);
+  cmdSelectCustomerOrder_Click();
+  modUI::SetFocusGrid(flxMain, true);
+}
+
+void frmOR_OutOrder::cmdSelectCustomerOrder_Click() {
+  QString taken;
+  bool none = false;
+  {
+    frmAP_ModSelectItem picker(this);
+    Disposer<frmAP_ModSelectItem> disposer{picker};
+    picker.ShowSelect(OutOrder::OpenOrdersSql(), QStringLiteral("選擇客戶訂購單"), false, {CurrentPartnerID_});
+    none = picker.RecordCount() == 0;
+    if (!none && picker.SelectedCount() > 0) taken = picker.SelectedValue(0);
+  }
+  if (none) dropCustomerOrder();
+  else if (!taken.isEmpty()) takeCustomerOrder(taken);
+}
+
+void frmOR_OutOrder::takeCustomerOrder(const QString& number) {
+  txtCustomerOrderID->setText(number);
+  orderCustomer_ = CurrentPartnerID_.trimmed().toUpper();
+  takenOrder_ = number.trimmed();
+  LoadCustomerOrderItems(number);
+}
+
+void frmOR_OutOrder::dropCustomerOrder() {
+  txtCustomerOrderID->clear();
+  orderCustomer_.clear();
+  takenOrder_.clear();
+  FlexInitialize(0);
+  FlexRefreshBackColor();
+}
+
+QString frmOR_OutOrder::customerOrderProblem(const QString& number) {
+  const QString head = QStringLiteral("客戶訂購單之單據代碼不正確\r\n\r\n此「單據代碼： ") + number;
+  if (modDB::GetScalarLong(OutOrder::ActiveOrderCountSql(), {number}) <= 0)
+    return head + QStringLiteral(" 」不存在，或者已作廢\r\n請重新輸入");
+  const QString owner = modDB::GetScalarString(OutOrder::OrderCustomerSql(), {number});
+  if (owner != CurrentPartnerID_)
+    return head + QStringLiteral(" 」不屬於目前所選定的客戶\r\n目前的單據客戶代碼：") + CurrentPartnerID_ +
+           QStringLiteral("\r\n客戶訂購單客戶代碼：") + owner;
+  return QString();
+}
+
+bool frmOR_OutOrder::txtCustomerOrderID_Validate() {
+  const QString number = txtCustomerOrderID->text().trimmed();
+  if (validatingOrder_ || number.isEmpty()) return true;
+  const QString problem = customerOrderProblem(number);
+  if (problem.isEmpty()) return true;
+  validatingOrder_ = true;
+  Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("客戶訂購單據代碼欄位檢核"));
+  modUI::SetFocusTextBox(txtCustomerOrderID, true);
+  validatingOrder_ = false;
+  return false;
+}
+
+void frmOR_OutOrder::txtCustomerOrderID_KeyDown() {
+  const QString number = txtCustomerOrderID->text().trimmed();
+  if (number.isEmpty()) {
+    cmdSelectCustomerOrder_Click();
+    return;
+  }
+  // The number is checked before its lines come in.
+  if (!txtCustomerOrderID_Validate()) return;
+  takeCustomerOrder(number);
+}
+
+bool frmOR_OutOrder::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    if (watched == txtCustomerID) return txtCustomerID_KeyDown(k);
+    if (watched == txtCustomerOrderID && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      guarded("txtCustomerOrderID_KeyDown", [this] { txtCustomerOrderID_KeyDown(); });
+      return true;
+    }
+    // Deleting and inserting rows move the amounts: the totals row follows.
+    if (watched == flxMain && IsEditing_ && (key == Qt::Key_Delete || key == Qt::Key_Insert) &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      const int row = flxMain->Row(), col = flxMain->Col();
+      if (row < flxMain->FixedRows() || col < 0) return true;
+      EditRow_ = row;
+      EditCol_ = col;
+      guarded("flxMain_KeyDown", [&] {
+        if (key == Qt::Key_Delete) FlexDeleteRow();
+        else FlexInsertRow();
+        FlexRefreshSubTotal();
+      });
+      return true;
+    }
+  }
+  if (watched == txtCustomerOrderID && e->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    // Checked once the focus has moved, so that the message and the focus put back do not
+    // run inside the focus change itself.
+    if (IsEditing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (IsEditing_ && txtCustomerOrderID->isEnabled())
+              guarded("txtCustomerOrderID_Validate", [this] { txtCustomerOrderID_Validate(); });
+          },
+          Qt::QueuedConnection);
+  }
+  return DocumentForm::eventFilter(watched, e);
+}
+
+// ---- Nullify ----
+
+void frmOR_OutOrder::subFormNullify() {
+  StepRunner run(context("subFormNullify"));
+  run([this] {
+    if (IsEditing_) return;
+    const QString number = sspOrderID->text();
+    if (number.isEmpty() || CurrentOrderID_.isEmpty() || IsNullified_) return;
+    CurrentOrderID_ = number;
+    const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number +
+                             QStringLiteral("\r\n客戶名稱：") + sspCustomerName->text() +
+                             QStringLiteral("\r\n單據日期：") + txtOrderDate->text();
+    if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
+        Modal::Ok) {
+      Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return;
+    }
+    bool done = false;
+    {
+      // The delivery and its order's mark change together or not at all.
+      modConn::Guard guard;
+      if (!modConn::OpenConnection()) return;
+      modConn::BeginTrans();
+      if (modDB::ExecuteNoQuery(OutOrder::NullifySql(), {modSystem::LoginIdUser, number}) < 0) return;
+      if (modDB::ExecuteNoQuery(OutOrder::ReopenOrdersSql(), {number}) < 0) return;
+      done = modConn::CommitTrans();
+      modConn::CloseConnection();
+    }
+    if (!done) return;
+    subFormListRefresh();
+    showDocument(number);
+    Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
+                  QStringLiteral("刪除程序"));
+    subFormCaption();
+  });
+}
+
+// ---- Save ----
+
+modConn::Fields frmOR_OutOrder::newHeaderColumns() {
+  return {{QStringLiteral("CustomerOrderID"), txtCustomerOrderID->text().trimmed()}};
+}
+
+QList<OutOrder::GridRow> frmOR_OutOrder::gridRows() const {
+  QList<OutOrder::GridRow> rows;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r)
+    rows << OutOrder::GridRow{r,
+                              flxMain->TextMatrix(r, colProductID),
+                              flxMain->TextMatrix(r, colProductName),
+                              flxMain->TextMatrix(r, colUnitID),
+                              flxMain->TextMatrix(r, colPrice),
+                              flxMain->TextMatrix(r, colOrdQty),
+                              flxMain->TextMatrix(r, colQty),
+                              flxMain->TextMatrix(r, colNoteID)};
+  return rows;
+}
+
+QSet<QString> frmOR_OutOrder::existingProducts(const QList<OutOrder::GridRow>& rows) const {
+  // One look-up for all the rows: a code of another length names no product.
+  QStringList codes;
+  for (const OutOrder::GridRow& r : rows)
+    if (r.productID.size() == modSystem_ZORIV::FixedLengthProductID && !codes.contains(r.productID))
+      codes << r.productID;
+  QSet<QString> found;
+  if (codes.isEmpty()) return found;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return found;
+  constexpr int chunk = 200;
+  for (int i = 0; i < codes.size(); i += chunk) {
+    const QStringList part = codes.mid(i, chunk);
+    QStringList marks;
+    modConn::Params params;
+    for (const QString& c : part) {
+      marks << QStringLiteral("?");
+      params << c;
+    }
+    Recordset rs = modConn::OpenRecordset(
+        QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID IN (%1)").arg(marks.join(QStringLiteral(", "))),
+        params);
+    for (; !rs.atEnd(); rs.moveNext()) found.insert(modDB::FieldToString(rs.value(0)));
+    rs.close();
+  }
+  modConn::CloseConnection();
+  return found;
+}
+
+bool frmOR_OutOrder::FormSaveCheckLines() {
+  // What the order box's check tests is tested again here: a delivery is stored only for an
+  // existing customer and for an order in force of that customer.
+  CurrentPartnerID_ = txtCustomerID->text().trimmed().toUpper();
+  auto refuse = [](const QString& text, QLineEdit* box) {
+    Modal::msgBox(text, Modal::Icon::Warning, kCheckTitle);
+    if (box && box->isEnabled()) modUI::SetFocusTextBox(box, true);
+    return false;
+  };
+  if (CurrentPartnerID_.isEmpty()) return refuse(QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入"), txtCustomerID);
+  if (!modDB_ZORIV::IsExistCustomer(CurrentPartnerID_))
+    return refuse(QStringLiteral("資料庫中找不到此「客戶代碼： ") + CurrentPartnerID_ + QStringLiteral(" 」\r\n\r\n請重新輸入"),
+                  txtCustomerID);
+  const QString order = txtCustomerOrderID->text().trimmed();
+  if (!order.isEmpty())
+    if (const QString problem = customerOrderProblem(order); !problem.isEmpty())
+      return refuse(problem, txtCustomerOrderID);
+  // The lines shown must be the lines of the order that the save will mark.
+  if (!order.isEmpty() && order != takenOrder_)
+    return refuse(QStringLiteral("此「單據代碼： ") + order + QStringLiteral(" 」的品項尚未載入\r\n\r\n") +
+                      QStringLiteral("請於「客戶訂購單」欄位按 Enter 載入品項"),
+                  txtCustomerOrderID);
+
+  const QList<OutOrder::GridRow> rows = gridRows();
+  const QSet<QString> products = existingProducts(rows);
+  const OutOrder::Problem bad = OutOrder::FirstProblem(rows, products);
+  if (bad.row) {
+    // A row that cannot be stored as it stands is pointed out, never dropped or misread.
+    QString text = QStringLiteral("單據明細不正確\r\n\r\n第 ") + QString::number(bad.row->row - flxMain->FixedRows() + 1) +
+                   QStringLiteral(" 列　產品名稱：") + bad.row->productName + QStringLiteral("\r\n");
+    text += bad.problem == OutOrder::RowProblem::Unit
+                ? QStringLiteral("「單位」不正確，此列無法儲存")
+                : QStringLiteral("「出貨量： ") + bad.row->qtyText + QStringLiteral(" 」輸入不正確");
+    Modal::msgBox(text, Modal::Icon::Warning, kCheckTitle);
+    flxMain->setCurrent(bad.row->row, bad.problem == OutOrder::RowProblem::Unit ? colUnitName : colQty);
+    modUI::SetFocusGrid(flxMain, false);
+    return false;
+  }
+  if (OutOrder::KeptLines(rows, products) == 0) {
+    Modal::msgBox(QStringLiteral("「單據明細」尚未輸入\r\n\r\n請輸入出貨量大於 0 的品項"), Modal::Icon::Warning, kCheckTitle);
+    modUI::SetFocusGrid(flxMain, true);
+    return false;
+  }
+  return true;
+}
+
+QList<modConn::Fields> frmOR_OutOrder::FormSaveLines(const QString& number) {
+  const QList<OutOrder::GridRow> rows = gridRows();
+  return OutOrder::Lines(rows, existingProducts(rows), number);
+}
+
+bool frmOR_OutOrder::FormSaveSteps(StepRunner& run, const QString& number) {
+  const QString order = txtCustomerOrderID->text().trimmed();
+  if (order.isEmpty()) return true;
+  long changed = 0;
+  if (!run([&] {
+        changed = modConn::ExecuteSQL(OutOrder::MarkOrderSql(), OutOrder::MarkOrderParams(number, order, CurrentPartnerID_));
+      }))
+    return false;
+  // A step passed over already makes the commit roll everything back.
+  if (run.skipped()) return true;
+  if (changed != 1) {
+    markRefused_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool frmOR_OutOrder::FormSave() {
+  markRefused_ = false;
+  const bool saved = DocumentForm::FormSave();
+  // Told after the transaction has been rolled back, so that no lock waits on the user.
+  if (!saved && markRefused_)
+    Modal::msgBox(QStringLiteral("客戶訂購單無法出貨\r\n\r\n此「訂單編號： ") + txtCustomerOrderID->text().trimmed() +
+                      QStringLiteral(" 」已作廢、不屬於此客戶，或者已由其它送貨單出貨\r\n本送貨單未儲存"),
+                  Modal::Icon::Warning, kCheckTitle);
+  return saved;
+}
+
+// ---- Grid ----
+
+void frmOR_OutOrder::FlexInitialize(int Mode) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  if (Mode == 0) {
+    QVector<QString> cells(emptyRows * cols);
+    flxMain->grid()->fill(QStringList(cols, QString()), std::move(cells), emptyRows);
+  }
+  const QStringList headings = {QStringLiteral("產品代碼"), QStringLiteral("產品名稱"), QStringLiteral("單位"), QString(),
+                                QStringLiteral("售價"),     QStringLiteral("單據訂量"), QStringLiteral("目前存量"),
+                                QStringLiteral("出貨量"),   QStringLiteral("小計金額"), QStringLiteral("備註"), QString()};
+  const int widths[cols] = {1400, 1500, 1000, 0, 1000, 1000, 1000, 1100, 1300, 1500, 0};
+  for (int c = 0; c < cols; ++c) {
+    flxMain->setTextMatrix(0, c, headings.at(c));
+    flxMain->setColWidth(c, widths[c]);
+    Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
+    if (c == colUnitName) a = Qt::AlignCenter;
+    else if (c >= colPrice && c <= colAmount) a = Qt::AlignRight | Qt::AlignVCenter;
+    flxMain->setColAlignment(c, a);
+    flxMain->setFixedAlignment(c, Qt::AlignCenter);
+  }
+  setBlueHeadings({colProductID, colPrice, colQty, colNote});
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+void frmOR_OutOrder::FlexLoadLines(const QString& number) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  LineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
+  flxMain->setRows(flxMain->Rows() + 1);
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
+  FlexRefreshSubTotal();
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+void frmOR_OutOrder::LoadCustomerOrderItems(const QString& OrderID) {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  flxMain->fillFromQuery(OutOrder::OrderLinesSql(), {OrderID});
+  flxMain->setRows(flxMain->Rows() + 1);
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
+  FlexRefreshSubTotal();
+  flxMain->setUpdatesEnabled(redraw);
+  subFormCaption();
+  FlexInitialize(1);
+  FlexRefreshBackColor();
+}
+
+bool frmOR_OutOrder::FlexRowIsCatty(int Row) const {
+  return OutOrder::UnitOf(flxMain->TextMatrix(Row, colUnitID)) == modSystem_ZORIV::CattyUnitID;
+}
+
+std::optional<CattyTael::Fixed> frmOR_OutOrder::rowAmount(int row) const {
+  return OutOrder::LineAmount(flxMain->TextMatrix(row, colPrice), flxMain->TextMatrix(row, colUnitID),
+                              flxMain->TextMatrix(row, colQty));
+}
+
+void frmOR_OutOrder::FlexRefreshRowAmount(int Row) {
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  const std::optional<CattyTael::Fixed> amount = rowAmount(Row);
+  flxMain->setTextMatrix(Row, colAmount, amount ? OutOrder::AmountText(*amount) : QString());
+}
+
+void frmOR_OutOrder::FlexRefreshSubTotal() {
+  if (flxMain->Rows() <= flxMain->FixedRows()) return;
+  QList<std::optional<CattyTael::Fixed>> amounts;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << rowAmount(r);
+  flxMain->setTextMatrix(totalsRow, colAmount, OutOrder::TotalText(amounts));
+}
+
+void frmOR_OutOrder::gridEnter(int row, int col) {
+  EditRowIsCatty_ = FlexRowIsCatty(row);
+  switch (col) {
+    case colProductID:
+      GridGrowth(row);
+      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colProductName:
+      FlexSelectProduct(row);
+      break;
+    case colPrice:
+      if (rowInUse(row)) FlexEditPrice(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colQty:
+      if (rowInUse(row)) FlexEditQty(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colNote:
+      if (rowInUse(row)) FlexSelectItemNote(row);
+      break;
+    default:
+      break;
+  }
+}
+
+void frmOR_OutOrder::gridCharacter(int row, int col, QChar c) {
+  EditRowIsCatty_ = FlexRowIsCatty(row);
+  const bool hasCode = !flxMain->TextMatrix(row, colProductID).isEmpty();
+  if (col == colProductID) {
+    GridGrowth(row);
+    FlexEditProductID(row, col, QString(c), true);
+  } else if (col == colPrice && c.isDigit() && hasCode) {
+    FlexEditPrice(row, col, QString(c), true);
+  } else if (col == colQty && c.isDigit() && hasCode) {
+    FlexEditQty(row, col, QString(c), true);
+  }
+}
+
+void frmOR_OutOrder::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
+  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
+}
+
+void frmOR_OutOrder::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
+  FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
+}
+
+void frmOR_OutOrder::FlexEditQty(int Row, int Col, const QString& Text, bool Typed) {
+  EditRowIsCatty_ = FlexRowIsCatty(Row);
+  txtBuffQty->setAllowSeparator(EditRowIsCatty_);
+  FlexEditCell(txtBuffQty, Row, Col, Text, Typed);
+}
+
+void frmOR_OutOrder::FlexFillProduct(const QString& ProductID, int Row) {
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+    QString unitName;
+    // A weight product takes the customer's unit; its price and stock are in that unit.
+    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
+    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
+    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
+    flxMain->setTextMatrix(Row, colUnitName, unitName);
+    flxMain->setTextMatrix(Row, colProductID, ProductID);
+    flxMain->setTextMatrix(Row, colPrice, modDB::GetScalarString(OutOrder::LinePriceSql(), {int(unit), ProductID}));
+    flxMain->setTextMatrix(Row, colStock, modDB_ZORIV::GetProductStockQty(ProductID, unit));
+  } else {
+    for (int c : {colProductName, colUnitName, colUnitID, colQty, colPrice, colStock}) flxMain->setTextMatrix(Row, c, QString());
+    flxMain->setTextMatrix(Row, colProductID, ProductID);
+  }
+  GridGrowth(Row);
+  FlexRefreshRowAmount(Row);
+  FlexRefreshSubTotal();
+}
+
+void frmOR_OutOrder::FlexSelectProduct(int Row) {
+  QString code;
+  {
+    frmAP_ModSelectRecord picker(this);
+    Disposer<frmAP_ModSelectRecord> disposer{picker};
+    picker.setSelectCommandText(OutOrder::ProductPickerSql());
+    picker.Show();
+    if (picker.Selected()) code = picker.SelectValue();
+  }
+  if (!code.isEmpty()) FlexFillProduct(code, Row);
+}
+
+void frmOR_OutOrder::FlexSelectItemNote(int Row) {
+  {
+    frmAP_ModSelectItem picker(this);
+    Disposer<frmAP_ModSelectItem> disposer{picker};
+    picker.setSelectCommandText(OutOrder::ItemNotePickerSql());
+    picker.setMultiSelect(false);
+    picker.Show();
+    if (picker.SelectedCount() > 0) {
+      flxMain->setTextMatrix(Row, colNote, picker.SelectedName(0));
+      flxMain->setTextMatrix(Row, colNoteID, picker.SelectedValue(0));
+    }
+  }
+  if (Row + 1 >= flxMain->Rows()) return;
+  EditRow_ = Row + 1;
+  EditCol_ = colProductID;
+  flxMain->setCurrent(EditRow_, EditCol_);
+  flxMain->scrollTo(flxMain->currentIndex(), QAbstractItemView::PositionAtTop);
+}
+
+void frmOR_OutOrder::txtBuffProductID_Enter() {
+  const QString code = txtBuffProductID->text().trimmed();
+  if (!modDB_ZORIV::CheckProductID(code, true)) {
+    // The check said why; the code stays for correction.
+    modUI::SetFocusTextBox(txtBuffProductID, true);
+    return;
+  }
+  closeCellEditor(txtBuffProductID, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, code);
+  EditCol_ = colPrice;
+  flxMain->setCurrent(EditRow_, colPrice);
+  FlexFillProduct(code, EditRow_);
+  modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_OutOrder::txtBuffPrice_Enter() {
+  closeCellEditor(txtBuffPrice, false);
+  flxMain->setCurrent(EditRow_, EditCol_);
+  // A price shown grouped ("1,200") is read as the whole number it shows.
+  flxMain->setTextMatrix(EditRow_, EditCol_, OutOrder::PriceFromTyped(txtBuffPrice->text()));
+  FlexRefreshRowAmount(EditRow_);
+  FlexRefreshSubTotal();
+  EditCol_ = colQty;
+  flxMain->setCurrent(EditRow_, colQty);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_OutOrder::txtBuffQty_Enter() {
+  closeCellEditor(txtBuffQty, false);
+  flxMain->setCurrent(EditRow_, EditCol_);
+  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
+  FlexRefreshRowAmount(EditRow_);
+  FlexRefreshSubTotal();
+  EditCol_ = colNote;
+  flxMain->setCurrent(EditRow_, colNote);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The delivery order window: what was delivered to one customer on one day, taken from one of
+// the customer's open orders. A document window (list, header, line grid, toolbar) whose
+// header also holds the customer order it is taken from; its save marks that order delivered
+// and its nullify reopens it.
+#include <optional>
+
+#include "core/lookups/CattyTael.h"
+#include "core/platform/DocumentForm.h"
+#include "documents/customer/OutOrder.h"
+
+class CellEditor;
+
+class frmOR_OutOrder : public DocumentForm {
+  Q_OBJECT
+public:
+  explicit frmOR_OutOrder(QWidget* parent = nullptr);
+
+  // The customer's controls under the window's own names.
+  QLineEdit* txtCustomerID = nullptr;
+  QLabel* sspCustomerName = nullptr;
+  QPushButton* cmdSelectCustomer = nullptr;
+  QLabel* SSPanel4 = nullptr;  // "訂單編號"
+  QLineEdit* txtCustomerOrderID = nullptr;
+  QPushButton* cmdSelectCustomerOrder = nullptr;
+  CellEditor* txtBuffProductID = nullptr;
+  CellEditor* txtBuffPrice = nullptr;
+  CellEditor* txtBuffQty = nullptr;
+
+  QString CurrentCustomerID() const { return CurrentPartnerID_; }
+  int LineCount() const { return LineCount_; }
+  bool EditRowIsCatty() const { return EditRowIsCatty_; }
+
+  bool subFormAddNew() override;
+  void subFormDelete() override { subFormNullify(); }
+  void subFormNullify();
+  bool FormSave() override;
+  void FlexInitialize(int Mode) override;
+
+  // Replaces the grid's lines by the active lines of a customer order, with the totals row.
+  void LoadCustomerOrderItems(const QString& OrderID);
+  void FlexFillProduct(const QString& ProductID, int Row);
+  void FlexRefreshRowAmount(int Row);
+  // The totals row: the sum of the lines' amounts, by the rule of the lines' own amounts.
+  void FlexRefreshSubTotal();
+  bool FlexRowIsCatty(int Row) const;
+  void cmdSelectCustomer_Click();
+  void cmdSelectCustomerOrder_Click();
+  // The check of a typed customer-order number; true when it passes (after telling the user
+  // otherwise and keeping the focus in the box).
+  bool txtCustomerOrderID_Validate();
+
+protected:
+  void gridEnter(int row, int col) override;
+  void gridCharacter(int row, int col, QChar c) override;
+  void subFormClear() override;
+  void showHeader(const Recordset& rs) override;
+  void FlexLoadLines(const QString& number) override;
+  modConn::Fields newHeaderColumns() override;
+  QList<modConn::Fields> FormSaveLines(const QString& number) override;
+  bool FormSaveCheckLines() override;
+  bool FormSaveSteps(StepRunner& run, const QString& number) override;
+  void lockPartner() override;
+  QString captionExtra() const override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  void placeControls();
+  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
+  void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
+  void FlexEditQty(int Row, int Col, const QString& Text, bool Typed);
+  void FlexSelectProduct(int Row);
+  void FlexSelectItemNote(int Row);
+  void txtBuffProductID_Enter();
+  void txtBuffPrice_Enter();
+  void txtBuffQty_Enter();
+  bool txtCustomerID_KeyDown(QKeyEvent* e);
+  void txtCustomerID_Changed();
+  void txtCustomerOrderID_KeyDown();
+  void takeCustomerOrder(const QString& number);
+  // Empties the order box and the lines (a customer without open orders, or another customer).
+  void dropCustomerOrder();
+  // Why a customer-order number may not be taken for the current customer; empty when it may.
+  QString customerOrderProblem(const QString& number);
+  QList<OutOrder::GridRow> gridRows() const;
+  QSet<QString> existingProducts(const QList<OutOrder::GridRow>& rows) const;
+  std::optional<CattyTael::Fixed> rowAmount(int row) const;
+
+  int LineCount_ = 0;
+  bool EditRowIsCatty_ = false;
+  // The customer whose order the order box holds, so that another customer drops it.
+  QString orderCustomer_;
+  QString takenOrder_;  // the customer order whose lines the grid holds
+  bool markRefused_ = false;
+  bool validatingOrder_ = false;
+};

@@ -1,0 +1,885 @@
+// The delivery order window, opened and used as the office uses it, on both engines: a
+// delivery is taken from a customer order, edited, saved, printed and nullified; the order's
+// mark follows, and no two deliveries ever take one order.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeView>
+#include <QtTest>
+#include <atomic>
+
+#include "core/database/DbError.h"
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/OutOrder.h"
+#include "documents/customer/frmOR_OutOrder.h"
+#include "documents/customer/print/DocumentPrint.h"
+#include "support/TestDb.h"
+#include "support/TestSeam.h"
+
+using Mode = DocumentForm::Mode;
+
+namespace {
+
+void signIn() {
+  modSystem::DateFormat = "yyyy/mm/dd";
+  modSystem::LoginIdUser = "CLERK";
+  modSystem::LoginNameUser = "王小明";
+  modSystem_ZORIV::FixedLengthCustomerID = 4;
+  modSystem_ZORIV::FixedLengthSupplierID = 4;
+  modSystem_ZORIV::FixedLengthProductID = 4;
+  modSystem_ZORIV::RoundLengthQty = 2;
+  modSystem_ZORIV::RoundLengthAmount = 0;
+  modSystem_ZORIV::DefaultUnitID = 5;
+  modSystem_ZORIV::DefaultUnitIsCatty = true;
+  modSystem_ZORIV::UnitSeparateString = "/";
+}
+
+// Customers buying by the catty (C001, C003) and by the kilogram (C002); products sold by
+// the catty at 40 and 80 a catty, and one by the box at 1,200; two item notes, one not for
+// deliveries.
+bool makeMasterData() {
+  return TestDb::execAll({
+      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
+      "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')",
+      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
+      "('C001', '北區超市', 5, 1), ('C002', '南區餐廳', 2, 1), ('C003', '東區小吃', 5, 1)",
+      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
+      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
+      "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price) VALUES "
+      "('P001', '高麗菜', 'S001', 5, 40), ('P002', '蘋果', 'S001', 10, 1200), ('P003', '青蔥', 'S001', 5, 80)",
+      "INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder, InActiveOutOrder) VALUES ('先送', 1, 0), ('停用', 2, 1)",
+  });
+}
+
+// A customer order stored as an earlier session saved it; lines "product:unit:qty".
+bool storeOrder(const QString& id, const QString& customer, int active, const QStringList& lines) {
+  QStringList sql{QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IdUserAddNew, "
+                                 "IsCompleteOutOrder) VALUES ('%1', '2024-03-05', '%2', %3, 'BOSS', 0)")
+                      .arg(id, customer)
+                      .arg(active)};
+  int item = 0;
+  for (const QString& line : lines) {
+    const QStringList f = line.split(':');
+    ++item;
+    sql << QStringLiteral("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+                          "ColumnIndex, RowIndex) VALUES ('%1', %2, '%3', %4, %5, 0, %2)")
+               .arg(id)
+               .arg(item)
+               .arg(f.at(0), f.at(1), f.at(2));
+  }
+  return TestDb::execAll(sql);
+}
+
+const QString kOrder = QStringLiteral("G24C00103001");
+// Three lines: 3 catties 8 taels at 40, two boxes at 1,200, one catty at 80.
+bool storeTheOrder() { return storeOrder(kOrder, "C001", 1, {"P001:5:3.5", "P002:10:2", "P003:5:1"}); }
+
+QString text(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarString(sql, p); }
+int count(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarLong(sql, p); }
+
+// The order's mark: "IsCompleteOutOrder/OutOrderID".
+QString markOf(const QString& order) {
+  return text("SELECT CAST(COALESCE(IsCompleteOutOrder, 0) AS VARCHAR) || '/' || COALESCE(OutOrderID, '') "
+              "FROM OR_HeadCustomerOrder WHERE OrderID = ?",
+              {order});
+}
+
+// The stored lines of a delivery: "item:product:unit:price:qty:ordered:note".
+QStringList storedLines(const QString& id) {
+  QStringList out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return out;
+  Recordset rs = modConn::OpenRecordset(
+      "SELECT ItemNo, ProductID, MeasurementUnitID, Price, Qty, CurrentOrdQty, OrderItemNoteID FROM OR_DetailOutOrder "
+      "WHERE OrderID = ? ORDER BY ItemNo",
+      {id});
+  for (; !rs.atEnd(); rs.moveNext())
+    out << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+               .arg(modDB::FieldToLong(rs.value(0)))
+               .arg(modDB::FieldToString(rs.value(1)))
+               .arg(modDB::FieldToLong(rs.value(2)))
+               .arg(modDB::FieldToDouble(rs.value(3)))
+               .arg(modDB::FieldToDouble(rs.value(4)))
+               .arg(rs.isNull(5) ? QStringLiteral("-") : QString::number(modDB::FieldToDouble(rs.value(5))))
+               .arg(rs.isNull(6) ? QStringLiteral("-") : QString::number(modDB::FieldToLong(rs.value(6))));
+  rs.close();
+  modConn::CloseConnection();
+  return out;
+}
+
+QString nextNumber(const QString& customer, int n) {
+  const QDate today = modDB::GetServerTime().date();
+  return "Q" + today.toString("yy") + customer + today.toString("MM") + QStringLiteral("%1").arg(n, 3, 10, QChar('0'));
+}
+
+// ---- Answers to the pickers ----
+
+// Takes the record whose first column is code (Cancel when there is none).
+std::function<int(QObject*)> takeRecord(const QString& code) {
+  return [=](QObject* o) -> int {
+    auto* d = qobject_cast<frmAP_ModSelectRecord*>(o);
+    if (!d) return -1;
+    FlexGrid* g = d->flxMain;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (g->TextMatrix(r, 0) == code) {
+        g->setCurrent(r, 0);
+        d->cmdOK->click();
+        return d->result();
+      }
+    d->cmdCancel->click();
+    return d->result();
+  };
+}
+
+// Takes the list row whose first column is code (Cancel when there is none).
+std::function<int(QObject*)> takeItem(const QString& code) {
+  return [code](QObject* o) -> int {
+    auto* d = qobject_cast<frmAP_ModSelectItem*>(o);
+    if (!d) return -1;
+    QAbstractItemModel* m = d->lstvMain->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == code) {
+        d->lstvMain->setCurrentIndex(m->index(r, 0));
+        d->lstvMain->selectionModel()->select(m->index(r, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        d->cmdOK->click();
+        return d->result();
+      }
+    d->cmdCancel->click();
+    return d->result();
+  };
+}
+
+std::function<int(QObject*)> cancelDialog() {
+  return [](QObject* o) -> int {
+    if (auto* d = qobject_cast<QDialog*>(o)) d->reject();
+    return 0;
+  };
+}
+
+// ---- Driving the window ----
+
+struct Window {
+  std::unique_ptr<frmOR_OutOrder> w;
+  explicit Window() : w(new frmOR_OutOrder) {
+    w->show();
+    activate();
+  }
+  bool activate() {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w.get());
+  }
+  frmOR_OutOrder* operator->() const { return w.get(); }
+  FlexGrid* grid() const { return w->flxMain; }
+  QString cell(int r, int c) const { return w->flxMain->TextMatrix(r, c); }
+  // A grid row as "code|name|unit|unitID|price|ordered|stock|qty|amount|note|noteID".
+  QString row(int r) const {
+    QStringList cells;
+    for (int c = 0; c < 11; ++c) cells << cell(r, c);
+    return cells.join('|');
+  }
+  QString total() const { return cell(1, 8); }
+  void click(const char* key) { w->button(key)->trigger(); }
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), Qt::Key(k), m); }
+  static void type(const QString& s) {
+    for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
+  }
+  void focusGrid(int row, int col) {
+    grid()->setCurrent(row, col);
+    grid()->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+  }
+  // Enter on a cell, the text typed over what the editor holds, Enter.
+  void edit(int row, int col, const QString& typed) {
+    focusGrid(row, col);
+    key(Qt::Key_Return);
+    if (!typed.isNull()) type(typed);
+    key(Qt::Key_Return);
+  }
+  // A new delivery for a customer; the order comes in when the customer has one open order.
+  void addNew(TestSeam& seam, const QString& customer) {
+    seam.dialogHandlers.enqueue(takeRecord(customer));
+    click("AddNew");
+  }
+};
+
+bool hasMessage(const TestSeam& seam, const QString& text) {
+  for (const Modal::Message& m : seam.messages)
+    if (m.text == text) return true;
+  return false;
+}
+
+// Makes a statement on a table fail while the table test_refuse has a row.
+bool refuse(const QString& engine, const QString& table, const QString& event, const QString& when = "1 = 1") {
+  if (!TestDb::exec("CREATE TABLE test_refuse (n INTEGER)") || !TestDb::exec("INSERT INTO test_refuse VALUES (1)"))
+    return false;
+  if (engine == "sqlite")
+    return TestDb::exec(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 WHEN (%3) AND EXISTS (SELECT 1 FROM "
+                                       "test_refuse) BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(event, table, when));
+  return TestDb::execAll(
+      {QStringLiteral("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN IF (%1) AND EXISTS (SELECT 1 FROM "
+                      "test_refuse) THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+           .arg(when),
+       QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()").arg(event, table)});
+}
+
+QStringList pdfText(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  QStringList lines;
+  // The PDF's CJK text may come back as compatibility characters (radicals): read as the
+  // characters they stand for.
+  const QString all = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  for (const QString& line : all.split('\n'))
+    if (!line.trimmed().isEmpty()) lines << line.simplified();
+  return lines;
+}
+
+const QString kRefusedMark = QStringLiteral("客戶訂購單無法出貨\r\n\r\n此「訂單編號： G24C00103001 」已作廢、不屬於此客戶，"
+                                            "或者已由其它送貨單出貨\r\n本送貨單未儲存");
+
+}  // namespace
+
+class tst_frmOR_OutOrder : public QObject {
+  Q_OBJECT
+private slots:
+  // ---- The rules without a window ----
+
+  void lineAmount_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("catty text") << "40" << "5" << "3/8" << 0 << "140";
+    QTest::newRow("grouped price") << "1,200" << "10" << "3" << 0 << "3,600";
+    QTest::newRow("to whole dollars") << "45" << "5" << "0/1" << 0 << "3";  // 2.8125
+    QTest::newRow("to the amount's decimals") << "45" << "5" << "0/1" << 2 << "2.81";
+    QTest::newRow("half a dollar up") << "133" << "2" << "1.5" << 0 << "200";  // 199.5
+    QTest::newRow("zero shows") << "40" << "5" << "0" << 0 << "0";
+    QTest::newRow("no price") << "" << "5" << "1" << 0 << "";
+    QTest::newRow("unreadable quantity") << "40" << "5" << "3/x" << 0 << "";
+    QTest::newRow("unit missing") << "40" << "-1" << "1" << 0 << "";
+  }
+  void lineAmount() {
+    QFETCH(QString, price);
+    QFETCH(QString, unit);
+    QFETCH(QString, qty);
+    QFETCH(int, decimals);
+    QFETCH(QString, amount);
+    signIn();
+    modSystem_ZORIV::RoundLengthAmount = qint16(decimals);
+    const auto a = OutOrder::LineAmount(price, unit, qty);
+    QCOMPARE(a ? OutOrder::AmountText(*a) : QString(), amount);
+  }
+
+  // The totals row adds the amounts as the lines show them.
+  void totalsAddTheShownAmounts() {
+    signIn();
+    QList<std::optional<CattyTael::Fixed>> amounts;
+    for (const char* q : {"0/1", "0/1", "0/1"}) amounts << OutOrder::LineAmount("45", "5", q);  // 2.8125 each, 3 shown
+    amounts << std::nullopt;
+    QCOMPARE(OutOrder::TotalText(amounts), QStringLiteral("9"));
+    QCOMPARE(OutOrder::TotalText({std::nullopt}), QString());
+  }
+
+  void priceFromTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("grouped") << "1,200" << "1200";
+    QTest::newRow("plain") << "35" << "35";
+    QTest::newRow("empty") << "" << "0";
+    QTest::newRow("stops at a stranger") << "12x5" << "12";
+    QTest::newRow("negative") << "-8" << "-8";
+  }
+  void priceFromTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QCOMPARE(OutOrder::PriceFromTyped(typed), written);
+  }
+
+  // ---- The road of one delivery ----
+
+  void roadOfOneDelivery_data() { TestDb::addEngineRows(); }
+  void roadOfOneDelivery() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶送貨單：〔共 0 筆品項〕（瀏覽模式／共 0 張單據）"));
+
+    // The customer from the picker; its one open order comes in without the order picker.
+    w.addNew(seam, "C001");
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_ModSelectRecord"});
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶送貨單：（新增模式）"));
+    const QString number = nextNumber("C001", 1);
+    QCOMPARE(w->sspOrderID->text(), number);
+    QCOMPARE(w->sspCustomerName->text(), QStringLiteral("北區超市"));
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+    QCOMPARE(w->sspOperatorName->text(), QStringLiteral("王小明"));
+    QCOMPARE(w->txtOrderDate->text(), modUI::FormatDate(modDB::GetServerTime().date().addDays(1)));
+    QCOMPARE(w.row(2), QStringLiteral("P001|高麗菜|台斤|5|40|3/8|0|3/8|140||"));
+    QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1,200|2|0|2|2,400||"));
+    QCOMPARE(w.row(4), QStringLiteral("P003|青蔥|台斤|5|80|1|0|1|80||"));
+    QCOMPARE(w.grid()->Rows(), 6);
+    QCOMPARE(w.total(), QStringLiteral("2620"));
+
+    // Three catties delivered of the ordered three and a half; a note on the second line.
+    w.edit(2, 7, "3");
+    QCOMPARE(w.cell(2, 8), QStringLiteral("120"));
+    QCOMPARE(w.grid()->Col(), 9);
+    seam.dialogHandlers.enqueue(takeItem("1"));
+    w.focusGrid(3, 9);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.grid()->Row(), 4);
+    QCOMPARE(w.grid()->Col(), 0);
+    QCOMPARE(w.cell(3, 9), QStringLiteral("先送"));
+    QCOMPARE(w.cell(3, 10), QStringLiteral("1"));
+
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(storedLines(number), (QStringList{"1:P001:5:40:3:3.5:-", "2:P002:10:1200:2:2:1", "3:P003:5:80:1:1:-"}));
+    QCOMPARE(text("SELECT CustomerID || '/' || CustomerOrderID || '/' || CAST(Active AS VARCHAR) || '/' || IdUserAddNew "
+                  "FROM OR_HeadOutOrder WHERE OrderID = ?",
+                  {number}),
+             "C001/" + kOrder + "/1/CLERK");
+    QCOMPARE(markOf(kOrder), "1/" + number);
+    QCOMPARE(w->windowTitle(), "客戶送貨單：" + number + "〔共 3 筆品項〕（瀏覽模式／共 1 張單據）");
+    QCOMPARE(w->listTexts(), QStringList{number + "[" + w->txtOrderDate->text() + "]"});
+    // Shown as stored: the ordered quantity beside the delivered one, the amounts again.
+    QCOMPARE(w.row(2), QStringLiteral("P001|高麗菜|台斤|5|40|3/8|-3|3|120||"));
+    QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1200|2|-2|2|2,400|先送|1"));
+    QCOMPARE(w.total(), QStringLiteral("2600"));
+
+    // The order has left the open orders: a new delivery for the customer finds none.
+    seam.clear();
+    w.addNew(seam, "C001");
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_ModSelectRecord"});
+    QCOMPARE(w->txtCustomerOrderID->text(), QString());
+    QCOMPARE(w.cell(2, 0), QString());
+    w.click("Cancel");
+
+    // Nullified: the order is open again and a new delivery takes it.
+    seam.clear();
+    seam.messageAnswers.enqueue(Modal::Ok);
+    w.click("Nullify");
+    QCOMPARE(seam.lastMessageText(), "已作廢單據編號 [" + number + "] ");
+    QCOMPARE(count("SELECT Active FROM OR_HeadOutOrder WHERE OrderID = ?", {number}), 0);
+    QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+    QCOMPARE(w->windowTitle(), "客戶送貨單：" + number + "〔已作廢〕〔共 3 筆品項〕（瀏覽模式／共 1 張單據）");
+    QVERIFY(!w->button("Print")->isEnabled());
+    w.addNew(seam, "C001");
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+    QCOMPARE(w.cell(2, 0), QStringLiteral("P001"));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // ---- No two deliveries take one order ----
+
+  void secondDeliveryCannotTakeTheOrder_data() { TestDb::addEngineRows(); }
+  void secondDeliveryCannotTakeTheOrder() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window first, second;
+    QVERIFY(first.activate());
+    first.addNew(seam, "C001");
+    QVERIFY(second.activate());
+    second.addNew(seam, "C001");
+    QCOMPARE(second->txtCustomerOrderID->text(), kOrder);
+    first.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    const QString taken = first->CurrentOrderID();
+
+    seam.clear();
+    second.click("Save");
+    QCOMPARE(seam.lastMessageText(), kRefusedMark);
+    QCOMPARE(second->UserMode(), Mode::Add);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailOutOrder"), 3);
+    QCOMPARE(markOf(kOrder), "1/" + taken);
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // Another workstation takes the order while this one holds it in its grid: committed
+  // before the save starts, or while the save waits for it.
+  void otherWorkstationTakesTheOrder_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("whileSaving");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": before the save")) << engine << false;
+      if (engine == "postgresql") QTest::newRow(qPrintable(engine + ": during the save")) << engine << true;
+    }
+  }
+  void otherWorkstationTakesTheOrder() {
+    QFETCH(bool, whileSaving);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+
+    const QString other = "Q24C0010399";
+    std::atomic<bool> marked{false};
+    QString failure;
+    const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    QThread* workstation = QThread::create([&] {
+      {
+        QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
+        try {
+          if (!db.open()) throw DbError(0, db.lastError().text(), "open");
+          Dialect::prepareSession(db);
+          QSqlQuery q(db);
+          if (!q.exec(Dialect::beginSql(db))) throw DbError(0, q.lastError().text(), "begin");
+          q.prepare("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, CustomerOrderID, Active) "
+                    "VALUES (?, ?, 'C001', ?, 1)");
+          q.addBindValue(other);
+          q.addBindValue(Dialect::bindable(db, QDate(2024, 3, 6)));
+          q.addBindValue(kOrder);
+          if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
+          q.prepare(OutOrder::MarkOrderSql());
+          for (const QVariant& v : OutOrder::MarkOrderParams(other, kOrder, "C001")) q.addBindValue(v);
+          if (!q.exec() || q.numRowsAffected() != 1) throw DbError(0, q.lastError().text(), "mark");
+          marked = true;
+          // Held until this workstation's save waits on the order's row.
+          for (int i = 0; whileSaving && i < 1500; ++i) {
+            QSqlQuery waiting(db);
+            if (waiting.exec("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                             "pid <> pg_backend_pid() AND datname = current_database()") &&
+                waiting.next() && waiting.value(0).toInt() > 0)
+              break;
+            QThread::msleep(20);
+          }
+          if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
+        } catch (const DbError& e) {
+          failure = e.description;
+          marked = true;
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase("other_workstation");
+    });
+    workstation->start();
+    if (whileSaving) {
+      while (!marked) QThread::yieldCurrentThread();
+    } else {
+      QVERIFY(workstation->wait(30000));
+    }
+    w.click("Save");
+    QVERIFY(workstation->wait(30000));
+    delete workstation;
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(seam.lastMessageText(), kRefusedMark);
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailOutOrder"), 0);
+    QCOMPARE(markOf(kOrder), "1/" + other);
+  }
+
+  // ---- Failures leave nothing ----
+
+  void failureInsideTheSave_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("answer");
+    for (const QString& engine : TestDb::engines())
+      for (int answer : {3, 5}) {
+        const QString a = answer == 3 ? ": leave" : ": go on";
+        QTest::newRow(qPrintable(engine + ": a line refused" + a)) << engine << "OR_DetailOutOrder" << "INSERT" << answer;
+        QTest::newRow(qPrintable(engine + ": the mark refused" + a)) << engine << "OR_HeadCustomerOrder" << "UPDATE" << answer;
+      }
+  }
+  void failureInsideTheSave() {
+    QFETCH(QString, table);
+    QFETCH(QString, event);
+    QFETCH(int, answer);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    QVERIFY(refuse(engine, table, event));
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    seam.reportAnswers.enqueue(answer);
+    w.click("Save");
+    QCOMPARE(seam.reports.size(), 1);
+    QVERIFY(seam.reports.first().contains("FormSave"));
+    QVERIFY(!hasMessage(seam, "儲存成功"));
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailOutOrder"), 0);
+    QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+
+    // The cause gone, the same delivery saves.
+    QVERIFY(TestDb::exec("DELETE FROM test_refuse"));
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(markOf(kOrder), "1/" + w->CurrentOrderID());
+  }
+
+  void failureInsideTheNullify_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": the delivery refused")) << engine << "OR_HeadOutOrder";
+      QTest::newRow(qPrintable(engine + ": the order refused")) << engine << "OR_HeadCustomerOrder";
+    }
+  }
+  void failureInsideTheNullify() {
+    QFETCH(QString, table);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    w.click("Save");
+    const QString number = w->CurrentOrderID();
+    QCOMPARE(markOf(kOrder), "1/" + number);
+    QVERIFY(refuse(engine, table, "UPDATE"));
+    seam.clear();
+    seam.messageAnswers.enqueue(Modal::Ok);
+    w.click("Nullify");
+    QCOMPARE(seam.reports.size(), 1);
+    QCOMPARE(count("SELECT Active FROM OR_HeadOutOrder WHERE OrderID = ?", {number}), 1);
+    QCOMPARE(markOf(kOrder), "1/" + number);
+    QVERIFY(!hasMessage(seam, "已作廢單據編號 [" + number + "] "));
+    QVERIFY(!w->IsNullified());
+  }
+
+  // ---- Amounts and the totals row ----
+
+  void amountsFollowEveryEdit_data() { TestDb::addEngineRows(); }
+  void amountsFollowEveryEdit() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w.total(), QStringLiteral("2620"));
+
+    w.edit(2, 7, "3");  // 3 catties at 40
+    QCOMPARE(w.cell(2, 8), QStringLiteral("120"));
+    QCOMPARE(w.total(), QStringLiteral("2600"));
+
+    w.edit(3, 4, QString());  // the grouped price read back whole
+    QCOMPARE(w.cell(3, 4), QStringLiteral("1200"));
+    QCOMPARE(w.cell(3, 8), QStringLiteral("2,400"));
+    QCOMPARE(w.total(), QStringLiteral("2600"));
+
+    w.focusGrid(4, 4);  // a digit typed over the price
+    w.type("90");
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.cell(4, 4), QStringLiteral("90"));
+    QCOMPARE(w.cell(4, 8), QStringLiteral("90"));
+    QCOMPARE(w.total(), QStringLiteral("2610"));
+
+    seam.messageAnswers.enqueue(Modal::Ok);
+    w.focusGrid(3, 0);
+    w.key(Qt::Key_Delete);
+    QCOMPARE(w.cell(3, 0), QStringLiteral("P003"));
+    QCOMPARE(w.total(), QStringLiteral("210"));
+
+    w.focusGrid(2, 0);
+    w.key(Qt::Key_Insert);
+    QCOMPARE(w.cell(2, 0), QString());
+    QCOMPARE(w.cell(3, 0), QStringLiteral("P001"));
+    QCOMPARE(w.total(), QStringLiteral("210"));
+
+    // A line by hand: no amount until its quantity is typed.
+    w.focusGrid(2, 0);
+    w.type("P002");
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.row(2), QStringLiteral("P002|蘋果|箱|10|1,200||0||||"));
+    QCOMPARE(w.total(), QStringLiteral("210"));
+    w.edit(2, 7, "2");
+    QCOMPARE(w.cell(2, 8), QStringLiteral("2,400"));
+    QCOMPARE(w.total(), QStringLiteral("2610"));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // A line added by hand is priced per its own unit, as a line taken from an order is.
+  void handAddedLinePricedInItsUnit_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("price");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": kilograms of a catty product")) << engine << "C002" << "P003" << "公斤" << "133";
+      QTest::newRow(qPrintable(engine + ": catties")) << engine << "C001" << "P003" << "台斤" << "80";
+      QTest::newRow(qPrintable(engine + ": a box")) << engine << "C002" << "P002" << "箱" << "1,200";
+    }
+  }
+  void handAddedLinePricedInItsUnit() {
+    QFETCH(QString, customer);
+    QFETCH(QString, product);
+    QFETCH(QString, unit);
+    QFETCH(QString, price);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    // The customer's order holds the same product in the customer's unit.
+    QVERIFY(storeOrder("G24" + customer + "03001", customer, 1,
+                       {product + ":" + (unit == "箱" ? "10" : customer == "C002" ? "2" : "5") + ":1"}));
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, customer);
+    QCOMPARE(w.cell(2, 2), unit);
+    QCOMPARE(w.cell(2, 4), price);
+    w.focusGrid(3, 0);
+    w.type(product);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.cell(3, 2), unit);
+    QCOMPARE(w.cell(3, 4), price);
+    QCOMPARE(w.grid()->Col(), 4);
+  }
+
+  // ---- Rows that cannot be stored ----
+
+  void rowsThatCannotBeStored_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("cells");  // row:col:text
+    QTest::addColumn<QString>("message");
+    const QString head = QStringLiteral("單據明細不正確\r\n\r\n第 ");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": unit missing"))
+          << engine << QStringList{"3:3:-1"} << head + "2 列　產品名稱：蘋果\r\n「單位」不正確，此列無法儲存";
+      QTest::newRow(qPrintable(engine + ": catty text that does not read"))
+          << engine << QStringList{"2:7:3/x"} << head + "1 列　產品名稱：高麗菜\r\n「出貨量： 3/x 」輸入不正確";
+      QTest::newRow(qPrintable(engine + ": a number that does not read"))
+          << engine << QStringList{"3:7:1,5"} << head + "2 列　產品名稱：蘋果\r\n「出貨量： 1,5 」輸入不正確";
+      QTest::newRow(qPrintable(engine + ": no line kept"))
+          << engine << QStringList{"2:7:0", "3:7:0", "4:7:0"}
+          << QStringLiteral("「單據明細」尚未輸入\r\n\r\n請輸入出貨量大於 0 的品項");
+    }
+  }
+  void rowsThatCannotBeStored() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, message);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    for (const QString& c : cells) {
+      const QStringList f = c.split(':');
+      w.grid()->setTextMatrix(f.at(0).toInt(), f.at(1).toInt(), f.mid(2).join(':'));
+    }
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), message);
+    QCOMPARE(seam.messages.last().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
+    QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+  }
+
+  // ---- The customer and the order box ----
+
+  void newDeliveryOwesNothingToThePreviousOne_data() { TestDb::addEngineRows(); }
+  void newDeliveryOwesNothingToThePreviousOne() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    w.click("Save");
+    QCOMPARE(w->CurrentCustomerID(), QStringLiteral("C001"));
+    QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P001:5:1"}));
+
+    seam.clear();
+    seam.dialogHandlers.enqueue(cancelDialog());
+    w.click("AddNew");
+    QCOMPARE(w->UserMode(), Mode::Add);
+    QCOMPARE(w->CurrentCustomerID(), QString());
+    QCOMPARE(w->txtCustomerID->text(), QString());
+    QCOMPARE(w->sspOrderID->text(), QString());
+    // The order button offers nothing without a customer.
+    w->cmdSelectCustomerOrder->click();
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_ModSelectRecord"});
+    QCOMPARE(w->txtCustomerOrderID->text(), QString());
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入"));
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 1);
+  }
+
+  void anotherCustomerDropsTheOrder_data() { TestDb::addEngineRows(); }
+  void anotherCustomerDropsTheOrder() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w.cell(2, 0), QStringLiteral("P001"));
+    modUI::SetFocusTextBox(w->txtCustomerID, true);
+    w.type("C003");
+    QCOMPARE(w->txtCustomerID->text(), QStringLiteral("C003"));
+    QCOMPARE(w->txtCustomerOrderID->text(), QString());
+    QCOMPARE(w.cell(2, 0), QString());
+    QCOMPARE(w.grid()->Rows(), 41);
+    QCOMPARE(w.total(), QString());
+    // Saved as it stands, it is refused for want of lines and leaves the order open.
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("「單據明細」尚未輸入\r\n\r\n請輸入出貨量大於 0 的品項"));
+    QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+  }
+
+  // An order number typed over the taken one, without Enter, must not be marked for the
+  // lines of the other order.
+  void typedOrderWithoutItsLinesIsRefused_data() { TestDb::addEngineRows(); }
+  void typedOrderWithoutItsLinesIsRefused() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:5"}));
+    TestSeam seam;
+    Window w;
+    seam.dialogHandlers.enqueue(takeRecord("C001"));
+    seam.dialogHandlers.enqueue(cancelDialog());
+    w.click("AddNew");
+    modUI::SetFocusTextBox(w->txtCustomerOrderID, true);
+    w.type(kOrder);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.cell(2, 0), QStringLiteral("P001"));
+    w->txtCustomerOrderID->setText("G24C00103002");
+    seam.clear();
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("此「單據代碼： G24C00103002 」的品項尚未載入\r\n\r\n"
+                                                    "請於「客戶訂購單」欄位按 Enter 載入品項"));
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
+    QCOMPARE(markOf("G24C00103002"), QStringLiteral("0/"));
+    QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+  }
+
+  // Enter in the order box checks the number before its lines come in.
+  void enterInTheOrderBox_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("firstProduct");
+    const QString head = QStringLiteral("客戶訂購單之單據代碼不正確\r\n\r\n此「單據代碼： ");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": the customer's order")) << engine << "G24C00103002" << QString() << "P002";
+      QTest::newRow(qPrintable(engine + ": another customer's order"))
+          << engine << "G24C00203001"
+          << head + "G24C00203001 」不屬於目前所選定的客戶\r\n目前的單據客戶代碼：C001\r\n客戶訂購單客戶代碼：C002" << "";
+      QTest::newRow(qPrintable(engine + ": no such order"))
+          << engine << "G24C00103009" << head + "G24C00103009 」不存在，或者已作廢\r\n請重新輸入" << "";
+      QTest::newRow(qPrintable(engine + ": a nullified order"))
+          << engine << "G24C00103003" << head + "G24C00103003 」不存在，或者已作廢\r\n請重新輸入" << "";
+    }
+  }
+  void enterInTheOrderBox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, firstProduct);
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:5"}));
+    QVERIFY(storeOrder("G24C00103003", "C001", 0, {"P003:5:1"}));
+    QVERIFY(storeOrder("G24C00203001", "C002", 1, {"P003:2:1"}));
+    TestSeam seam;
+    Window w;
+    // Two open orders: the order picker is shown, and its Cancel leaves the grid empty.
+    seam.dialogHandlers.enqueue(takeRecord("C001"));
+    seam.dialogHandlers.enqueue(cancelDialog());
+    w.click("AddNew");
+    QCOMPARE(seam.dialogs, (QStringList{"frmAP_ModSelectRecord", "frmAP_ModSelectItem"}));
+    QCOMPARE(w.cell(2, 0), QString());
+    modUI::SetFocusTextBox(w->txtCustomerOrderID, true);
+    w.type(typed);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.cell(2, 0), firstProduct);
+    if (message.isEmpty()) {
+      QCOMPARE(seam.messages.size(), 0);
+    } else {
+      QCOMPARE(seam.lastMessageText(), message);
+      QCOMPARE(seam.messages.last().title, QStringLiteral("客戶訂購單據代碼欄位檢核"));
+      QCOMPARE(Window::focus(), static_cast<QWidget*>(w->txtCustomerOrderID));
+      // The save checks the same before it starts.
+      seam.clear();
+      w.click("Save");
+      QCOMPARE(seam.lastMessageText(), message);
+      QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
+    }
+  }
+
+  // ---- Printing ----
+
+  void printing_data() { TestDb::addEngineRows(); }
+  void printing() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeTheOrder());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    w.click("Save");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdf");
+    bool written = false;
+    seam.dialogHandlers.enqueue([&](QObject* preview) {
+      written = DocumentPrint::WritePreviewPdf(preview, path);
+      return 0;
+    });
+    // No Ctrl+P here: only the toolbar prints.
+    w->lstMain->setFocus();
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!written);
+    w.click("Print");
+    QVERIFY(written);
+    const QStringList lines = pdfText(path);
+    const QStringList expected = {"佳禾蔬果行", "送貨單", "客戶名稱： 北區超市 單據日期： " + w->txtOrderDate->text(),
+                                  "高麗菜 3/8 台斤 40 140", "蘋果 2 箱 1200 2400", "青蔥 1 台斤 80 80",
+                                  "總計金額： NT$2,620"};
+    for (const QString& line : expected)
+      QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+};
+
+QTEST_MAIN(tst_frmOR_OutOrder)
+#include "tst_frmOR_OutOrder.moc"
