@@ -5,6 +5,9 @@
 #include "core/security/frmBF_User.h"
 #include "core/settings/frmST_SettingClient.h"
 #include "core/settings/frmST_SettingSystem.h"
+#include "documents/customer/frmOR_CustomerOrder.h"
+#include "documents/customer/frmOR_CustomerQuote.h"
+#include "documents/customer/frmOR_OutOrder.h"
 
 namespace WindowCatalog {
 
@@ -19,6 +22,12 @@ Entry find(const QString& menuItem) {
     return {Kind::Modal, [] { return static_cast<QWidget*>(new frmAP_PermissionFormTree); }};
   if (menuItem == QLatin1String("mnuSU_UnitQtyCalculate"))
     return {Kind::OwnWindow, [] { return static_cast<QWidget*>(new frmSU_UnitQtyCalculate); }};
+  if (menuItem == QLatin1String("mnuOR_CustomerQuote"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_CustomerQuote); }};
+  if (menuItem == QLatin1String("mnuOR_CustomerOrder"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_CustomerOrder); }};
+  if (menuItem == QLatin1String("mnuOR_OutOrder"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   return {Kind::Child, nullptr};
 }
 
