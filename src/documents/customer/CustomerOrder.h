@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/database/modConn.h"
+#include "documents/customer/DocumentLines.h"
 
 namespace CustomerOrder {
 
@@ -17,8 +18,7 @@ QString FirstNumberSql();
 QString FindSql();
 // The lines of one order ("?" its number) in the grid's five columns, in line order.
 QString LinesSql();
-// The products not withdrawn, for the product picker.
-QString ProductPickerSql();
+using DocumentLines::ProductPickerSql;
 // The barcode list of one order ("?" its number).
 QString BarcodeSql();
 
@@ -31,8 +31,7 @@ struct GridRow {
   QString qtyText;        // column 4
 };
 
-// The unit column read as a number (its leading number; 0 when it has none).
-qint16 UnitOf(const QString& text);
+using DocumentLines::UnitOf;
 // A row is stored when it has a code, a unit above 0 and a quantity text.
 bool IsStored(const GridRow& row);
 // The first stored row whose quantity does not read in its unit (catty/tael text for unit 5,

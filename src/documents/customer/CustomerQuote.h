@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/database/modConn.h"
+#include "documents/customer/DocumentLines.h"
 
 namespace CustomerQuote {
 
@@ -19,8 +20,7 @@ QString FindSql();
 // The lines of one quotation ("?" its number) in the grid's six columns, in line order. The
 // code is the line's own, so a line whose product has left the product master keeps it.
 QString LinesSql();
-// The products not withdrawn, for the product picker.
-QString ProductPickerSql();
+using DocumentLines::ProductPickerSql;
 
 // One grid row as the save reads it.
 struct GridRow {
@@ -31,8 +31,7 @@ struct GridRow {
   QString priceText;      // column 4
 };
 
-// The unit column read as a number (its leading number; 0 when it has none).
-qint16 UnitOf(const QString& text);
+using DocumentLines::UnitOf;
 // A price as the user may give it: a whole number of dollars, at least 1. 0 for anything
 // else (empty, 0, negative, not a number).
 int PriceOf(const QString& text);

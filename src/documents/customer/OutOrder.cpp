@@ -126,15 +126,6 @@ QString ReopenOrdersSql() {
   return QStringLiteral("UPDATE OR_HeadCustomerOrder SET OutOrderID = '', IsCompleteOutOrder = 0 WHERE OutOrderID = ?");
 }
 
-qint16 UnitOf(const QString& text) {
-  static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-  const QRegularExpressionMatch m = leading.match(text);
-  if (!m.hasMatch()) return 0;
-  bool ok = false;
-  const int n = m.captured(1).toInt(&ok);
-  return (ok && n >= -32768 && n <= 32767) ? qint16(n) : 0;
-}
-
 std::optional<double> ReadPrice(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
   QString t = text.trimmed();

@@ -9,6 +9,7 @@
 
 #include "core/database/modConn.h"
 #include "core/lookups/CattyTael.h"
+#include "documents/customer/DocumentLines.h"
 
 namespace OutOrder {
 
@@ -48,8 +49,7 @@ modConn::Params MarkOrderParams(const QString& deliveryID, const QString& orderI
 QString NullifySql();          // "?" user, "?" delivery
 QString ReopenOrdersSql();     // "?" delivery
 
-// The unit column read as a number (its leading whole number; 0 when it has none).
-qint16 UnitOf(const QString& text);
+using DocumentLines::UnitOf;
 // A price as the grid holds it, "," grouping allowed; none when it is not a number.
 std::optional<double> ReadPrice(const QString& text);
 // A quantity text in a unit; none when it is blank or does not read in the unit.
