@@ -67,6 +67,11 @@ int main(int argc, char* argv[]) {
     if (id.isNull()) return 2;
   }
   QString password = qEnvironmentVariable("ORVELLA_ADMIN_PASSWORD");
+  // A password the sign-in box could not take is refused before anything is created.
+  if (!password.isEmpty() && !FirstAdministrator::IsValidPassword(password.trimmed())) {
+    std::fprintf(stderr, "orvella-newdb: the password in ORVELLA_ADMIN_PASSWORD cannot be typed at sign-in\n");
+    return 2;
+  }
   if (password.isEmpty()) {
     for (;;) {
       password = ask("Password for " + id.trimmed().toUpper() + " (at most 16 characters): ", true);
