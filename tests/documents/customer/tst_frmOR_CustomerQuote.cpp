@@ -24,6 +24,7 @@
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/TestDb.h"
+#include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
 
 using Mode = DocumentForm::Mode;
@@ -106,52 +107,6 @@ QString nextNumber(const QString& customer, int n) {
 }
 
 // ---- Answers to the pickers and the preview ----
-
-std::function<int(QObject*)> takeCustomer(const QString& code) {
-  return [code](QObject* o) -> int {
-    auto* d = qobject_cast<frmAP_ModSelectItem*>(o);
-    if (!d) return -1;
-    QAbstractItemModel* m = d->lstvMain->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString() == code) {
-        d->lstvMain->setCurrentIndex(m->index(r, 0));
-        d->lstvMain->selectionModel()->select(m->index(r, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        d->cmdOK->click();
-        return d->result();
-      }
-    d->cmdCancel->click();
-    return d->result();
-  };
-}
-
-std::function<int(QObject*)> cancelDialog() {
-  return [](QObject* o) -> int {
-    if (auto* d = qobject_cast<QDialog*>(o)) d->reject();
-    return 0;
-  };
-}
-
-// Takes the record whose first column is code; lists the first column of every row shown.
-std::function<int(QObject*)> takeRecord(const QString& code, QStringList* listed = nullptr) {
-  return [=](QObject* o) -> int {
-    auto* d = qobject_cast<frmAP_ModSelectRecord*>(o);
-    if (!d) return -1;
-    FlexGrid* g = d->flxMain;
-    int found = -1;
-    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-      if (listed) *listed << g->TextMatrix(r, 0);
-      if (g->TextMatrix(r, 0) == code) found = r;
-    }
-    if (found < 0) {
-      d->cmdCancel->click();
-      return d->result();
-    }
-    g->setCurrent(found, 0);
-    d->cmdOK->click();
-    return d->result();
-  };
-}
 
 // What one print showed: the preview's title and its pages read back from PDF, one line of
 // words per printed line.

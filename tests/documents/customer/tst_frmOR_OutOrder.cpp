@@ -30,6 +30,7 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/TestDb.h"
+#include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
 
 using Mode = DocumentForm::Mode;
@@ -129,49 +130,6 @@ QString nextNumber(const QString& customer, int n) {
 }
 
 // ---- Answers to the pickers ----
-
-// Takes the record whose first column is code (Cancel when there is none).
-std::function<int(QObject*)> takeRecord(const QString& code) {
-  return [=](QObject* o) -> int {
-    auto* d = qobject_cast<frmAP_ModSelectRecord*>(o);
-    if (!d) return -1;
-    FlexGrid* g = d->flxMain;
-    for (int r = g->FixedRows(); r < g->Rows(); ++r)
-      if (g->TextMatrix(r, 0) == code) {
-        g->setCurrent(r, 0);
-        d->cmdOK->click();
-        return d->result();
-      }
-    d->cmdCancel->click();
-    return d->result();
-  };
-}
-
-// Takes the list row whose first column is code (Cancel when there is none).
-std::function<int(QObject*)> takeItem(const QString& code) {
-  return [code](QObject* o) -> int {
-    auto* d = qobject_cast<frmAP_ModSelectItem*>(o);
-    if (!d) return -1;
-    QAbstractItemModel* m = d->lstvMain->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString() == code) {
-        d->lstvMain->setCurrentIndex(m->index(r, 0));
-        d->lstvMain->selectionModel()->select(m->index(r, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        d->cmdOK->click();
-        return d->result();
-      }
-    d->cmdCancel->click();
-    return d->result();
-  };
-}
-
-std::function<int(QObject*)> cancelDialog() {
-  return [](QObject* o) -> int {
-    if (auto* d = qobject_cast<QDialog*>(o)) d->reject();
-    return 0;
-  };
-}
 
 // ---- Driving the window ----
 
