@@ -127,6 +127,15 @@ void execPlain(const QString& sql) {
 
 }  // namespace
 
+QString ComposeConnectString() {
+  const QString security = modSystem::IntegratedSecurity.isEmpty() ? QStringLiteral("Integrated Security=SSPI")
+                                                                   : modSystem::IntegratedSecurity;
+  const QString catalog = modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName;
+  return QStringLiteral("Provider=") + Dialect::providerName(Dialect::engineForAddress(modSystem::ServerIP)) +
+         QStringLiteral(";") + security + QStringLiteral(";Initial Catalog=") + catalog +
+         QStringLiteral(";Data Source=") + modSystem::ServerIP;
+}
+
 void Setup(const QString& address) {
   const QString connectString = ConnectString;
   Reset();

@@ -23,6 +23,11 @@ using Fields = QList<Field>;
 
 extern QString ConnectString;
 
+// The connection string of the run's address and catalog: "Provider=", the engine's provider,
+// ";", the security clause, ";Initial Catalog=", the catalog, ";Data Source=", the address.
+// It is shown and handed on; the driver itself is set up from its fields, never from it.
+QString ComposeConnectString();
+
 // Sets up the shared connection object for an address (closed); start-up calls it once.
 void Setup(const QString& address);
 bool IsSetUp();

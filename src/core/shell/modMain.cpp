@@ -77,9 +77,7 @@ bool Initial() {
     frmST_SettingClient dlg;
     Modal::seam().exec(&dlg);
   } else {
-    modConn::ConnectString = QStringLiteral("Provider=") + Provider + QStringLiteral(";") + IntegratedSecurity +
-                             QStringLiteral(";Initial Catalog=") + DatabaseName +
-                             QStringLiteral(";Data Source=") + ServerIP;
+    modConn::ConnectString = modConn::ComposeConnectString();
     modConn::Setup(ServerIP);
   }
 

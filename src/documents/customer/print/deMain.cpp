@@ -102,13 +102,8 @@ Report::Rows& resultSet(int i) {
 }  // namespace
 
 QString ConnectString() {
-  if (!modConn::ConnectString.isEmpty()) return modConn::ConnectString;
-  const QString security = modSystem::IntegratedSecurity.isEmpty() ? QStringLiteral("Integrated Security=SSPI")
-                                                                   : modSystem::IntegratedSecurity;
-  return QStringLiteral("Provider=") + Dialect::providerName(Dialect::engineForAddress(modSystem::ServerIP)) +
-         QStringLiteral(";") + security + QStringLiteral(";Initial Catalog=") +
-         (modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName) +
-         QStringLiteral(";Data Source=") + modSystem::ServerIP;
+  // Tests that skip start-up still reach the database the run is pointed at.
+  return modConn::ConnectString.isEmpty() ? modConn::ComposeConnectString() : modConn::ConnectString;
 }
 
 void cmdVOR_CustomerQuote(const QString& orderID) { resultSet(0) = read(kCustomerQuote, orderID); }
