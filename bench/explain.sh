@@ -23,9 +23,9 @@ PRODUCT=${EXPLAIN_PRODUCT:-P001}
 statements() {
   cat <<EOF
 -- taking a customer order into a delivery: its lines with price and stock
-SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, FORMAT(ROUND(PPS.FinallPrice / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') AS Price, GetFinalQty(D.Qty, D.MeasurementUnitID) AS OrdQty, GetFinalQty(PS.StockQty * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS StockQty FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID LEFT JOIN V_MeasurementUnitFromSystemDefault AS MFS ON MFS.ToUnitID = D.MeasurementUnitID LEFT JOIN V_ProductPriceInSystemDefaultUnit AS PPS ON PPS.ProductID = D.ProductID LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID WHERE H.OrderID = '$ORDER' AND D.ItemActive = 1 ORDER BY D.ItemNo;
+SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, FORMAT(ROUND((SELECT PPS.FinallPrice FROM V_ProductPriceInSystemDefaultUnit AS PPS WHERE PPS.ProductID = D.ProductID) / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') AS Price, GetFinalQty(D.Qty, D.MeasurementUnitID) AS OrdQty, GetFinalQty((SELECT PS.StockQty FROM VSM_ProductStock AS PS WHERE PS.ProductID = D.ProductID) * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS StockQty FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID LEFT JOIN V_MeasurementUnitFromSystemDefault AS MFS ON MFS.ToUnitID = D.MeasurementUnitID WHERE H.OrderID = '$ORDER' AND D.ItemActive = 1 ORDER BY D.ItemNo;
 -- loading a saved delivery's lines with stock
-SELECT D.ProductID, P.ProductName, GetFinalQty(PS.StockQty * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS StockQty, GetFinalQty(D.Qty, D.MeasurementUnitID) AS Qty, OIN.OrderItemNote FROM OR_DetailOutOrder AS D LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID LEFT JOIN BC_OrderItemNote AS OIN ON OIN.OrderItemNoteID = D.OrderItemNoteID LEFT JOIN V_MeasurementUnitFromSystemDefault AS MTS ON MTS.ToUnitID = D.MeasurementUnitID WHERE D.OrderID = '$DELIVERY' ORDER BY D.ItemNo;
+SELECT D.ProductID, P.ProductName, GetFinalQty((SELECT PS.StockQty FROM VSM_ProductStock AS PS WHERE PS.ProductID = D.ProductID) * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS StockQty, GetFinalQty(D.Qty, D.MeasurementUnitID) AS Qty, OIN.OrderItemNote FROM OR_DetailOutOrder AS D LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID LEFT JOIN BC_OrderItemNote AS OIN ON OIN.OrderItemNoteID = D.OrderItemNoteID LEFT JOIN V_MeasurementUnitFromSystemDefault AS MTS ON MTS.ToUnitID = D.MeasurementUnitID WHERE D.OrderID = '$DELIVERY' ORDER BY D.ItemNo;
 -- the stock of one product
 SELECT StockQty FROM VSM_ProductStock WHERE ProductID = '$PRODUCT';
 -- the stock view over all products
@@ -40,8 +40,8 @@ UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, OutOrderID = '$DELIVERY'
 SELECT OrderID FROM OR_HeadOutOrder WHERE CustomerID = '$CUSTOMER' AND OrderID LIKE 'Q26${CUSTOMER}03%' ESCAPE '!';
 -- the open demand of one supplier (the goods receipt's proposal)
 SELECT ProductID, OrdQty FROM V_CustomerOrderInSupplierPrdtGroup WHERE SupplierID = '$SUPPLIER';
--- the stock adjustment's product list with stock
-SELECT P.ProductID, PS.StockQty FROM BF_Product AS P LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = P.ProductID WHERE P.SupplierID = '$SUPPLIER' ORDER BY P.ProductID;
+-- a supplier's products with their stock
+SELECT P.ProductID, PS.StockQty FROM VSM_ProductStock AS PS INNER JOIN BF_Product AS P ON P.ProductID = PS.ProductID WHERE P.SupplierID = '$SUPPLIER' ORDER BY P.ProductID;
 -- settlement inquiry: a customer's deliveries of a period
 SELECT H.OrderID, H.OrderDate FROM OR_HeadOutOrder AS H WHERE H.CustomerID = '$CUSTOMER' AND H.Active = 1 AND H.OrderDate BETWEEN '2026-03-01' AND '2026-03-31' ORDER BY H.OrderDate;
 -- settlement inquiry: every supplier's goods receipts of a period

@@ -52,6 +52,14 @@ void dropAll() {
   oldCatalogs().clear();
 }
 
+// A new case: the shared connection and run-wide state forgotten; answers the case's number.
+int startCase() {
+  modConn::Reset();
+  RunState::reset();
+  static int serial = 0;
+  return ++serial;
+}
+
 void hookDropAll() {
   static bool hooked = false;
   if (!hooked) { qAddPostRoutine(dropAll); hooked = true; }
@@ -95,10 +103,7 @@ void addEngineRows() {
 QString useFresh(const QString& engine, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
-  modConn::Reset();
-  RunState::reset();
-  static int serial = 0;
-  ++serial;
+  const int serial = startCase();
   if (engine == QLatin1String("sqlite")) {
     static QString templatePath;
     if (templatePath.isEmpty()) {
@@ -150,10 +155,7 @@ QString versionOneSchema(const QString& engine) {
 QString useVersionOne(const QString& engine, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
-  modConn::Reset();
-  RunState::reset();
-  static int serial = 0;
-  ++serial;
+  const int serial = startCase();
   const QString script = versionOneSchema(engine);
   if (script.isEmpty()) { *error = QStringLiteral("no version-1 schema"); return QString(); }
   modSystem::DatabaseName = QStringLiteral("ZORIV");
