@@ -349,6 +349,8 @@ CREATE TABLE SM_StockChange (
   OutQty            NUMERIC NOT NULL DEFAULT 0,
   STQty             NUMERIC NOT NULL DEFAULT 0
 );
+-- A product's rows, for the stock of one product (its dead rows are skipped by the index).
+CREATE INDEX IX_SM_StockChange_ProductID ON SM_StockChange (ProductID);
 
 -- ---------------------------------------------------------------- seed rows
 

@@ -26,6 +26,8 @@ CREATE TABLE SM_StockChange (
   OutQty            NUMERIC NOT NULL DEFAULT 0,
   STQty             NUMERIC NOT NULL DEFAULT 0
 );
+-- A product's rows, for the stock of one product (its dead rows are skipped by the index).
+CREATE INDEX IX_SM_StockChange_ProductID ON SM_StockChange (ProductID);
 
 -- ---------------------------------------------------------------- stock triggers
 -- At commit (a deferred trigger), the first change row still present adds all of the
