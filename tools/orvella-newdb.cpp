@@ -35,6 +35,22 @@ QString ask(const QString& prompt, bool hidden) {
   return line;
 }
 
+// --upgrade: an existing database brought up to this program's schema version.
+int upgradeDatabase(const QString& address) {
+  QString error;
+  int from = 0;
+  if (!DbSchema::UpgradeDatabase(address, QStringLiteral("ZORIV"), &error, &from)) {
+    std::fprintf(stderr, "orvella-newdb: %s\nThe database was left as it was.\n", qPrintable(error));
+    return 1;
+  }
+  if (from == DbSchema::CurrentVersion)
+    std::printf("The database at %s is at schema version %d already.\n", qPrintable(address), from);
+  else
+    std::printf("Upgraded the database at %s from schema version %d to %d.\n", qPrintable(address), from,
+                DbSchema::CurrentVersion);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,13 +65,17 @@ int main(int argc, char* argv[]) {
   QCommandLineOption pg("postgresql", "Create the database on the PostgreSQL server at HOST[:PORT].", "HOST");
   QCommandLineOption adminId("admin-id", "The first administrator's user ID.", "ID");
   QCommandLineOption setWs("set-workstation", "Point this workstation at the new database.");
-  p.addOptions({sqlite, pg, adminId, setWs});
+  QCommandLineOption upgrade("upgrade",
+                             "Instead of creating one, bring the existing database at --sqlite PATH or\n"
+                             "--postgresql HOST[:PORT] up to this program's schema version, in one transaction.");
+  p.addOptions({sqlite, pg, adminId, setWs, upgrade});
   p.process(app);
   if (p.isSet(sqlite) == p.isSet(pg)) {
     std::fprintf(stderr, "orvella-newdb: give either --sqlite PATH or --postgresql HOST[:PORT]\n");
     return 2;
   }
   const QString address = p.isSet(sqlite) ? p.value(sqlite) : p.value(pg);
+  if (p.isSet(upgrade)) return upgradeDatabase(address);
 
   QString id = p.value(adminId);
   while (!FirstAdministrator::IsValidId(id.trimmed().toUpper())) {

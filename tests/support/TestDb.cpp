@@ -38,11 +38,31 @@ QStringList& madeCatalogs() {
   return list;
 }
 
+// Version-1 databases made by this process.
+QStringList& oldCatalogs() {
+  static QStringList list;
+  return list;
+}
+
 void dropAll() {
   modConn::Reset();
   QString err;
-  for (const QString& c : madeCatalogs()) DbSchema::DropDatabase(postgresAddress(), c, &err);
+  for (const QString& c : madeCatalogs() + oldCatalogs()) DbSchema::DropDatabase(postgresAddress(), c, &err);
   madeCatalogs().clear();
+  oldCatalogs().clear();
+}
+
+// A new case: the shared connection and run-wide state forgotten; answers the case's number.
+int startCase() {
+  modConn::Reset();
+  RunState::reset();
+  static int serial = 0;
+  return ++serial;
+}
+
+void hookDropAll() {
+  static bool hooked = false;
+  if (!hooked) { qAddPostRoutine(dropAll); hooked = true; }
 }
 
 bool runOn(const QString& address, const QString& catalog, const QString& sql, QString* error) {
@@ -83,10 +103,7 @@ void addEngineRows() {
 QString useFresh(const QString& engine, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
-  modConn::Reset();
-  RunState::reset();
-  static int serial = 0;
-  ++serial;
+  const int serial = startCase();
   if (engine == QLatin1String("sqlite")) {
     static QString templatePath;
     if (templatePath.isEmpty()) {
@@ -107,8 +124,7 @@ QString useFresh(const QString& engine, QString* error) {
   const QString address = postgresAddress();
   static QString templateCatalog;
   if (templateCatalog.isEmpty()) {
-    static bool hooked = false;
-    if (!hooked) { qAddPostRoutine(dropAll); hooked = true; }
+    hookDropAll();
     const QString t = QStringLiteral("zoriv_tpl_") + processTag();
     if (!DbSchema::CreateDatabase(address, t, error)) return QString();
     madeCatalogs() << t;
@@ -128,6 +144,38 @@ QString useFresh(const QString& engine, QString* error) {
   modSystem::ServerIP = address;
   modConn::Setup(address);
   return address;
+}
+
+QString versionOneSchema(const QString& engine) {
+  QFile f(QFINDTESTDATA(QStringLiteral("../fixtures/schema-v1/%1.sql").arg(engine)));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+QString useVersionOne(const QString& engine, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  const int serial = startCase();
+  const QString script = versionOneSchema(engine);
+  if (script.isEmpty()) { *error = QStringLiteral("no version-1 schema"); return QString(); }
+  modSystem::DatabaseName = QStringLiteral("ZORIV");
+  if (engine == QLatin1String("sqlite")) {
+    const QString path = scratch().filePath(QStringLiteral("v1_%1.db").arg(serial));
+    QFile::remove(path);
+    if (!DbSchema::CreateDatabase(path, QStringLiteral("ZORIV"), error, script)) return QString();
+    modSystem::ServerIP = path;
+    modConn::Setup(path);
+    return path;
+  }
+  if (!postgresRequested()) { *error = QStringLiteral("PostgreSQL was not started for this run"); return QString(); }
+  hookDropAll();
+  const QString catalog = QStringLiteral("zoriv_v1_%1_%2").arg(processTag()).arg(serial);
+  if (!DbSchema::CreateDatabase(postgresAddress(), catalog, error, script)) return QString();
+  oldCatalogs() << catalog;
+  modSystem::DatabaseName = catalog;
+  modSystem::ServerIP = postgresAddress();
+  modConn::Setup(postgresAddress());
+  return postgresAddress();
 }
 
 bool exec(const QString& sql, QString* error) {

@@ -20,6 +20,12 @@ void addEngineRows();
 // address; an empty text (with the reason in *error) when it could not be made.
 QString useFresh(const QString& engine, QString* error = nullptr);
 
+// Makes a database of the engine from the version-1 schema (tests/fixtures/schema-v1), as
+// the first release made them, and points the shared connection at it, as useFresh does.
+QString useVersionOne(const QString& engine, QString* error = nullptr);
+// The version-1 schema text of the engine.
+QString versionOneSchema(const QString& engine);
+
 // Runs statements on the current database outside the program's helpers (fixtures).
 bool exec(const QString& sql, QString* error = nullptr);
 bool execAll(const QStringList& statements, QString* error = nullptr);

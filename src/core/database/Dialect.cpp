@@ -78,12 +78,25 @@ void prepareSession(QSqlDatabase& db) {
     q.exec("PRAGMA foreign_keys = ON");
     // LIKE compares letter case as PostgreSQL does, so a code prefix finds the same rows.
     q.exec("PRAGMA case_sensitive_like = ON");
+    // A row that INSERT OR REPLACE displaces leaves through the delete triggers (the stock).
+    q.exec("PRAGMA recursive_triggers = ON");
     return;
   }
   QSqlQuery q(db);
   // Our functions come before the built-in ones of the same name (FORMAT).
   if (!q.exec("SET search_path TO public, pg_catalog"))
     throw DbError(DbError::E_STATEMENT, q.lastError().text(), providerName(Engine::PostgreSQL));
+}
+
+void finishSession(QSqlDatabase& db) {
+  if (!db.isOpen() || engineOf(db) != Engine::SQLite) return;
+  // SQLite's advice for a connection that closes: bring the planner's statistics up to date
+  // where this session's statements found them missing or stale (bounded work). It never
+  // waits for another workstation's lock: the statistics can wait for the next close.
+  QSqlQuery q(db);
+  q.exec("PRAGMA busy_timeout = 0");
+  q.exec("PRAGMA analysis_limit = 400");
+  q.exec("PRAGMA optimize");
 }
 
 QString serverNowSql(const QSqlDatabase& db) {

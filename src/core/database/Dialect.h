@@ -23,6 +23,9 @@ QSqlDatabase configure(const QString& connectionName, const QString& address, co
 // What every new session needs: the engine's functions, clock and path settings.
 // Throws DbError when the session cannot be prepared.
 void prepareSession(QSqlDatabase& db);
+// What a session does before it closes (SQLite: keeps the planner's statistics current).
+// Never throws.
+void finishSession(QSqlDatabase& db);
 
 Engine engineOf(const QSqlDatabase& db);
 

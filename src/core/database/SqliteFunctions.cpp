@@ -1,6 +1,7 @@
 #include "core/database/SqliteFunctions.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "core/lookups/CattyTael.h"
@@ -121,8 +122,68 @@ void finalQty(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool roundUp
 void getFinalQty(sqlite3_context* ctx, int argc, sqlite3_value** argv) { finalQty(ctx, argc, argv, false); }
 void getFinalQtyRoundUp(sqlite3_context* ctx, int argc, sqlite3_value** argv) { finalQty(ctx, argc, argv, true); }
 
+// The dates the program formats are stored as 'yyyy-MM-dd' or 'yyyy-MM-dd HH:mm:ss' text and
+// its patterns are ASCII: those are written straight from the bytes, as the general path
+// below would write them. Answers false (nothing written) for anything else.
+bool formatStoredDate(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* pattern) {
+  if (sqlite3_value_type(value) != SQLITE_TEXT || sqlite3_value_type(pattern) != SQLITE_TEXT) return false;
+  const auto* t = sqlite3_value_text(value);
+  const int tn = sqlite3_value_bytes(value);
+  if (tn != 10 && tn != 19) return false;
+  auto digits = [t](int at, int count, int* out) {
+    int v = 0;
+    for (int i = at; i < at + count; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      v = v * 10 + (t[i] - '0');
+    }
+    *out = v;
+    return true;
+  };
+  int f[6] = {0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second
+  if (!digits(0, 4, &f[0]) || t[4] != '-' || !digits(5, 2, &f[1]) || t[7] != '-' || !digits(8, 2, &f[2]))
+    return false;
+  if (tn == 19 && (t[10] != ' ' || !digits(11, 2, &f[3]) || t[13] != ':' || !digits(14, 2, &f[4]) ||
+                   t[16] != ':' || !digits(17, 2, &f[5])))
+    return false;
+  static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (f[0] % 4 == 0 && f[0] % 100 != 0) || f[0] % 400 == 0;
+  if (f[0] < 1 || f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > monthDays[f[1] - 1] ||
+      (f[1] == 2 && f[2] == 29 && !leap) || f[3] > 23 || f[4] > 59 || f[5] > 59)
+    return false;
+  const auto* p = sqlite3_value_text(pattern);
+  const int pn = sqlite3_value_bytes(pattern);
+  if (pn > 64) return false;
+  char out[160];
+  int o = 0;
+  auto two = [&](int v) { out[o++] = char('0' + v / 10 % 10); out[o++] = char('0' + v % 10); };
+  bool token = false;
+  for (int i = 0; i < pn;) {
+    if (p[i] >= 0x80) return false;
+    const char c = char(p[i] | 0x20);
+    int n = 0;
+    while (i + n < pn && char(p[i + n] | 0x20) == c) ++n;
+    const char* at = std::strchr("mdhns", c);
+    if (c == 'y' && n >= 4) { two(f[0] / 100); two(f[0] % 100); i += 4; token = true; }
+    else if (c == 'y' && n >= 2) { two(f[0] % 100); i += 2; token = true; }
+    else if (at) {
+      const int v = f[1 + (at - "mdhns")];
+      if (n >= 2) { two(v); i += 2; }
+      else { if (v >= 10) out[o++] = char('0' + v / 10); out[o++] = char('0' + v % 10); ++i; }
+      token = true;
+    } else {
+      out[o++] = char(p[i]);
+      ++i;
+    }
+  }
+  // A pattern without a single date token may be a number pattern: the general path decides.
+  if (!token) return false;
+  sqlite3_result_text(ctx, out, o, SQLITE_TRANSIENT);
+  return true;
+}
+
 void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc != 2) { resultError(ctx, QStringLiteral("FORMAT takes a value and a pattern")); return; }
+  if (formatStoredDate(ctx, argv[0], argv[1])) return;
   QVariant value;
   switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL: sqlite3_result_null(ctx); return;

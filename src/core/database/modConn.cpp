@@ -1,5 +1,6 @@
 #include "core/database/modConn.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -137,6 +138,9 @@ QString ComposeConnectString() {
 }
 
 void Setup(const QString& address) {
+  // The shared session closes properly when the program ends.
+  static const bool closesAtExit = [] { qAddPostRoutine(Reset); return true; }();
+  Q_UNUSED(closesAtExit);
   const QString connectString = ConnectString;
   Reset();
   ConnectString = connectString;
@@ -352,7 +356,11 @@ void Reset() {
   State& s = st();
   s.statements.clear();
   if (QSqlDatabase::contains(kName)) {
-    { QSqlDatabase d = QSqlDatabase::database(kName, false); if (d.isOpen()) d.close(); }
+    {
+      QSqlDatabase d = QSqlDatabase::database(kName, false);
+      if (d.isOpen() && !s.lost && s.transLevel == 0) Dialect::finishSession(d);
+      if (d.isOpen()) d.close();
+    }
     QSqlDatabase::removeDatabase(kName);
   }
   s.setUp = false;

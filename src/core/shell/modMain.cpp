@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 
+#include "core/database/DbSchema.h"
 #include "core/database/Dialect.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
@@ -40,6 +41,21 @@ void showSettingClientWindow() {
 }
 
 }  // namespace
+
+QString SchemaVersionMessage(int version, const QString& address) {
+  const QString where = QStringLiteral("資料庫：") + address;
+  if (version == 0)
+    return QStringLiteral("所指定的資料庫不是本系統的資料庫\r\n") + where +
+           QStringLiteral("\r\n\r\n請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫");
+  if (version > DbSchema::CurrentVersion)
+    return QStringLiteral("資料庫的結構版本為 %1，本程式只能使用版本 %2\r\n").arg(version).arg(DbSchema::CurrentVersion) +
+           where + QStringLiteral("\r\n\r\n請改用與此資料庫相符的新版程式");
+  const bool sqlite = Dialect::engineForAddress(address) == Dialect::Engine::SQLite;
+  return QStringLiteral("資料庫的結構版本為 %1，本程式需要版本 %2\r\n").arg(version).arg(DbSchema::CurrentVersion) +
+         where + QStringLiteral("\r\n\r\n請先以資料庫工具升級資料庫（升級前請先備份，並請所有使用者離開本系統）：\r\n") +
+         QStringLiteral("orvella-newdb --upgrade ") +
+         (sqlite ? QStringLiteral("--sqlite ") : QStringLiteral("--postgresql ")) + address;
+}
 
 bool Initial() {
   using namespace modSystem;
@@ -84,6 +100,19 @@ bool Initial() {
   // 6–7: reach the server.
   if (!failed && !modConn::OpenConnection()) failed = true;
   if (failed) return false;
+
+  // The database must be one of this program, of the schema version it works with.
+  int version = 0;
+  if (!run([&] {
+        QSqlDatabase db = modConn::Database();
+        version = DbSchema::readVersion(db);
+      }))
+    return false;
+  if (version != DbSchema::CurrentVersion) {
+    sMsg = SchemaVersionMessage(version, ServerIP);
+    Modal::msgBox(sMsg, Modal::Icon::Critical, QStringLiteral("系統初始化"));
+    return false;
+  }
 
   // 8–9: the settings row; a missing row leaves the lengths to their default of 4.
   sSQL = QStringLiteral("SELECT * FROM SS_SystemSetting WHERE ID = 1 ");

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 class QApplication;
 
 namespace modMain {
@@ -7,4 +8,7 @@ int Main(QApplication& app);
 // Start-up: run-wide settings, the server address, the connection, the settings row and
 // the system default unit. Answers true when the program may go on to sign-in.
 bool Initial();
+// What start-up tells of a database of another schema version than the program's (0: not a
+// database of this program) at the address, with how to upgrade an older one.
+QString SchemaVersionMessage(int version, const QString& address);
 }

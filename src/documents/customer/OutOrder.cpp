@@ -9,6 +9,14 @@ namespace OutOrder {
 
 using CattyTael::Fixed;
 
+namespace {
+
+// The stock (and price) of one line's product, looked up per line: both engines then read
+// only that product's rows, where a join with the whole view would work out every product's.
+QString lineStockSql() { return QStringLiteral("SELECT PS.StockQty FROM VSM_ProductStock AS PS WHERE PS.ProductID = D.ProductID"); }
+
+}  // namespace
+
 QString ListSql() {
   return QStringLiteral(
       "SELECT H.OrderID || '[' || FORMAT(H.OrderDate, 'yyyy/mm/dd') || ']' || "
@@ -28,34 +36,36 @@ QString FindSql() {
 
 QString LinesSql() {
   return QStringLiteral(
-      "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
-      "FORMAT(D.Price, '0.######') AS 售價, "
-      "GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, "
-      "GetFinalQty(PS.StockQty * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS 存量, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, OIN.OrderItemNote, D.OrderItemNoteID "
-      "FROM OR_DetailOutOrder AS D "
-      "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
-      "LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID "
-      "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
-      "LEFT JOIN BC_OrderItemNote AS OIN ON OIN.OrderItemNoteID = D.OrderItemNoteID "
-      "LEFT JOIN V_MeasurementUnitFromSystemDefault AS MTS ON MTS.ToUnitID = D.MeasurementUnitID "
-      "WHERE D.OrderID = ? ORDER BY D.ItemNo");
+             "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
+             "FORMAT(D.Price, '0.######') AS 售價, "
+             "GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, GetFinalQty((") +
+         lineStockSql() +
+         QStringLiteral(
+             ") * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS 存量, "
+             "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, OIN.OrderItemNote, D.OrderItemNoteID "
+             "FROM OR_DetailOutOrder AS D "
+             "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
+             "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
+             "LEFT JOIN BC_OrderItemNote AS OIN ON OIN.OrderItemNoteID = D.OrderItemNoteID "
+             "LEFT JOIN V_MeasurementUnitFromSystemDefault AS MTS ON MTS.ToUnitID = D.MeasurementUnitID "
+             "WHERE D.OrderID = ? ORDER BY D.ItemNo");
 }
 
 QString OrderLinesSql() {
   return QStringLiteral(
-      "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
-      "FORMAT(ROUND(PPS.FinallPrice / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') AS 售價, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 訂量, "
-      "GetFinalQty(PS.StockQty * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS 存量, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, '' AS 備註, '' AS 備註代碼 "
-      "FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID "
-      "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
-      "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
-      "LEFT JOIN V_MeasurementUnitFromSystemDefault AS MFS ON MFS.ToUnitID = D.MeasurementUnitID "
-      "LEFT JOIN V_ProductPriceInSystemDefaultUnit AS PPS ON PPS.ProductID = D.ProductID "
-      "LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID "
-      "WHERE H.OrderID = ? AND D.ItemActive = 1 ORDER BY D.ItemNo");
+             "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
+             "FORMAT(ROUND((SELECT PPS.FinallPrice FROM V_ProductPriceInSystemDefaultUnit AS PPS "
+             "WHERE PPS.ProductID = D.ProductID) / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') AS 售價, "
+             "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 訂量, GetFinalQty((") +
+         lineStockSql() +
+         QStringLiteral(
+             ") * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS 存量, "
+             "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, '' AS 備註, '' AS 備註代碼 "
+             "FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID "
+             "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
+             "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
+             "LEFT JOIN V_MeasurementUnitFromSystemDefault AS MFS ON MFS.ToUnitID = D.MeasurementUnitID "
+             "WHERE H.OrderID = ? AND D.ItemActive = 1 ORDER BY D.ItemNo");
 }
 
 QString CustomerPickerSql() {

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "core/database/DbError.h"
+#include "core/database/SqliteFunctions.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/lookups/CattyTael.h"
@@ -574,6 +575,28 @@ private slots:
     QFETCH(QString, text);
     USE_FRESH_DB();
     QCOMPARE(scalar("SELECT FORMAT(CAST(? AS NUMERIC), ?)", {value, pattern}).toString(), text);
+  }
+
+  // SQLite writes the stored date texts straight from their bytes: the same text as the
+  // general path, and Null where that gives Null.
+  void formatStoredDates_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    const QStringList values{"2026-03-05", "2024-02-29 23:59:07", "2023-02-29", "2026-13-01", "2026-03-05 24:00:00",
+                             "0000-01-01", "2026-3-5", "2026-03-05T10:11:12", " 2026-03-05"};
+    const QStringList patterns{"yyyy/mm/dd", "YYYY/M/D", "yy-mm", "hh:nn:ss", "h:n:s", "yyyy/mm/dd hh:nn:ss",
+                               "y", "d日", "0", "###,##0", "abc", "mmm ddd yyyyy"};
+    for (const QString& v : values)
+      for (const QString& p : patterns) QTest::newRow(qPrintable(v + " | " + p)) << v << p;
+  }
+  void formatStoredDates() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QVERIFY(!TestDb::useFresh("sqlite").isEmpty());
+    const QVariant general = SqliteFunctions::format(value, pattern);
+    const QVariant sql = scalar("SELECT FORMAT(?, ?)", {value, pattern});
+    QCOMPARE(sql.isNull(), general.isNull());
+    QCOMPARE(sql.toString(), general.toString());
   }
 
   void formatDates_data() { TestDb::addEngineRows(); }

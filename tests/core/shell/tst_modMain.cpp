@@ -1,6 +1,7 @@
 // Start-up: the workstation's address, the connection, the settings row, the default unit.
 #include <QApplication>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "core/database/modConn.h"
@@ -151,6 +152,64 @@ private slots:
     QCOMPARE(seam.messages[0].icon, Modal::Icon::Critical);
     QCOMPARE(seam.dialogs, QStringList{"frmST_SettingSystem"});
     QCOMPARE(modConn::OpenDepth(), 0);
+  }
+
+  // A database of another schema version, or a file that is no database of this program, is
+  // refused before anything is read from it, with the way to an upgrade for an older one.
+  void otherSchemaRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("version 1") << "v1" << "資料庫的結構版本為 1，本程式需要版本 2\r\n資料庫：%1\r\n\r\n"
+                                          "請先以資料庫工具升級資料庫（升級前請先備份，並請所有使用者離開本系統）：\r\n"
+                                          "orvella-newdb --upgrade --sqlite %1";
+    QTest::newRow("newer") << "v3" << "資料庫的結構版本為 3，本程式只能使用版本 2\r\n資料庫：%1\r\n\r\n"
+                                      "請改用與此資料庫相符的新版程式";
+    QTest::newRow("not a database") << "text" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
+                                                 "請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫";
+    QTest::newRow("another database") << "other" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
+                                                    "請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫";
+  }
+  void otherSchemaRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    TestSeam seam;
+    QString path;
+    if (kind == "v1") {
+      QString err;
+      path = TestDb::useVersionOne("sqlite", &err);
+      QVERIFY2(!path.isEmpty(), qPrintable(err));
+      modConn::Reset();
+      RunState::reset();
+      modSystem_ZORIV::SaveServerIP(path);
+    } else if (kind == "v3") {
+      path = prepare({"UPDATE SS_SchemaVersion SET SchemaVersion = 3"});
+    } else {
+      path = QDir(QDir::tempPath()).filePath(QStringLiteral("orvella-%1-%2.db").arg(kind).arg(QCoreApplication::applicationPid()));
+      QFile::remove(path);
+      if (kind == "text") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+      } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orvella_other");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE Something (ID INTEGER)"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("orvella_other");
+      }
+      RunState::reset();
+      modSystem_ZORIV::SaveServerIP(path);
+    }
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!modMain::Initial());
+    QVERIFY(seam.reports.isEmpty());
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, expected.arg(path));
+    QCOMPARE(seam.messages[0].title, QStringLiteral("系統初始化"));
+    QCOMPARE(modConn::OpenDepth(), 0);
+    if (kind == "text" || kind == "other") QFile::remove(path);
   }
 
   // An unexpected error goes to the report with the start-up context; leave ends start-up,

@@ -1,0 +1,434 @@
+// The stock kept as balances: after any history of documents written, changed, nullified,
+// restored, renumbered and removed (also in transactions rolled back, and in a database
+// brought up from the first schema), VSM_ProductStock answers what the first schema's
+// definition computes from every line; and two saves of the same products in opposite
+// orders on PostgreSQL both commit.
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <functional>
+#include <future>
+#include <random>
+#include <thread>
+
+#include "core/database/DbSchema.h"
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/shell/RunState.h"
+#include "support/TestDb.h"
+
+namespace {
+
+struct Kind {
+  const char* head;
+  const char* lines;
+  const char* partner;
+  const char* qty;
+  bool itemActive;
+};
+const Kind kKinds[] = {
+    {"OR_HeadInStock", "OR_DetailInStock", "SupplierID", "Qty", false},
+    {"OR_HeadOutOrder", "OR_DetailOutOrder", "CustomerID", "Qty", false},
+    {"OR_HeadStockTaking", "OR_DetailStockTaking", "StockRoomID", "STQty", true},
+};
+
+struct Doc {
+  int kind;
+  QString id;
+  QList<int> items;
+  int nextItem = 1;
+};
+
+// A fixed-seed history of document changes written with plain statements, as any program
+// path or a hand-written statement could make them.
+class History {
+public:
+  explicit History(unsigned seed) : rng_(seed) {}
+
+  bool run(int steps) {
+    for (int i = 0; i < steps; ++i)
+      if (!step()) return false;
+    return true;
+  }
+
+private:
+  std::mt19937 rng_;
+  QList<Doc> docs_;
+  int serial_ = 0;
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  QString product() {
+    static const char* ids[] = {"P01", "P02", "P03", "P04", "P05", "PX9", nullptr};
+    const char* p = ids[pick(7)];
+    return p ? QStringLiteral("'%1'").arg(p) : QStringLiteral("NULL");
+  }
+  QString unit() {
+    static const char* units[] = {"5", "2", "6", "10", "4", "NULL"};
+    return units[pick(6)];
+  }
+  QString qty(bool signedQty) {
+    static const char* q[] = {"1", "2.5", "0.0625", "3.1875", "10", "0.3", "NULL", "12.75"};
+    const QString v = q[pick(8)];
+    return signedQty && v != "NULL" && pick(2) ? "-" + v : v;
+  }
+  static bool exec(const QString& sql) { return TestDb::exec(sql); }
+
+  bool addLine(Doc& d) {
+    const Kind& k = kKinds[d.kind];
+    const int item = d.nextItem++;
+    d.items << item;
+    return exec(QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID, MeasurementUnitID, %2%3) "
+                               "VALUES ('%4', %5, %6, %7, %8%9)")
+                    .arg(k.lines, k.qty, k.itemActive ? ", ItemActive" : "", d.id)
+                    .arg(item)
+                    .arg(product(), unit(), qty(k.itemActive), k.itemActive ? (pick(4) ? ", 1" : ", 0") : ""));
+  }
+  bool addHeader(const Doc& d, int active) {
+    const Kind& k = kKinds[d.kind];
+    return exec(QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, %2, Active) VALUES ('%3', '2026-03-05', 'Z001', %4)")
+                    .arg(k.head, k.partner, d.id)
+                    .arg(active));
+  }
+  bool newDocument(bool linesFirst) {
+    Doc d{pick(3), QStringLiteral("D%1").arg(++serial_, 5, 10, QLatin1Char('0'))};
+    const int lines = 1 + pick(4);
+    const int active = pick(8) ? 1 : 0;
+    if (!linesFirst && !addHeader(d, active)) return false;
+    for (int i = 0; i < lines; ++i)
+      if (!addLine(d)) return false;
+    if (linesFirst && !addHeader(d, active)) return false;
+    docs_ << d;
+    return true;
+  }
+
+  bool step() {
+    const int r = pick(100);
+    if (docs_.isEmpty() || r < 22) return newDocument(false);
+    Doc& d = docs_[pick(int(docs_.size()))];
+    const Kind& k = kKinds[d.kind];
+    const QString where = d.items.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE OrderID = '%1' AND ItemNo = %2").arg(d.id).arg(d.items[pick(int(d.items.size()))]);
+    if (r < 40) {
+      if (where.isEmpty()) return addLine(d);
+      const int what = pick(k.itemActive ? 5 : 4);
+      const QString set = what == 0   ? QStringLiteral("%1 = %2").arg(k.qty, qty(k.itemActive))
+                          : what == 1 ? QStringLiteral("ProductID = %1").arg(product())
+                          : what == 2 ? QStringLiteral("MeasurementUnitID = %1").arg(unit())
+                          : what == 3 ? QStringLiteral("ProductID = %1, %2 = %3").arg(product(), k.qty, qty(k.itemActive))
+                                      : QStringLiteral("ItemActive = 1 - ItemActive");
+      return exec(QStringLiteral("UPDATE %1 SET %2").arg(k.lines, set) + where);
+    }
+    if (r < 50) {
+      if (where.isEmpty()) return true;
+      const int item = where.section(' ', -1).toInt();
+      d.items.removeAll(item);
+      return exec(QStringLiteral("DELETE FROM %1").arg(k.lines) + where);
+    }
+    if (r < 58) return exec(QStringLiteral("UPDATE %1 SET Active = 0 WHERE OrderID = '%2'").arg(k.head, d.id));
+    if (r < 64) return exec(QStringLiteral("UPDATE %1 SET Active = 1 WHERE OrderID = '%2'").arg(k.head, d.id));
+    if (r < 68) {
+      // A whole document removed, the header first or the lines first.
+      const QString id = d.id;
+      const bool headFirst = pick(2);
+      const QString head = QStringLiteral("DELETE FROM %1 WHERE OrderID = '%2'").arg(k.head, id);
+      const QString lines = QStringLiteral("DELETE FROM %1 WHERE OrderID = '%2'").arg(k.lines, id);
+      docs_.removeIf([&](const Doc& x) { return x.id == id; });
+      return headFirst ? exec(head) && exec(lines) : exec(lines) && exec(head);
+    }
+    if (r < 73)
+      return exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE OrderID = '%3'").arg(k.lines, k.qty, d.id));
+    if (r < 80) return addLine(d);
+    if (r < 84) {
+      // Changes taken back: the balances go back with them.
+      const QList<Doc> before = docs_;
+      const int serial = serial_;
+      const bool ok = exec("BEGIN") && newDocument(false) &&
+                      exec(QStringLiteral("UPDATE %1 SET Active = 1 - Active WHERE OrderID = '%2'").arg(k.head, d.id)) &&
+                      exec("ROLLBACK");
+      docs_ = before;
+      serial_ = serial;
+      return ok;
+    }
+    if (r < 88) {
+      // Renumbered: the header first, then its lines, in one transaction.
+      const QString id = QStringLiteral("R%1").arg(++serial_, 5, 10, QLatin1Char('0'));
+      const bool ok =
+          exec("BEGIN") && exec(QStringLiteral("UPDATE %1 SET OrderID = '%2' WHERE OrderID = '%3'").arg(k.head, id, d.id)) &&
+          exec(QStringLiteral("UPDATE %1 SET OrderID = '%2' WHERE OrderID = '%3'").arg(k.lines, id, d.id)) &&
+          exec("COMMIT");
+      d.id = id;
+      return ok;
+    }
+    if (r < 92) {
+      // Units change under the balances: the stock is converted when read.
+      if (pick(2))
+        return exec(QStringLiteral("UPDATE BF_Product SET MeasurementUnitID = %1 WHERE ProductID = 'P0%2'")
+                        .arg(pick(2) ? "10" : "2")
+                        .arg(1 + pick(5)));
+      const int unit = pick(2) ? 2 : 5;
+      return exec(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = %1 "
+                                 "THEN 1 ELSE 0 END")
+                      .arg(unit));
+    }
+    return exec("BEGIN") && newDocument(true) && exec("COMMIT");  // lines written before their header
+  }
+};
+
+using Stock = QMap<QString, QList<double>>;
+
+Stock readStock(const QString& from) {
+  Stock out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return out;
+  QSqlQuery q(modConn::Database());
+  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty FROM ") + from)) {
+    qWarning("%s", qPrintable(q.lastError().text()));
+    return out;
+  }
+  while (q.next())
+    out.insert(q.value(0).toString(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                                       q.value(4).toDouble()});
+  modConn::CloseConnection();
+  return out;
+}
+
+// The stock by the first schema's definition, summed from every line.
+Stock stockFromLines(const QString& engine) {
+  const QString schema = TestDb::versionOneSchema(engine);
+  const QRegularExpression view(QStringLiteral("CREATE VIEW VSM_ProductStock AS\\n(.*?);\\n"),
+                                QRegularExpression::DotMatchesEverythingOption);
+  const auto m = view.match(schema);
+  if (!m.hasMatch()) return {};
+  return readStock(QStringLiteral("(") + m.captured(1) + QStringLiteral(") AS O"));
+}
+
+QString differences(const Stock& kept, const Stock& fromLines) {
+  QStringList out;
+  if (kept.keys() != fromLines.keys()) out << QStringLiteral("products differ");
+  for (auto it = fromLines.begin(); it != fromLines.end(); ++it) {
+    const QList<double> k = kept.value(it.key());
+    for (int i = 0; i < 4; ++i)
+      if (k.size() != 4 || std::abs(k[i] - it.value()[i]) > 1e-6)
+        out << QStringLiteral("%1[%2]: %3 instead of %4").arg(it.key()).arg(i).arg(k.value(i)).arg(it.value()[i]);
+  }
+  return out.join(QStringLiteral("; "));
+}
+
+bool products() {
+  return TestDb::execAll({
+      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
+      "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES "
+      "('P01', '高麗菜', 5, 30, 20), ('P02', '蘋果', 10, 500, 400), ('P03', '蔥', 2, 80, 50), "
+      "('P04', '蒜', 6, 10, 8), ('P05', '筍', 5, 60, 45)",
+  });
+}
+
+// The names of a database's tables with their columns, its views, indexes and triggers.
+QStringList catalogue(const QString& engine) {
+  QStringList out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return out;
+  QSqlQuery q(modConn::Database());
+  const QStringList sql = engine == QLatin1String("sqlite")
+      ? QStringList{"SELECT lower(m.type || ' ' || m.name || ' ' || COALESCE(c.name, '')) FROM sqlite_master m "
+                    "LEFT JOIN pragma_table_info(m.name) c ON m.type = 'table' WHERE m.name NOT LIKE 'sqlite_%' "
+                    "ORDER BY m.type, m.name, c.cid"}
+      : QStringList{"SELECT 'table ' || lower(table_name) || ' ' || lower(column_name) FROM information_schema.columns "
+                    "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position",
+                    "SELECT 'index ' || lower(indexname) FROM pg_indexes WHERE schemaname = 'public' ORDER BY 1",
+                    "SELECT DISTINCT 'trigger ' || lower(trigger_name) FROM information_schema.triggers ORDER BY 1",
+                    "SELECT 'function ' || lower(routine_name) FROM information_schema.routines "
+                    "WHERE routine_schema = 'public' ORDER BY 1"};
+  for (const QString& s : sql) {
+    if (!q.exec(s)) return {q.lastError().text()};
+    while (q.next()) out << q.value(0).toString();
+  }
+  modConn::CloseConnection();
+  return out;
+}
+
+}  // namespace
+
+class tst_StockBalance : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { TestDb::isolateSettings(); }
+  void cleanup() { modConn::Reset(); }
+
+  void balancesFollowTheHistory_data() { TestDb::addEngineRows(); }
+  void balancesFollowTheHistory() {
+    USE_FRESH_DB();
+    QVERIFY(products());
+    History history(20261217);
+    for (int round = 0; round < 6; ++round) {
+      QVERIFY(history.run(70));
+      QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+    }
+  }
+
+  // A database made by the first schema, with its history, brought up to this version.
+  void upgradeFromVersionOne_data() { TestDb::addEngineRows(); }
+  void upgradeFromVersionOne() {
+    QFETCH(QString, engine);
+    QString error;
+    QStringList fresh;
+    {
+      QVERIFY2(!TestDb::useFresh(engine, &error).isEmpty(), qPrintable(error));
+      fresh = catalogue(engine);
+    }
+    const QString address = TestDb::useVersionOne(engine, &error);
+    QVERIFY2(!address.isEmpty(), qPrintable(error));
+    QVERIFY(products());
+    History history(7);
+    QVERIFY(history.run(300));
+    const Stock before = stockFromLines(engine);
+    QVERIFY(!before.isEmpty());
+    modConn::Reset();
+
+    int from = 0;
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    QCOMPARE(from, 1);
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    QCOMPARE(from, 2);  // current already: left as it is
+
+    modConn::Setup(address);
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      QSqlDatabase db = modConn::Database();
+      QCOMPARE(DbSchema::readVersion(db), DbSchema::CurrentVersion);
+    }
+    QCOMPARE(catalogue(engine), fresh);
+    QCOMPARE(differences(readStock("VSM_ProductStock"), before), QString());
+    QVERIFY(history.run(150));
+    QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+  }
+
+  // A step that fails leaves the old database as it was.
+  void failedUpgradeChangesNothing_data() { TestDb::addEngineRows(); }
+  void failedUpgradeChangesNothing() {
+    QFETCH(QString, engine);
+    QString error;
+    const QString address = TestDb::useVersionOne(engine, &error);
+    QVERIFY2(!address.isEmpty(), qPrintable(error));
+    // A table in the way of the upgrade's own.
+    QVERIFY(TestDb::exec("CREATE TABLE SM_StockBalance (X INTEGER)"));
+    modConn::Reset();
+    int from = 0;
+    QVERIFY(!DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from));
+    QVERIFY(error.contains("v2-30-stock.sql"));
+    modConn::Setup(address);
+    modConn::Guard guard;
+    QVERIFY(modConn::OpenConnection());
+    QSqlDatabase db = modConn::Database();
+    QCOMPARE(DbSchema::readVersion(db), 1);
+    QSqlQuery q(db);
+    QVERIFY(q.exec("SELECT COUNT(*) FROM OR_HeadOutOrder"));  // the old tables are all there
+    QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
+  }
+
+  // Two deliveries of the same two products, their lines in opposite orders, committing
+  // while a third session holds one balance row: each waits for the rows the other holds
+  // and both commit; no deadlock.
+  void oppositeOrdersBothCommit_data() {
+    QTest::addColumn<QString>("engine");
+    if (TestDb::postgresRequested()) QTest::newRow("postgresql") << QStringLiteral("postgresql");
+  }
+  void oppositeOrdersBothCommit() {
+    USE_FRESH_DB();
+    QVERIFY(products());
+    QVERIFY(TestDb::execAll({
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('K1', '2026-03-05', 'S001', 1)",
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+        "VALUES ('K1', 1, 'P01', 5, 100), ('K1', 2, 'P03', 5, 100)",
+    }));
+    const QString address = TestDb::postgresAddress();
+    const QString catalog = modSystem::DatabaseName;
+
+    struct Session {
+      std::promise<int> pid;
+      std::promise<void> go;
+      std::promise<QString> result;
+    };
+    auto save = [&](Session* s, QString id, QStringList products) {
+      const QString name = "orvella_save_" + id;
+      QString outcome;
+      {
+        QSqlDatabase db = Dialect::configure(name, address, catalog);
+        if (!db.open()) {
+          s->pid.set_value(-1);
+          s->result.set_value(db.lastError().text());
+          return;
+        }
+        QSqlQuery q(db);
+        q.exec("SELECT pg_backend_pid()");
+        s->pid.set_value(q.next() ? q.value(0).toInt() : -1);
+        QStringList sql{"BEGIN", QStringLiteral("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) "
+                                                "VALUES ('%1', '2026-03-06', 'C001', 1)").arg(id)};
+        for (int i = 0; i < products.size(); ++i)
+          sql << QStringLiteral("INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+                                "VALUES ('%1', %2, '%3', 5, 1)").arg(id).arg(i + 1).arg(products[i]);
+        for (const QString& s2 : sql)
+          if (outcome.isEmpty() && !q.exec(s2)) outcome = q.lastError().text();
+        s->go.get_future().wait();
+        if (outcome.isEmpty() && !q.exec("COMMIT")) outcome = q.lastError().text();
+        if (outcome.isEmpty()) outcome = QStringLiteral("committed");
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(name);
+      s->result.set_value(outcome);
+    };
+
+    // Waits until the session's backend waits for a lock.
+    modConn::Guard guard;
+    QVERIFY(modConn::OpenConnection());
+    QSqlDatabase holder = modConn::OpenSeparate("orvella_holder");
+    auto waitsForLock = [&](int pid) {
+      QSqlQuery q(modConn::Database());
+      const QDeadlineTimer deadline(60000);
+      while (!deadline.hasExpired()) {
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                   .arg(pid));
+        if (q.next() && q.value(0).toInt() == 1) return true;
+      }
+      return false;
+    };
+
+    Session a, b;
+    std::thread ta(save, &a, QStringLiteral("QA"), QStringList{"P01", "P03"});
+    std::thread tb(save, &b, QStringLiteral("QB"), QStringList{"P03", "P01"});
+    const int pidA = a.pid.get_future().get();
+    const int pidB = b.pid.get_future().get();
+    auto resultA = a.result.get_future();
+    auto resultB = b.result.get_future();
+    QSqlQuery h(holder);
+    const bool held = h.exec("BEGIN") && h.exec("SELECT 1 FROM SM_StockBalance WHERE ProductID = 'P03' FOR UPDATE");
+    a.go.set_value();
+    const bool aWaits = waitsForLock(pidA);
+    b.go.set_value();
+    const bool bWaits = waitsForLock(pidB);
+    h.exec("ROLLBACK");
+    const QString outA = resultA.get();
+    const QString outB = resultB.get();
+    ta.join();
+    tb.join();
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("orvella_holder");
+    QVERIFY(held && pidA > 0 && pidB > 0);
+    QVERIFY(aWaits);
+    QVERIFY(bWaits);
+    QCOMPARE(outA, QStringLiteral("committed"));
+    QCOMPARE(outB, QStringLiteral("committed"));
+    const Stock stock = readStock("VSM_ProductStock");
+    QCOMPARE(stock.value("P01").value(1), 2.0);
+    QCOMPARE(stock.value("P03").value(1), 2.0);
+  }
+};
+
+QTEST_MAIN(tst_StockBalance)
+#include "tst_StockBalance.moc"
