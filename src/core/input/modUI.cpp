@@ -355,7 +355,7 @@ void FlexRefreshBackColor(FlexGrid* Grid, int FirstRow) {
 // by the field type (control characters only, for a box whose keys the behaviour does not
 // take) and cut to the room the typing limit leaves. Text the program sets loses its control
 // characters and keeps its length up to the box's width (its column); earlier texts that undo
-// brings back stay as they are.
+// brings back stay as they are. A password box's hidden text is only cut, never changed.
 class InputFilter : public QValidator {
 public:
   explicit InputFilter(TextBoxBehaviour* owner) : QValidator(owner), owner_(owner) {}
@@ -364,8 +364,11 @@ public:
     const TextBoxBehaviour& b = *owner_;
     QLineEdit* box = b.box_;
     if (!box) return Acceptable;
+    // A box that hides its text (a password) changes nothing the user cannot see: its window
+    // refuses control characters with a message instead.
+    const bool hidden = box->echoMode() != QLineEdit::Normal;
     if (!box->isModified()) {
-      QString kept = WithoutControls(input);
+      QString kept = hidden ? input : WithoutControls(input);
       if (b.width_ > 0) kept.truncate(b.width_);
       replace(input, pos, 0, int(input.size()), kept);
       return Acceptable;
@@ -393,6 +396,7 @@ public:
     if (length <= 0) return Acceptable;
     const QString inserted = input.mid(start, length);
     QString kept = (b.parts_ & TextBoxBehaviour::KeyPress) ? FilterInput(inserted, b.fieldType_, b.allowSeparator_)
+                   : hidden                                ? inserted
                                                            : WithoutControls(inserted);
     const int most = b.limit_ > 0 && b.width_ > 0 ? qMin(b.limit_, b.width_) : qMax(b.limit_, b.width_);
     if (most > 0) kept.truncate(qMax(0, most - (int(input.size()) - length)));

@@ -178,7 +178,8 @@ TextBoxBehaviour* Behaviour(QLineEdit* Box);
 // The rules of text on any box, with or without the behaviour's key handling: at most Limit
 // characters (0: no limit) reach it from the user by typing, pasting, dropping or an input
 // method, filtered by its field type, and no control character reaches it from anywhere,
-// the program's own texts included. A text the program sets keeps its length up to Width,
+// the program's own texts included (a box that hides its text, a password, keeps them for its
+// window to refuse with a message). A text the program sets keeps its length up to Width,
 // the column the box is stored in (0: left as it is).
 void SetTypingLimit(QLineEdit* Box, int Limit, int Width = 0);
 int TypingLimitOf(QLineEdit* Box);

@@ -91,6 +91,11 @@ bool storeOrder(const QString& id, const QString& customer, int active, const QS
 const QString kOrder = QStringLiteral("G24C00103001");
 // Three lines: 3 catties 8 taels at 40, two boxes at 1,200, one catty at 80.
 bool storeTheOrder() { return storeOrder(kOrder, "C001", 1, {"P001:5:3.5", "P002:10:2", "P003:5:1"}); }
+// Signed in, with the master data and the order stored.
+bool theOrderOnFile() {
+  signIn();
+  return makeMasterData() && storeTheOrder();
+}
 
 QString text(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarString(sql, p); }
 int count(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarLong(sql, p); }
@@ -687,9 +692,7 @@ private slots:
   void headerBoxesKeepTheirRules() {
     QFETCH(QString, date);
     USE_FRESH_DB();
-    signIn();
-    QVERIFY(makeMasterData());
-    QVERIFY(storeTheOrder());
+    QVERIFY(theOrderOnFile());
     TestSeam seam;
     Window w;
     w.addNew(seam, "C001");
@@ -729,9 +732,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     USE_FRESH_DB();
-    signIn();
-    QVERIFY(makeMasterData());
-    QVERIFY(storeTheOrder());
+    QVERIFY(theOrderOnFile());
     TestSeam seam;
     Window w;
     w.addNew(seam, "C001");
