@@ -312,6 +312,33 @@ private slots:
              QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5)));
   }
 
+  // Every text column has the same width on both engines, and SQLite checks it: neither
+  // engine can hold a text that the other refuses.
+  void textWidthsAgree() {
+    const auto widths = [](const QString& schema, QStringList* unchecked) {
+      QMap<QString, int> out;
+      static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+)"));
+      static const QRegularExpression column(QStringLiteral("^\\s+(\\w+)\\s+VARCHAR\\((\\d+)\\)(.*)$"));
+      QString current;
+      for (const QString& line : schema.split('\n')) {
+        if (const auto t = table.match(line); t.hasMatch()) current = t.captured(1);
+        else if (line.startsWith(QLatin1String(");"))) current.clear();
+        else if (const auto c = column.match(line); c.hasMatch() && !current.isEmpty()) {
+          out.insert(current + '.' + c.captured(1), c.captured(2).toInt());
+          const QString check = QStringLiteral("CHECK (length(%1) <= %2)").arg(c.captured(1), c.captured(2));
+          if (unchecked && !c.captured(3).contains(check)) *unchecked << current + '.' + c.captured(1);
+        }
+      }
+      return out;
+    };
+    QStringList unchecked;
+    const QMap<QString, int> sqlite = widths(DbSchema::schemaText(QStringLiteral("sqlite")), &unchecked);
+    const QMap<QString, int> postgresql = widths(DbSchema::schemaText(QStringLiteral("postgresql")), nullptr);
+    QVERIFY(sqlite.size() > 100);
+    QCOMPARE(sqlite, postgresql);
+    QVERIFY2(unchecked.isEmpty(), qPrintable(unchecked.join(", ")));
+  }
+
   // A text longer than its column is refused on both engines, counted in characters; a file
   // made before the widths were checked refuses it too once upgraded, and still lets a row
   // that holds an over-long text from before change its other columns.
