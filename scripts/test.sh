@@ -10,6 +10,4 @@ trap 'bash "$top/scripts/pg-cluster.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
 bash "$top/scripts/pg-cluster.sh" start "$pgdir" "$port"
 export ORVELLA_TEST_PG="127.0.0.1:$port"
 cd "$top/build"
-# A test that fails is run once more before the run counts it as failed: the office and
-# database servers these tests start can stumble under a fully loaded machine.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"
+ctest --output-on-failure -j"$(nproc)" "$@"

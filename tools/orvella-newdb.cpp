@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstdio>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -107,6 +108,15 @@ int main(int argc, char* argv[]) {
   }
 
   QString error;
+  // A database file holds the administrator's password hash: it is made readable and
+  // writable by its owner only, from its first byte on, and so are the journal files SQLite
+  // makes beside it. Sharing it with a group is the administrator's choice (README).
+  const bool file = p.isSet(sqlite);
+  mode_t previousMask = 0;
+  if (file) {
+    previousMask = ::umask(S_IRWXG | S_IRWXO);
+    ::umask(previousMask | S_IRWXG | S_IRWXO);
+  }
   if (!DbSchema::CreateDatabase(address, QStringLiteral("ZORIV"), &error)) {
     std::fprintf(stderr, "orvella-newdb: %s\n", qPrintable(error));
     return 1;
@@ -119,6 +129,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   modConn::Reset();
+  if (file) ::umask(previousMask);  // the workstation's settings are written as usual
   std::printf("Created the database at %s with the administrator %s.\n", qPrintable(address),
               qPrintable(id.trimmed().toUpper()));
   if (p.isSet(setWs)) {

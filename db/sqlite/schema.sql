@@ -2,7 +2,8 @@
 -- Statements end with ";" at the end of a line.
 -- Flags are SMALLINT 0/1. Dates are ISO text ('yyyy-MM-dd'; date and time 'yyyy-MM-dd HH:mm:ss')
 -- so that they compare, sort and group as dates; a CHECK refuses any other text, as the
--- other engine refuses a text that is no date. Quantities, prices and costs are NUMERIC.
+-- other engine refuses a text that is no date. A text longer than its column is refused by a
+-- CHECK, as the other engine's VARCHAR refuses it. Quantities, prices and costs are NUMERIC.
 -- The meaning of the quantities and which documents the views count: db/README.md.
 
 -- ---------------------------------------------------------------- settings and code tables
@@ -18,19 +19,19 @@ CREATE TABLE SS_SystemSetting (
 
 CREATE TABLE BC_MeasurementUnit (
   MeasurementUnitID   INTEGER PRIMARY KEY AUTOINCREMENT,
-  MeasurementUnitName VARCHAR(20) NOT NULL UNIQUE,
+  MeasurementUnitName VARCHAR(20) NOT NULL UNIQUE CHECK (length(MeasurementUnitName) <= 20),
   SystemWeightUnit    SMALLINT NOT NULL DEFAULT 0,
   SystemDefaultUnit   SMALLINT NOT NULL DEFAULT 0,
-  UnitSeparateString  VARCHAR(1),
+  UnitSeparateString  VARCHAR(1) CHECK (length(UnitSeparateString) <= 1),
   SortOrder           INTEGER DEFAULT 100,
   RoundLength         SMALLINT,
   InActive            SMALLINT NOT NULL DEFAULT 0,
-  Note                VARCHAR(200)
+  Note                VARCHAR(200) CHECK (length(Note) <= 200)
 );
 
 CREATE TABLE SC_PaymentType (
   PaymentTypeID   INTEGER NOT NULL PRIMARY KEY,
-  PaymentTypeName VARCHAR(20) NOT NULL,
+  PaymentTypeName VARCHAR(20) NOT NULL CHECK (length(PaymentTypeName) <= 20),
   SortOrder       INTEGER
 );
 
@@ -44,15 +45,15 @@ CREATE TABLE SC_MeasurementUnitTransform (
 
 CREATE TABLE BC_ProductCategory (
   ProductCategoryID   INTEGER PRIMARY KEY AUTOINCREMENT,
-  ProductCategoryName VARCHAR(32) NOT NULL UNIQUE,
-  Note                VARCHAR(64),
+  ProductCategoryName VARCHAR(32) NOT NULL UNIQUE CHECK (length(ProductCategoryName) <= 32),
+  Note                VARCHAR(64) CHECK (length(Note) <= 64),
   SortOrder           INTEGER DEFAULT 100,
   InActive            SMALLINT NOT NULL DEFAULT 0
 );
 
 CREATE TABLE BC_OrderItemNote (
   OrderItemNoteID  INTEGER PRIMARY KEY AUTOINCREMENT,
-  OrderItemNote    VARCHAR(48) NOT NULL UNIQUE,
+  OrderItemNote    VARCHAR(48) NOT NULL UNIQUE CHECK (length(OrderItemNote) <= 48),
   SortOrder        INTEGER DEFAULT 0,
   InActiveInStock  SMALLINT DEFAULT 0,
   InActiveOutOrder SMALLINT DEFAULT 0
@@ -61,21 +62,21 @@ CREATE TABLE BC_OrderItemNote (
 -- ---------------------------------------------------------------- users and permissions
 
 CREATE TABLE BF_User (
-  IdUser            VARCHAR(32) NOT NULL PRIMARY KEY,
-  NameUser          VARCHAR(32),
-  PWD               VARCHAR(255),
-  Note              VARCHAR(64),
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  IdUser            VARCHAR(32) NOT NULL PRIMARY KEY CHECK (length(IdUser) <= 32),
+  NameUser          VARCHAR(32) CHECK (length(NameUser) <= 32),
+  PWD               VARCHAR(255) CHECK (length(PWD) <= 255),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast)
 );
 
 -- A user's rows outlive the user: a user created again with the same ID finds them.
 CREATE TABLE SM_UserFormPermissionTree (
-  IdUser  VARCHAR(32) NOT NULL,
-  NodeKey VARCHAR(6) NOT NULL,
+  IdUser  VARCHAR(32) NOT NULL CHECK (length(IdUser) <= 32),
+  NodeKey VARCHAR(6) NOT NULL CHECK (length(NodeKey) <= 6),
   Checked SMALLINT NOT NULL,
   PRIMARY KEY (IdUser, NodeKey)
 );
@@ -84,79 +85,79 @@ CREATE TABLE SM_UserFormPermissionTree (
 
 CREATE TABLE BF_SelfCompanyTitle (
   SelfCompanyID     INTEGER PRIMARY KEY AUTOINCREMENT,
-  CompanyName       VARCHAR(32) NOT NULL UNIQUE,
-  CompanyVAT        VARCHAR(16),
-  PhoneTel          VARCHAR(24),
-  PhoneFax          VARCHAR(24),
-  AddressCompany    VARCHAR(96),
-  Note              VARCHAR(64),
+  CompanyName       VARCHAR(32) NOT NULL UNIQUE CHECK (length(CompanyName) <= 32),
+  CompanyVAT        VARCHAR(16) CHECK (length(CompanyVAT) <= 16),
+  PhoneTel          VARCHAR(24) CHECK (length(PhoneTel) <= 24),
+  PhoneFax          VARCHAR(24) CHECK (length(PhoneFax) <= 24),
+  AddressCompany    VARCHAR(96) CHECK (length(AddressCompany) <= 96),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
   SystemDefault     SMALLINT NOT NULL DEFAULT 0,
   InActive          SMALLINT NOT NULL DEFAULT 0,
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast)
 );
 
 CREATE TABLE BF_Supplier (
-  SupplierID         VARCHAR(12) NOT NULL PRIMARY KEY,
-  SupplierName       VARCHAR(32),
-  SupplierNameShort  VARCHAR(8),
-  CompanyVAT         VARCHAR(16),
-  NameCEO            VARCHAR(16),
-  NameContact        VARCHAR(16),
-  PhoneMobileCEO     VARCHAR(24),
-  PhoneMobileContact VARCHAR(24),
-  Phone1             VARCHAR(24),
-  Phone2             VARCHAR(24),
-  PhoneFax           VARCHAR(24),
-  AddressCompany     VARCHAR(96),
-  AddressContact     VARCHAR(96),
+  SupplierID         VARCHAR(12) NOT NULL PRIMARY KEY CHECK (length(SupplierID) <= 12),
+  SupplierName       VARCHAR(32) CHECK (length(SupplierName) <= 32),
+  SupplierNameShort  VARCHAR(8) CHECK (length(SupplierNameShort) <= 8),
+  CompanyVAT         VARCHAR(16) CHECK (length(CompanyVAT) <= 16),
+  NameCEO            VARCHAR(16) CHECK (length(NameCEO) <= 16),
+  NameContact        VARCHAR(16) CHECK (length(NameContact) <= 16),
+  PhoneMobileCEO     VARCHAR(24) CHECK (length(PhoneMobileCEO) <= 24),
+  PhoneMobileContact VARCHAR(24) CHECK (length(PhoneMobileContact) <= 24),
+  Phone1             VARCHAR(24) CHECK (length(Phone1) <= 24),
+  Phone2             VARCHAR(24) CHECK (length(Phone2) <= 24),
+  PhoneFax           VARCHAR(24) CHECK (length(PhoneFax) <= 24),
+  AddressCompany     VARCHAR(96) CHECK (length(AddressCompany) <= 96),
+  AddressContact     VARCHAR(96) CHECK (length(AddressContact) <= 96),
   PaymentTypeID      SMALLINT,
   MeasurementUnitID  INTEGER,
   SelfCompanyTitleID INTEGER,
-  Note               VARCHAR(96),
-  IdUserAddNew       VARCHAR(32),
-  IdUserModifyFirst  VARCHAR(32),
+  Note               VARCHAR(96) CHECK (length(Note) <= 96),
+  IdUserAddNew       VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst  VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst    TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast   VARCHAR(32),
+  IdUserModifyLast   VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast     TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast)
 );
 
 CREATE TABLE BF_Customer (
-  CustomerID         VARCHAR(12) NOT NULL PRIMARY KEY,
-  CustomerName       VARCHAR(32),
-  CustomerNameShort  VARCHAR(8),
-  CompanyVAT         VARCHAR(16),
-  InvoiceTitle       VARCHAR(32),
-  NameCEO            VARCHAR(16),
-  NameContact        VARCHAR(16),
-  PhoneMobileCEO     VARCHAR(24),
-  PhoneMobileContact VARCHAR(24),
-  Phone1             VARCHAR(28),
-  Phone2             VARCHAR(28),
-  PhoneFax           VARCHAR(28),
-  AddressCompany     VARCHAR(96),
-  AddressContact     VARCHAR(96),
+  CustomerID         VARCHAR(12) NOT NULL PRIMARY KEY CHECK (length(CustomerID) <= 12),
+  CustomerName       VARCHAR(32) CHECK (length(CustomerName) <= 32),
+  CustomerNameShort  VARCHAR(8) CHECK (length(CustomerNameShort) <= 8),
+  CompanyVAT         VARCHAR(16) CHECK (length(CompanyVAT) <= 16),
+  InvoiceTitle       VARCHAR(32) CHECK (length(InvoiceTitle) <= 32),
+  NameCEO            VARCHAR(16) CHECK (length(NameCEO) <= 16),
+  NameContact        VARCHAR(16) CHECK (length(NameContact) <= 16),
+  PhoneMobileCEO     VARCHAR(24) CHECK (length(PhoneMobileCEO) <= 24),
+  PhoneMobileContact VARCHAR(24) CHECK (length(PhoneMobileContact) <= 24),
+  Phone1             VARCHAR(28) CHECK (length(Phone1) <= 28),
+  Phone2             VARCHAR(28) CHECK (length(Phone2) <= 28),
+  PhoneFax           VARCHAR(28) CHECK (length(PhoneFax) <= 28),
+  AddressCompany     VARCHAR(96) CHECK (length(AddressCompany) <= 96),
+  AddressContact     VARCHAR(96) CHECK (length(AddressContact) <= 96),
   PaymentTypeID      SMALLINT,
   MeasurementUnitID  INTEGER,
   SelfCompanyTitleID INTEGER,
   SortOrder          INTEGER DEFAULT 100,
   InActive           SMALLINT DEFAULT 0,
-  Note               VARCHAR(96),
-  IdUserAddNew       VARCHAR(32),
-  IdUserModifyFirst  VARCHAR(32),
+  Note               VARCHAR(96) CHECK (length(Note) <= 96),
+  IdUserAddNew       VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst  VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst    TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast   VARCHAR(32),
+  IdUserModifyLast   VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast     TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast)
 );
 
 -- Price and Cost are per unit of the product (MeasurementUnitID).
 CREATE TABLE BF_Product (
-  ProductID         VARCHAR(12) NOT NULL PRIMARY KEY,
-  ProductName       VARCHAR(32),
-  SupplierID        VARCHAR(12),
+  ProductID         VARCHAR(12) NOT NULL PRIMARY KEY CHECK (length(ProductID) <= 12),
+  ProductName       VARCHAR(32) CHECK (length(ProductName) <= 32),
+  SupplierID        VARCHAR(12) CHECK (length(SupplierID) <= 12),
   ProductCategoryID INTEGER,
   MeasurementUnitID INTEGER,
   Price             NUMERIC,
@@ -165,11 +166,11 @@ CREATE TABLE BF_Product (
   SortOrder         INTEGER DEFAULT 100,
   IsPrintBarCode    SMALLINT DEFAULT 0,
   InActive          SMALLINT DEFAULT 0,
-  Note              VARCHAR(64),
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast)
 );
 CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
@@ -179,54 +180,54 @@ CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
 -- workstations that draw the same number cannot both store it.
 
 CREATE TABLE OR_HeadCustomerQuote (
-  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY,
+  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY CHECK (length(OrderID) <= 24),
   OrderDate         DATE NOT NULL CHECK (date(OrderDate, '+0 days') IS OrderDate),
-  CustomerID        VARCHAR(12),
+  CustomerID        VARCHAR(12) CHECK (length(CustomerID) <= 12),
   Active            SMALLINT DEFAULT 1,
-  Note              VARCHAR(64),
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
-  IdUserNullify     VARCHAR(32),
+  IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
 );
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID ON OR_HeadCustomerQuote (CustomerID);
 
 CREATE TABLE OR_DetailCustomerQuote (
-  OrderID           VARCHAR(24) NOT NULL,
+  OrderID           VARCHAR(24) NOT NULL CHECK (length(OrderID) <= 24),
   ItemNo            INTEGER NOT NULL,
-  ProductID         VARCHAR(12),
+  ProductID         VARCHAR(12) CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER,
   Price             INTEGER,
   PRIMARY KEY (OrderID, ItemNo)
 );
 
 CREATE TABLE OR_HeadCustomerOrder (
-  OrderID            VARCHAR(24) NOT NULL PRIMARY KEY,
+  OrderID            VARCHAR(24) NOT NULL PRIMARY KEY CHECK (length(OrderID) <= 24),
   OrderDate          DATE NOT NULL CHECK (date(OrderDate, '+0 days') IS OrderDate),
-  CustomerID         VARCHAR(12),
+  CustomerID         VARCHAR(12) CHECK (length(CustomerID) <= 12),
   Active             SMALLINT DEFAULT 1,
-  Note               VARCHAR(64),
-  IdUserAddNew       VARCHAR(32),
-  IdUserModifyFirst  VARCHAR(32),
+  Note               VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew       VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst  VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst    TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast   VARCHAR(32),
+  IdUserModifyLast   VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast     TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
-  IdUserNullify      VARCHAR(32),
+  IdUserNullify      VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify        TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
   IsCompleteOutOrder SMALLINT DEFAULT 0,
-  OutOrderID         VARCHAR(24)
+  OutOrderID         VARCHAR(24) CHECK (length(OutOrderID) <= 24)
 );
 CREATE INDEX IX_OR_HeadCustomerOrder_CustomerID ON OR_HeadCustomerOrder (CustomerID);
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
 
 -- The order's save does not write ItemActive: every line is active unless set otherwise.
 CREATE TABLE OR_DetailCustomerOrder (
-  OrderID           VARCHAR(24) NOT NULL,
+  OrderID           VARCHAR(24) NOT NULL CHECK (length(OrderID) <= 24),
   ItemNo            INTEGER NOT NULL,
-  ProductID         VARCHAR(12),
+  ProductID         VARCHAR(12) CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER,
   Qty               NUMERIC,
   ColumnIndex       SMALLINT,
@@ -237,26 +238,26 @@ CREATE TABLE OR_DetailCustomerOrder (
 CREATE INDEX IX_OR_DetailCustomerOrder_ProductID ON OR_DetailCustomerOrder (ProductID);
 
 CREATE TABLE OR_HeadOutOrder (
-  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY,
+  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY CHECK (length(OrderID) <= 24),
   OrderDate         DATE NOT NULL CHECK (date(OrderDate, '+0 days') IS OrderDate),
-  CustomerID        VARCHAR(12),
-  CustomerOrderID   VARCHAR(24),
+  CustomerID        VARCHAR(12) CHECK (length(CustomerID) <= 12),
+  CustomerOrderID   VARCHAR(24) CHECK (length(CustomerOrderID) <= 24),
   Active            SMALLINT DEFAULT 1,
-  Note              VARCHAR(64),
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
-  IdUserNullify     VARCHAR(32),
+  IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
 );
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID ON OR_HeadOutOrder (CustomerID);
 
 CREATE TABLE OR_DetailOutOrder (
-  OrderID           VARCHAR(24) NOT NULL,
+  OrderID           VARCHAR(24) NOT NULL CHECK (length(OrderID) <= 24),
   ItemNo            INTEGER NOT NULL,
-  ProductID         VARCHAR(12),
+  ProductID         VARCHAR(12) CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER,
   Price             NUMERIC,
   Qty               NUMERIC,
@@ -267,25 +268,25 @@ CREATE TABLE OR_DetailOutOrder (
 CREATE INDEX IX_OR_DetailOutOrder_ProductID ON OR_DetailOutOrder (ProductID);
 
 CREATE TABLE OR_HeadInStock (
-  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY,
+  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY CHECK (length(OrderID) <= 24),
   OrderDate         DATE NOT NULL CHECK (date(OrderDate, '+0 days') IS OrderDate),
-  SupplierID        VARCHAR(12),
+  SupplierID        VARCHAR(12) CHECK (length(SupplierID) <= 12),
   Active            SMALLINT DEFAULT 1,
-  Note              VARCHAR(64),
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
-  IdUserNullify     VARCHAR(32),
+  IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
 );
 CREATE INDEX IX_OR_HeadInStock_SupplierID ON OR_HeadInStock (SupplierID);
 
 CREATE TABLE OR_DetailInStock (
-  OrderID           VARCHAR(24) NOT NULL,
+  OrderID           VARCHAR(24) NOT NULL CHECK (length(OrderID) <= 24),
   ItemNo            INTEGER NOT NULL,
-  ProductID         VARCHAR(12),
+  ProductID         VARCHAR(12) CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER,
   Cost              NUMERIC,
   Qty               NUMERIC,
@@ -297,29 +298,29 @@ CREATE TABLE OR_DetailInStock (
 CREATE INDEX IX_OR_DetailInStock_ProductID ON OR_DetailInStock (ProductID);
 
 CREATE TABLE OR_HeadStockTaking (
-  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY,
-  StockRoomID       VARCHAR(12),
+  OrderID           VARCHAR(24) NOT NULL PRIMARY KEY CHECK (length(OrderID) <= 24),
+  StockRoomID       VARCHAR(12) CHECK (length(StockRoomID) <= 12),
   OrderDate         DATE NOT NULL CHECK (date(OrderDate, '+0 days') IS OrderDate),
-  Note              VARCHAR(64),
+  Note              VARCHAR(64) CHECK (length(Note) <= 64),
   Active            SMALLINT DEFAULT 1,
-  IdUserAddNew      VARCHAR(32),
-  IdUserModifyFirst VARCHAR(32),
+  IdUserAddNew      VARCHAR(32) CHECK (length(IdUserAddNew) <= 32),
+  IdUserModifyFirst VARCHAR(32) CHECK (length(IdUserModifyFirst) <= 32),
   TimeModifyFirst   TIMESTAMP CHECK (TimeModifyFirst IS NULL OR datetime(TimeModifyFirst, '+0 days') IS TimeModifyFirst),
-  IdUserModifyLast  VARCHAR(32),
+  IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
-  IdUserNullify     VARCHAR(32),
+  IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
 );
 
 -- STQty is the signed adjustment; a line without one is stored with ItemActive = 0.
 CREATE TABLE OR_DetailStockTaking (
-  OrderID           VARCHAR(24) NOT NULL,
+  OrderID           VARCHAR(24) NOT NULL CHECK (length(OrderID) <= 24),
   ItemNo            INTEGER NOT NULL,
-  ProductID         VARCHAR(12),
+  ProductID         VARCHAR(12) CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER,
   STQty             NUMERIC,
   ItemActive        SMALLINT DEFAULT 0,
-  ItemNote          VARCHAR(64),
+  ItemNote          VARCHAR(64) CHECK (length(ItemNote) <= 64),
   PRIMARY KEY (OrderID, ItemNo)
 );
 CREATE INDEX IX_OR_DetailStockTaking_ProductID ON OR_DetailStockTaking (ProductID);

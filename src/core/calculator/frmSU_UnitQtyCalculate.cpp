@@ -60,6 +60,7 @@ frmSU_UnitQtyCalculate::frmSU_UnitQtyCalculate(QWidget* parent)
     e->setGeometry(Twips::rect(kValueLeft, top, kValueWidth, 372));
     e->setAlignment(Qt::AlignRight);
     e->setMaxLength(32);
+    modUI::SetTypingLimit(e, 0);  // no control characters
     e->setFont(arial);
     return e;
   };

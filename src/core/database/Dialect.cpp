@@ -2,11 +2,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
+#include "core/database/DatabaseFile.h"
 #include "core/database/DbError.h"
 #include "core/database/SqliteFunctions.h"
 
@@ -27,6 +29,45 @@ QString providerName(Engine e) {
 
 bool isAddressAcceptable(const QString& address) {
   return !address.contains(';') && !address.contains('=');
+}
+
+AddressProblem checkAddress(const QString& address) {
+  if (!isAddressAcceptable(address)) return AddressProblem::Syntax;
+  for (const QChar c : address)
+    if (c.category() == QChar::Other_Control) return AddressProblem::Control;
+  if (address.size() > kAddressMaxLength) return AddressProblem::TooLong;
+  const QString a = address.trimmed();
+  if (engineForAddress(a) == Engine::SQLite) {
+    switch (DatabaseFile::probe(a)) {
+      case DatabaseFile::Probe::Database: return AddressProblem::None;
+      case DatabaseFile::Probe::Missing: return AddressProblem::FileMissing;
+      case DatabaseFile::Probe::NotAFile: return AddressProblem::NotAFile;
+      case DatabaseFile::Probe::Unreadable: return AddressProblem::Unreadable;
+      case DatabaseFile::Probe::NotADatabase: return AddressProblem::NotADatabase;
+    }
+  }
+  // A port follows the host after its one colon, or a bracketed IPv6 address after "]:"; a
+  // bare IPv6 address (several colons) has none.
+  QString port;
+  bool hasPort = false;
+  if (a.startsWith('[')) {
+    const int close = a.indexOf(']');
+    if (close < 0) return AddressProblem::Port;
+    const QString rest = a.mid(close + 1);
+    if (!rest.isEmpty()) {
+      if (!rest.startsWith(':')) return AddressProblem::Port;
+      hasPort = true;
+      port = rest.mid(1);
+    }
+  } else if (a.count(':') == 1) {
+    hasPort = true;
+    port = a.mid(a.indexOf(':') + 1);
+  }
+  if (hasPort) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535) return AddressProblem::Port;
+  }
+  return AddressProblem::None;
 }
 
 QSqlDatabase configure(const QString& connectionName, const QString& address, const QString& catalog) {

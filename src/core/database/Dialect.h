@@ -17,6 +17,21 @@ QString providerName(Engine e);
 // Characters that may not stand in an address: they would read as connection-string syntax.
 bool isAddressAcceptable(const QString& address);
 
+// What is wrong with an address a workstation would keep, before it is kept.
+enum class AddressProblem {
+  None,
+  Syntax,        // ";" or "=": connection-string syntax
+  Control,       // a control character (NUL, Tab, line breaks and the like)
+  TooLong,       // more than kAddressMaxLength characters
+  Port,          // a server's ":port" that is no number from 1 to 65535
+  FileMissing,   // a database file that does not exist
+  NotAFile,      // a path to a folder or other thing that is no file
+  NotADatabase,  // a file that is not a database of this program
+  Unreadable,    // a file that cannot be read
+};
+constexpr int kAddressMaxLength = 255;
+AddressProblem checkAddress(const QString& address);
+
 // Sets up (without opening) a connection to the catalog at the address. The driver's own
 // fields carry host, port, database and options; nothing is parsed out of a text.
 QSqlDatabase configure(const QString& connectionName, const QString& address, const QString& catalog);

@@ -242,6 +242,26 @@ QVariant formatNumber(double v, int intMin, bool group, int fracMin, int fracMax
   return text;
 }
 
+// ROUND(x[, n]) on the decimal the value stands for, half away from zero: SQLite's own
+// rounds the binary double, so 15 * 4.1 (61.49999999999999) gave 61 where the program and
+// PostgreSQL's NUMERIC give 62. The value is first settled to ten decimals, as the program's
+// amounts are. n counts from 0 (below 0 counts as 0, as SQLite's own).
+void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const double v = sqlite3_value_double(argv[0]);
+  const int decimals = argc > 1 ? qMax(0, sqlite3_value_int(argv[1])) : 0;
+  const auto f = CattyTael::toFixed(v);
+  if (!f || decimals >= CattyTael::kFixedDecimals) {
+    sqlite3_result_double(ctx, v);
+    return;
+  }
+  const CattyTael::Fixed r = CattyTael::roundFixed(*f, decimals, CattyTael::Rounding::HalfAwayFromZero);
+  sqlite3_result_double(ctx, CattyTael::fixedText(r, 0, decimals).toDouble());
+}
+
 QDateTime readDateTime(const QVariant& value) {
   if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
   if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
@@ -313,7 +333,12 @@ bool registerAll(sqlite3* db) {
                                               formatFn, nullptr, nullptr, nullptr) == SQLITE_OK;
   const bool now = sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr, nullptr,
                                               nullptr) == SQLITE_OK;
-  return qty && qtyUp && fmt && now;
+  // The built-in ROUND gives way to the exact one, for the views and the program's statements.
+  bool round = true;
+  for (const int arity : {1, 2})
+    round = sqlite3_create_function_v2(db, "ROUND", arity, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn,
+                                       nullptr, nullptr, nullptr) == SQLITE_OK && round;
+  return qty && qtyUp && fmt && now && round;
 }
 
 }  // namespace SqliteFunctions

@@ -6,8 +6,8 @@ struct sqlite3;
 
 namespace SqliteFunctions {
 // Registers the server functions the program's statements call (GetFinalQty,
-// GetFinalQtyRoundUp, FORMAT and the clock GETDATE) on one SQLite connection. Answers false
-// on failure.
+// GetFinalQtyRoundUp, FORMAT and the clock GETDATE) on one SQLite connection, and ROUND on
+// exact decimals in place of SQLite's binary one. Answers false on failure.
 bool registerAll(sqlite3* db);
 
 // FORMAT(value, pattern) as both engines give it: a number by a pattern of "#", "0", ","

@@ -95,11 +95,19 @@ int FilterKey(int k, qint16 t, bool allowSeparator) {
   return pass ? k : 0;
 }
 
+QString WithoutControls(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const char32_t c : text.toUcs4())
+    if (QChar::category(c) != QChar::Other_Control) out += QString::fromUcs4(&c, 1);
+  return out;
+}
+
 QString FilterInput(const QString& text, qint16 t, bool allowSeparator) {
   QString out;
   out.reserve(text.size());
   for (const char32_t c : text.toUcs4()) {
-    if (IsControlKey(int(c))) continue;
+    if (QChar::category(c) == QChar::Other_Control) continue;
     const int k = FilterKey(int(c), t, allowSeparator);
     if (k == 0) continue;
     const char32_t u = char32_t(k);
@@ -342,9 +350,12 @@ void FlexRefreshBackColor(FlexGrid* Grid, int FirstRow) {
 
 // ---- The behaviour attached to a box ----
 
-// Filters text that reaches the box by other ways than a typed key (paste, drop, input
-// method). Only what was inserted is filtered: text the program set, and earlier texts that
-// undo brings back, stay as they are.
+// The box's rules on every text that reaches it, by whatever way: typed keys, paste (keys or
+// menu), drop, input method, and the program setting it. What the user inserts is filtered
+// by the field type (control characters only, for a box whose keys the behaviour does not
+// take) and cut to the room the typing limit leaves. Text the program sets loses its control
+// characters and keeps its length up to the box's width (its column); earlier texts that undo
+// brings back stay as they are. A password box's hidden text is only cut, never changed.
 class InputFilter : public QValidator {
 public:
   explicit InputFilter(TextBoxBehaviour* owner) : QValidator(owner), owner_(owner) {}
@@ -352,8 +363,17 @@ public:
   State validate(QString& input, int& pos) const override {
     const TextBoxBehaviour& b = *owner_;
     QLineEdit* box = b.box_;
-    if (!box || !(b.parts_ & TextBoxBehaviour::KeyPress)) return Acceptable;
-    if (!box->isModified() || b.held_.contains(input)) return Acceptable;
+    if (!box) return Acceptable;
+    // A box that hides its text (a password) changes nothing the user cannot see: its window
+    // refuses control characters with a message instead.
+    const bool hidden = box->echoMode() != QLineEdit::Normal;
+    if (!box->isModified()) {
+      QString kept = hidden ? input : WithoutControls(input);
+      if (b.width_ > 0) kept.truncate(b.width_);
+      replace(input, pos, 0, int(input.size()), kept);
+      return Acceptable;
+    }
+    if (b.held_.contains(input)) return Acceptable;
     const QString& old = b.lastText_;
     // What was inserted: the box's text, caret and selection before the change say where.
     const int removed = b.lastSelLength_ > 0 ? b.lastSelLength_ : 0;
@@ -375,16 +395,25 @@ public:
     }
     if (length <= 0) return Acceptable;
     const QString inserted = input.mid(start, length);
-    const QString kept = FilterInput(inserted, b.fieldType_, b.allowSeparator_);
-    if (kept == inserted) return Acceptable;
-    input = input.left(start) + kept + input.mid(start + length);
-    if (pos >= start + length) pos -= length - int(kept.size());
-    else if (pos > start) pos = qMin(pos, start + int(kept.size()));
-    pos = qBound(0, pos, int(input.size()));
+    QString kept = (b.parts_ & TextBoxBehaviour::KeyPress) ? FilterInput(inserted, b.fieldType_, b.allowSeparator_)
+                   : hidden                                ? inserted
+                                                           : WithoutControls(inserted);
+    const int most = b.limit_ > 0 && b.width_ > 0 ? qMin(b.limit_, b.width_) : qMax(b.limit_, b.width_);
+    if (most > 0) kept.truncate(qMax(0, most - (int(input.size()) - length)));
+    replace(input, pos, start, length, kept);
     return Acceptable;
   }
 
 private:
+  // Puts kept in place of input's length characters from start, the caret following.
+  static void replace(QString& input, int& pos, int start, int length, const QString& kept) {
+    if (kept.size() == length && QStringView(input).mid(start, length) == kept) return;
+    input = input.left(start) + kept + input.mid(start + length);
+    if (pos >= start + length) pos -= length - int(kept.size());
+    else if (pos > start) pos = qMin(pos, start + int(kept.size()));
+    pos = qBound(0, pos, int(input.size()));
+  }
+
   TextBoxBehaviour* owner_;
 };
 
@@ -503,6 +532,19 @@ bool TextBoxBehaviour::keyPress(QKeyEvent* e) {
 TextBoxBehaviour* Behaviour(QLineEdit* Box) {
   return Box ? Box->findChild<TextBoxBehaviour*>(QStringLiteral("modUI_TextBoxBehaviour"), Qt::FindDirectChildrenOnly)
              : nullptr;
+}
+
+void SetTypingLimit(QLineEdit* Box, int Limit, int Width) {
+  if (!Box) return;
+  TextBoxBehaviour* b = Behaviour(Box);
+  if (!b) b = new TextBoxBehaviour(Box, FieldType::FreeText, TextBoxBehaviour::Parts());
+  b->setTypingLimit(Limit);
+  if (Width > 0) b->setWidth(Width);
+}
+
+int TypingLimitOf(QLineEdit* Box) {
+  const TextBoxBehaviour* b = Behaviour(Box);
+  return b ? b->typingLimit() : 0;
 }
 
 TextBoxBehaviour* Attach(QLineEdit* Box, qint16 fieldType, TextBoxBehaviour::Parts parts) {

@@ -101,8 +101,11 @@ bool IsCodePunctuationKey(int KeyAscii);
 // wants it), or 0 when the type refuses it.
 int FilterKey(int KeyAscii, qint16 fieldType, bool AllowSeparator);
 // The filter on text that arrives in one piece (pasted, dropped, from an input method):
-// what the type takes of it; control characters, which are no keystrokes here, go.
+// what the type takes of it; control characters (NUL, Tab, ESC, DEL and the like), which are
+// no keystrokes here, go.
 QString FilterInput(const QString& text, qint16 fieldType, bool AllowSeparator);
+// The text without its control characters.
+QString WithoutControls(const QString& text);
 
 // Dates as the program reads them: year, month and day separated by "/", "-" or "."
 // ("2024/01/05", "2024-1-5"), a time of day after them allowed; an invalid date otherwise.
@@ -131,6 +134,13 @@ public:
   TextBoxBehaviour* setNextBox(QLineEdit* box);
   TextBoxBehaviour* setNextControl(QWidget* control);
   TextBoxBehaviour* setGrid(FlexGrid* grid);
+  // The most characters the user puts into the box by any way; 0: no limit.
+  void setTypingLimit(int limit) { limit_ = limit; }
+  int typingLimit() const { return limit_; }
+  // The most characters the box holds at all, the program's texts included (the column it is
+  // stored in); 0: no such bound.
+  void setWidth(int width) { width_ = width; }
+  int width() const { return width_; }
   // Whether the box is a quantity of a catty line (the separator may be typed).
   void setAllowSeparator(bool on) { allowSeparator_ = on; }
   bool allowSeparator() const { return allowSeparator_; }
@@ -152,6 +162,8 @@ private:
   QPointer<QWidget> nextControl_;
   QPointer<FlexGrid> grid_;
   bool allowSeparator_ = false;
+  int limit_ = 0;
+  int width_ = 0;
   bool validating_ = false;
   // The box's text, caret and selection before the change being made.
   QString lastText_;
@@ -163,6 +175,14 @@ private:
 // type and parts then set anew).
 TextBoxBehaviour* Attach(QLineEdit* Box, qint16 fieldType, TextBoxBehaviour::Parts parts = TextBoxBehaviour::All);
 TextBoxBehaviour* Behaviour(QLineEdit* Box);
+// The rules of text on any box, with or without the behaviour's key handling: at most Limit
+// characters (0: no limit) reach it from the user by typing, pasting, dropping or an input
+// method, filtered by its field type, and no control character reaches it from anywhere,
+// the program's own texts included (a box that hides its text, a password, keeps them for its
+// window to refuse with a message). A text the program sets keeps its length up to Width,
+// the column the box is stored in (0: left as it is).
+void SetTypingLimit(QLineEdit* Box, int Limit, int Width = 0);
+int TypingLimitOf(QLineEdit* Box);
 
 }  // namespace modUI
 

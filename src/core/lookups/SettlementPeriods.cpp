@@ -19,7 +19,10 @@ QDate ParseDateText(const QString& s) {
       QStringLiteral("^\\s*(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));
   const auto m = re.match(s);
   if (!m.hasMatch()) return QDate();
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  // Years 1900 to 9999 only: an earlier year would be stored and read back as no date.
+  const int year = m.captured(1).toInt();
+  if (year < kFirstYear) return QDate();
+  return QDate(year, m.captured(2).toInt(), m.captured(3).toInt());
 }
 
 QString GetPeriodStartDate(qint16 periodType, const QString& date) {

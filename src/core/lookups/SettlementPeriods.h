@@ -10,8 +10,12 @@ namespace modSystem_ZORIV {
 QString GetPeriodStartDate(qint16 periodType, const QString& date);
 // The last day of the period that starts on the given first day; empty when not a date.
 QString GetPeriodEndDate(qint16 periodType, const QString& date);
+// The years a date of the system may have: 1900 to 9999.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 9999;
 // A date text as the system accepts it ("yyyy/mm/dd", "yyyy-mm-dd", "yyyy.mm.dd", with or
-// without leading zeros, a time of day allowed after it); an invalid date when it is none.
+// without leading zeros, a time of day allowed after it, a year from 1900 to 9999); an
+// invalid date when it is none.
 QDate ParseDateText(const QString& text);
 }  // namespace modSystem_ZORIV
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/input/modUI.h"
+#include "core/lookups/SettlementPeriods.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 
@@ -20,6 +21,7 @@ frmAP_ModCalendar::frmAP_ModCalendar(QWidget* parent)
   mvw = new QCalendarWidget(this);
   mvw->setObjectName("mvw");
   mvw->setGridVisible(true);
+  mvw->setDateRange(QDate(modSystem_ZORIV::kFirstYear, 1, 1), QDate(modSystem_ZORIV::kLastYear, 12, 31));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(Twips::px(60), Twips::px(60), Twips::px(60), Twips::px(60));
   layout->addWidget(mvw);

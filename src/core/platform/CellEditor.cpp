@@ -1,7 +1,5 @@
 #include "core/platform/CellEditor.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -9,53 +7,9 @@
 
 // ---- TypingLimit ----
 
-TypingLimit::TypingLimit(QLineEdit* box, int limit) : QObject(box), box_(box), limit_(limit) {
-  setObjectName(QStringLiteral("TypingLimit"));
-}
+void TypingLimit::apply(QLineEdit* box, int limit, int width) { modUI::SetTypingLimit(box, limit, width); }
 
-TypingLimit* TypingLimit::apply(QLineEdit* box, int limit) {
-  if (!box) return nullptr;
-  // The line edit's own maximum would cut text the program sets; the limit is ours alone.
-  box->setMaxLength(32767);
-  auto* existing = box->findChild<TypingLimit*>(QStringLiteral("TypingLimit"), Qt::FindDirectChildrenOnly);
-  if (existing) {
-    existing->limit_ = limit;
-    // Filters run newest first: stand in front of any behaviour attached since.
-    box->removeEventFilter(existing);
-    box->installEventFilter(existing);
-    return existing;
-  }
-  auto* t = new TypingLimit(box, limit);
-  box->installEventFilter(t);
-  return t;
-}
-
-int TypingLimit::limitOf(const QLineEdit* box) {
-  if (!box) return 0;
-  const auto* t = box->findChild<TypingLimit*>(QStringLiteral("TypingLimit"), Qt::FindDirectChildrenOnly);
-  return t ? t->limit_ : 0;
-}
-
-bool TypingLimit::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != box_ || e->type() != QEvent::KeyPress || limit_ <= 0 || box_->isReadOnly()) return false;
-  auto* k = static_cast<QKeyEvent*>(e);
-  const int kept = int(box_->text().size() - box_->selectedText().size());
-  const int room = qMax(0, limit_ - kept);
-  if (k->matches(QKeySequence::Paste)) {
-    QString text = QApplication::clipboard()->text();
-    if (const modUI::TextBoxBehaviour* b = modUI::Behaviour(box_))
-      if (b->parts() & modUI::TextBoxBehaviour::KeyPress)
-        text = modUI::FilterInput(text, b->fieldType(), b->allowSeparator());
-    text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    box_->insert(text.left(room));
-    return true;
-  }
-  if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const QString typed = k->text();
-  if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-  // A character that would pass the limit is refused.
-  return int(typed.size()) > room;
-}
+int TypingLimit::limitOf(QLineEdit* box) { return modUI::TypingLimitOf(box); }
 
 // ---- CellEditor ----
 

@@ -13,25 +13,16 @@ namespace modUI {
 class TextBoxBehaviour;
 }
 
-// Limits what the user types or pastes into a box to a number of characters, the way a
+// Limits what the user types, pastes or drops into a box to a number of characters, the way a
 // length limit of the original boxes works: text the program puts in the box is never cut,
-// so a loaded value longer than the limit is shown and written back whole.
-class TypingLimit : public QObject {
-  Q_OBJECT
-public:
-  // Installs the limit on a box (after its shared behaviour, so it sees keys first) or
-  // changes the one installed; 0 lifts it.
-  static TypingLimit* apply(QLineEdit* box, int limit);
-  static int limitOf(const QLineEdit* box);
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-  TypingLimit(QLineEdit* box, int limit);
-  QLineEdit* box_;
-  int limit_;
-};
+// so a loaded value longer than the limit is shown and written back whole. The limit is the
+// shared edit-box rule (modUI::SetTypingLimit), which also keeps control characters out.
+namespace TypingLimit {
+// Installs the limit on a box or changes the one installed; 0 lifts it. Width, when given,
+// is the box's column: no text beyond it stays in the box, the program's included.
+void apply(QLineEdit* box, int limit, int width = 0);
+int limitOf(QLineEdit* box);
+}  // namespace TypingLimit
 
 class CellEditor : public QLineEdit {
   Q_OBJECT
@@ -41,7 +32,7 @@ public:
   CellEditor(QWidget* form, const QString& name, qint16 fieldType);
 
   void setTypingLimit(int limit) { TypingLimit::apply(this, limit); }
-  int typingLimit() const { return TypingLimit::limitOf(this); }
+  int typingLimit() const { return TypingLimit::limitOf(const_cast<CellEditor*>(this)); }
   // The catty/tael separator is accepted (the quantity of a catty line).
   void setAllowSeparator(bool on);
   modUI::TextBoxBehaviour* behaviour() const { return behaviour_; }

@@ -235,7 +235,7 @@ void DocumentForm::buildWindow() {
                 modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyDown | modUI::TextBoxBehaviour::KeyPress)
       ->setGrid(flxMain);
   txtPartnerID->installEventFilter(this);
-  TypingLimit::apply(txtNote, 32);
+  TypingLimit::apply(txtNote, 32, 64);  // 64: the note's column, what even the program cannot put in
   const QByteArray changeProcedure = (setup_.partnerBoxName + QStringLiteral("_Change")).toLatin1();
   connect(txtPartnerID, &QLineEdit::textChanged, this, [this, changeProcedure] {
     if (settingPartner_) return;

@@ -155,7 +155,15 @@ bool MasterDataForm::selectListText(const QString& text) {
 
 QString MasterDataForm::context(const char* procedure) { return PaddedContext(QString::fromLatin1(procedure)); }
 
-void MasterDataForm::bindText(const QString& column, QLineEdit* box) { textBindings_ << qMakePair(column, box); }
+void MasterDataForm::bindText(const QString& column, QLineEdit* box) {
+  textBindings_ << qMakePair(column, box);
+  textRules(box);
+}
+
+// Every box the window stores from follows the shared text rules, whatever the window gave it.
+void MasterDataForm::textRules(QLineEdit* box) {
+  if (box && !modUI::Behaviour(box)) modUI::SetTypingLimit(box, 0);
+}
 
 // ---- opening ----
 

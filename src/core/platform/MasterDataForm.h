@@ -113,8 +113,8 @@ protected:
 
   // The edit panel the window places its controls in.
   QFrame* editPanel() const { return editPanel_; }
-  void setKeyBox(QLineEdit* box) { keyBox_ = box; }
-  void setNameBox(QLineEdit* box) { nameBox_ = box; }
+  void setKeyBox(QLineEdit* box) { keyBox_ = box; textRules(box); }
+  void setNameBox(QLineEdit* box) { nameBox_ = box; textRules(box); }
   QLineEdit* keyBox() const { return keyBox_; }
   QLineEdit* nameBox() const { return nameBox_; }
   // A text box shown from a column and emptied by FormClear.
@@ -157,6 +157,7 @@ protected:
   int recordCount_ = 0;
 
 private:
+  static void textRules(QLineEdit* box);
   void watchKeys(QObject* o);
   bool formKeyDown(QKeyEvent* k);
   void listClicked();

@@ -57,6 +57,7 @@ frmAP_Login::frmAP_Login(QWidget* parent)
   txtPWD->setGeometry(Twips::rect(1920, 1560, 2265, 492));
   txtPWD->setFont(boxFont);
   txtPWD->setEchoMode(QLineEdit::Password);
+  for (QLineEdit* b : {txtIdUser, txtPWD}) modUI::SetTypingLimit(b, 0);  // no control characters
   cmdLogin = new QPushButton(this);
   cmdLogin->setObjectName("cmdLogin");
   cmdLogin->setGeometry(Twips::rect(2040, 2880, 1908, 720));

@@ -86,6 +86,7 @@ frmBF_User::frmBF_User(QWidget* parent) : MasterDataForm(userSetup(), parent) {
     b->setGeometry(Twips::rect(1440, top, width, 372));
     b->setFont(boxFont);
     b->setMaxLength(maxLength);
+    modUI::SetTypingLimit(b, 0);  // the shared text rules: no control characters from anywhere
     return b;
   };
   caption("lbl(0)", QStringLiteral("使用者帳號"), 360);

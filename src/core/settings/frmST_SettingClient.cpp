@@ -101,6 +101,7 @@ frmST_SettingClient::frmST_SettingClient(QWidget* parent)
   txtSystem_ServerIP = new QLineEdit(system);
   txtSystem_ServerIP->setObjectName("txtSystem_ServerIP");
   txtSystem_ServerIP->setMinimumWidth(260);
+  modUI::SetTypingLimit(txtSystem_ServerIP, Dialect::kAddressMaxLength);
   systemRows->addRow(QStringLiteral("伺服器位址"), txtSystem_ServerIP);
   sstSystem->addTab(system, QStringLiteral("系統設定"));
 
@@ -164,11 +165,39 @@ void frmST_SettingClient::LoadSettings() {
 
 void frmST_SettingClient::subFormSave() {
   const QString address = txtSystem_ServerIP->text();
-  // The address is handed to the database driver as a host or a file; it must not read
-  // as connection-string syntax.
-  if (!Dialect::isAddressAcceptable(address)) {
-    Modal::msgBox(QStringLiteral("伺服器位址不可包含「;」或「=」\r\n\r\n請輸入資料庫伺服器的名稱、IP位址或資料庫檔案路徑"),
-                  Modal::Icon::Warning, QStringLiteral("儲存系統設定"));
+  // The address is handed to the database driver as a host or a file: it must not read as
+  // connection-string syntax, and what the next start would fail on is refused now. An empty
+  // address is kept: the next start asks for one.
+  const QString anyAddress = QStringLiteral("請輸入資料庫伺服器的名稱、IP位址或資料庫檔案路徑");
+  const QString ourFile = QStringLiteral("請輸入本系統資料庫檔案的路徑");
+  QString problem;
+  switch (address.isEmpty() ? Dialect::AddressProblem::None : Dialect::checkAddress(address)) {
+    case Dialect::AddressProblem::None: break;
+    case Dialect::AddressProblem::Syntax: problem = QStringLiteral("伺服器位址不可包含「;」或「=」\r\n\r\n") + anyAddress; break;
+    case Dialect::AddressProblem::Control:
+      problem = QStringLiteral("「伺服器位址」不可包含控制字元\r\n\r\n") + anyAddress;
+      break;
+    case Dialect::AddressProblem::TooLong:
+      problem = QStringLiteral("「伺服器位址」不可超過 %1 個字元\r\n\r\n").arg(Dialect::kAddressMaxLength) + anyAddress;
+      break;
+    case Dialect::AddressProblem::Port:
+      problem = QStringLiteral("「伺服器位址」的連接埠不正確\r\n\r\n連接埠須為 1 到 65535 的數字");
+      break;
+    case Dialect::AddressProblem::FileMissing:
+      problem = QStringLiteral("找不到「伺服器位址」的資料庫檔案\r\n\r\n") + ourFile;
+      break;
+    case Dialect::AddressProblem::NotAFile:
+      problem = QStringLiteral("「伺服器位址」不是檔案\r\n\r\n") + ourFile;
+      break;
+    case Dialect::AddressProblem::NotADatabase:
+      problem = QStringLiteral("「伺服器位址」的檔案不是本系統的資料庫\r\n\r\n") + ourFile;
+      break;
+    case Dialect::AddressProblem::Unreadable:
+      problem = QStringLiteral("「伺服器位址」的檔案無法讀取\r\n\r\n請確認檔案的權限，或") + ourFile;
+      break;
+  }
+  if (!problem.isEmpty()) {
+    Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("儲存系統設定"));
     return;
   }
   if (modSystem_ZORIV::SaveServerIP(address))

@@ -76,4 +76,9 @@ css::uno::Reference<css::uno::XComponentContext> Start();
 bool Headless();
 }  // namespace Office
 
+namespace Testing {
+// For tests: the headless office started last while it runs; otherwise a newly started one.
+css::uno::Reference<css::uno::XComponentContext> CurrentOffice();
+}  // namespace Testing
+
 }  // namespace modVBA_Excel

@@ -7,7 +7,12 @@ namespace modVBA_Excel::Testing {
 
 // From now on the office starts headless with the profile in profileDir (created as needed).
 void UseHeadlessOffice(const QString& profileDir);
-// Ends the office processes this program started and waits until they are gone.
+// Ends the office processes this program started and waits until they are gone. Each start
+// of a headless office does the same with the one before.
 void EndOffice();
+// The process serving the pipe of the office started last, and that pipe's name.
+qint64 OfficeProcess();
+QString OfficePipe();
+// (CurrentOffice, which answers a UNO context, is declared with the office objects.)
 
 }  // namespace modVBA_Excel::Testing

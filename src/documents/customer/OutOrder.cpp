@@ -4,6 +4,7 @@
 
 #include "core/database/DbError.h"
 #include "core/shell/RunState.h"
+#include "documents/customer/CustomerQuote.h"
 
 namespace OutOrder {
 
@@ -205,7 +206,9 @@ Problem FirstProblem(const QList<GridRow>& rows, const QSet<QString>& products) 
     if (!IsCandidate(r, products)) continue;
     const qint16 unit = UnitOf(r.unitText);
     if (unit <= 0) return {&r, RowProblem::Unit};
-    if (!ReadQty(r.qtyText, unit)) return {&r, RowProblem::Qty};
+    const std::optional<double> qty = ReadQty(r.qtyText, unit);
+    if (!qty) return {&r, RowProblem::Qty};
+    if (*qty > 0 && CustomerQuote::PriceOf(PriceFromTyped(r.priceText)) < 1) return {&r, RowProblem::Price};
   }
   return {};
 }

@@ -80,8 +80,9 @@ struct GridRow {
 
 // A row is a line to store when its product exists and its delivered quantity is typed.
 bool IsCandidate(const GridRow& row, const QSet<QString>& products);
-enum class RowProblem { None, Unit, Qty };
-// The first candidate row whose unit is missing or whose quantity does not read.
+enum class RowProblem { None, Unit, Qty, Price };
+// The first candidate row whose unit is missing or whose quantity does not read, or a line
+// to be stored whose price is not a whole number of at least 1 (the quotation's price rule).
 struct Problem {
   const GridRow* row = nullptr;
   RowProblem problem = RowProblem::None;

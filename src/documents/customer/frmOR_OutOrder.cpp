@@ -20,6 +20,7 @@
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
+#include "documents/customer/CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
 
 namespace {
@@ -442,11 +443,18 @@ bool frmOR_OutOrder::FormSaveCheckLines() {
     // A row that cannot be stored as it stands is pointed out, never dropped or misread.
     QString text = QStringLiteral("單據明細不正確\r\n\r\n第 ") + QString::number(bad.row->row - flxMain->FixedRows() + 1) +
                    QStringLiteral(" 列　產品名稱：") + bad.row->productName + QStringLiteral("\r\n");
-    text += bad.problem == OutOrder::RowProblem::Unit
-                ? QStringLiteral("「單位」不正確，此列無法儲存")
-                : QStringLiteral("「出貨量： ") + bad.row->qtyText + QStringLiteral(" 」輸入不正確");
+    int col = colQty;
+    if (bad.problem == OutOrder::RowProblem::Unit) {
+      text += QStringLiteral("「單位」不正確，此列無法儲存");
+      col = colUnitName;
+    } else if (bad.problem == OutOrder::RowProblem::Price) {
+      text += QStringLiteral("「單價： ") + bad.row->priceText + QStringLiteral(" 」輸入不正確");
+      col = colPrice;
+    } else {
+      text += QStringLiteral("「出貨量： ") + bad.row->qtyText + QStringLiteral(" 」輸入不正確");
+    }
     Modal::msgBox(text, Modal::Icon::Warning, kCheckTitle);
-    flxMain->setCurrent(bad.row->row, bad.problem == OutOrder::RowProblem::Unit ? colUnitName : colQty);
+    flxMain->setCurrent(bad.row->row, col);
     modUI::SetFocusGrid(flxMain, false);
     return false;
   }
@@ -681,10 +689,17 @@ void frmOR_OutOrder::txtBuffProductID_Enter() {
 }
 
 void frmOR_OutOrder::txtBuffPrice_Enter() {
+  // A price shown grouped ("1,200") is read as the whole number it shows.
+  const QString price = OutOrder::PriceFromTyped(txtBuffPrice->text());
+  if (CustomerQuote::PriceOf(price) < 1) {
+    // As the quotation's: whole dollars, at least 1, corrected here rather than at the save.
+    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
+    modUI::SetFocusTextBox(txtBuffPrice, true);
+    return;
+  }
   closeCellEditor(txtBuffPrice, false);
   flxMain->setCurrent(EditRow_, EditCol_);
-  // A price shown grouped ("1,200") is read as the whole number it shows.
-  flxMain->setTextMatrix(EditRow_, EditCol_, OutOrder::PriceFromTyped(txtBuffPrice->text()));
+  flxMain->setTextMatrix(EditRow_, EditCol_, price);
   FlexRefreshRowAmount(EditRow_);
   FlexRefreshSubTotal();
   EditCol_ = colQty;

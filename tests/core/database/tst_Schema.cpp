@@ -2,13 +2,16 @@
 // seed rows and defaults, the keys that stop doubled documents, dates, the views' counting
 // and units, and the functions GetFinalQty, GetFinalQtyRoundUp, FORMAT and GETDATE, which
 // must give exactly the text the program's own writer gives.
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QSqlRecord>
 #include <QtTest>
 #include <cmath>
 #include <ctime>
 
 #include "core/database/DbError.h"
+#include "core/database/DbSchema.h"
 #include "core/database/SqliteFunctions.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
@@ -308,6 +311,128 @@ private slots:
          {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5))});
     QCOMPARE(modDB::GetScalarDate("SELECT TimeNullify FROM OR_HeadOutOrder WHERE OrderID = 'Q0'"),
              QDateTime(QDate(2026, 3, 5), QTime(14, 30, 5)));
+  }
+
+  // Every text column has the same width on both engines, and SQLite checks it: neither
+  // engine can hold a text that the other refuses.
+  void textWidthsAgree() {
+    const auto widths = [](const QString& schema, QStringList* unchecked) {
+      QMap<QString, int> out;
+      static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+)"));
+      static const QRegularExpression column(QStringLiteral("^\\s+(\\w+)\\s+VARCHAR\\((\\d+)\\)(.*)$"));
+      QString current;
+      for (const QString& line : schema.split('\n')) {
+        if (const auto t = table.match(line); t.hasMatch()) current = t.captured(1);
+        else if (line.startsWith(QLatin1String(");"))) current.clear();
+        else if (const auto c = column.match(line); c.hasMatch() && !current.isEmpty()) {
+          out.insert(current + '.' + c.captured(1), c.captured(2).toInt());
+          const QString check = QStringLiteral("CHECK (length(%1) <= %2)").arg(c.captured(1), c.captured(2));
+          if (unchecked && !c.captured(3).contains(check)) *unchecked << current + '.' + c.captured(1);
+        }
+      }
+      return out;
+    };
+    QStringList unchecked;
+    const QMap<QString, int> sqlite = widths(DbSchema::schemaText(QStringLiteral("sqlite")), &unchecked);
+    const QMap<QString, int> postgresql = widths(DbSchema::schemaText(QStringLiteral("postgresql")), nullptr);
+    QVERIFY(sqlite.size() > 100);
+    QCOMPARE(sqlite, postgresql);
+    QVERIFY2(unchecked.isEmpty(), qPrintable(unchecked.join(", ")));
+  }
+
+  // A text longer than its column is refused on both engines, counted in characters; a file
+  // made before the widths were checked refuses it too once upgraded, and still lets a row
+  // that holds an over-long text from before change its other columns.
+  void textsLongerThanTheirColumn_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("upgraded");
+    for (const QString& e : TestDb::engines()) QTest::newRow(qPrintable(e)) << e << false;
+    QTest::newRow("sqlite file upgraded") << QStringLiteral("sqlite") << true;
+  }
+  void textsLongerThanTheirColumn() {
+    QFETCH(QString, engine);
+    QFETCH(bool, upgraded);
+    QTemporaryDir dir;
+    if (upgraded) {
+      QVERIFY(dir.isValid());
+      const QString path = dir.filePath(QStringLiteral("before.db"));
+      QString schema = DbSchema::schemaText(QStringLiteral("sqlite"));
+      schema.remove(QRegularExpression(QStringLiteral(" CHECK \\(length\\(\\w+\\) <= \\d+\\)")));
+      QFile upgrade(QFINDTESTDATA("../../../db/sqlite/upgrade/v2-10-lengths.sql"));
+      QVERIFY(upgrade.open(QIODevice::ReadOnly));
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : DbSchema::splitStatements(schema)) QVERIFY2(q.exec(s), qPrintable(s));
+        // A row stored before the upgrade, longer than its column.
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO BF_User (IdUser, Note) VALUES ('OLD', '%1')").arg(QString(65, 'n'))));
+        QVERIFY(q.exec(QStringLiteral("BEGIN")));
+        for (const QString& s : DbSchema::splitStatements(QString::fromUtf8(upgrade.readAll())))
+          QVERIFY2(q.exec(s), qPrintable(s));
+        QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("before"));
+      modConn::Reset();
+      RunState::reset();
+      modSystem::DatabaseName = QStringLiteral("ZORIV");
+      modSystem::ServerIP = path;
+      modConn::Setup(path);
+      exec("UPDATE BF_User SET NameUser = '舊' WHERE IdUser = 'OLD'");
+      QVERIFY(fails("UPDATE BF_User SET Note = ? WHERE IdUser = 'OLD'", {QString(65, 'm')}));
+    } else {
+      QString freshError;
+      if (TestDb::useFresh(engine, &freshError).isEmpty()) QFAIL(qPrintable(freshError));
+    }
+    exec("INSERT INTO BF_User (IdUser) VALUES ('U1')");
+    exec("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate) VALUES ('O1', ?)", {QDate(2026, 3, 5)});
+    struct Column {
+      const char* statement;
+      int width;
+    };
+    const QList<Column> columns = {
+        {"UPDATE OR_HeadCustomerOrder SET Note = ? WHERE OrderID = 'O1'", 64},
+        {"INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, Note) VALUES ('D1', '2026-03-05', ?)", 64},
+        {"UPDATE BF_User SET NameUser = ? WHERE IdUser = 'U1'", 32},
+        {"INSERT INTO BF_User (IdUser) VALUES (?)", 32},
+        {"UPDATE BC_MeasurementUnit SET UnitSeparateString = ? WHERE MeasurementUnitID = 5", 1},
+        {"INSERT INTO BF_Customer (CustomerID, Phone1) VALUES ('C9', ?)", 28},
+        {"INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ItemNote) VALUES ('S1', 1, ?)", 64},
+    };
+    for (const Column& c : columns) {
+      const QString sql = QString::fromLatin1(c.statement);
+      QVERIFY2(fails(sql, {QString(c.width + 1, QChar(0x5099))}), c.statement);
+      QVERIFY2(!fails(sql, {QString(c.width, QChar(0x5099))}), c.statement);
+    }
+    QCOMPARE(scalar("SELECT Note FROM OR_HeadCustomerOrder WHERE OrderID = 'O1'").toString(), QString(64, QChar(0x5099)));
+  }
+
+  // Amounts the server rounds are rounded on the decimals they stand for, half away from
+  // zero, as the program rounds them: never on SQLite's binary doubles.
+  void exactRounding_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<double>("expected");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": 15 x 4.1")) << e << "ROUND(15 * 4.1, 0)" << 62.0;
+      QTest::newRow(qPrintable(e + ": negative")) << e << "ROUND(-15 * 4.1, 0)" << -62.0;
+      QTest::newRow(qPrintable(e + ": to cents")) << e << "ROUND(1.005, 2)" << 1.01;
+      QTest::newRow(qPrintable(e + ": one argument")) << e << "ROUND(2.5)" << 3.0;
+      QTest::newRow(qPrintable(e + ": printed amount")) << e << "(SELECT Amount FROM VOR_OutOrder WHERE OrderID = 'D1')"
+                                                        << 62.0;
+    }
+  }
+  void exactRounding() {
+    USE_FRESH_DB();
+    QFETCH(QString, expression);
+    QFETCH(double, expected);
+    exec("INSERT INTO OR_HeadOutOrder (OrderID, OrderDate) VALUES ('D1', ?)", {QDate(2026, 3, 5)});
+    exec("INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Price, Qty) "
+         "VALUES ('D1', 1, 'P1', 2, 15, 4.1)");
+    QCOMPARE(number("SELECT " + expression), expected);
+    QVERIFY(scalar("SELECT ROUND(CAST(NULL AS NUMERIC), 0)").isNull());
   }
 
   // The views on a small set of documents: which documents count and in which unit.

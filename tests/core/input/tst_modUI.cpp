@@ -18,6 +18,7 @@
 #include "core/input/modUI.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
+#include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "support/TestDb.h"
@@ -203,6 +204,56 @@ private slots:
     QCOMPARE(f.box->text(), QStringLiteral(".5"));  // undo brings back the program's text
   }
 
+  // A box's length limit and its refusal of control characters hold for every way text
+  // reaches it, on a box with the whole behaviour and on one with nothing but the rules (a
+  // note box). Text the program sets loses its control characters but keeps its length up to
+  // the box's column.
+  void textRulesByEveryWay_data() {
+    QTest::addColumn<bool>("behaviour");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");
+    const QString controls = QStringLiteral("a\x1b" "b\x7f" "c") + QChar(0) + QStringLiteral("d\te\x85" "f");
+    const QString long10000(10000, QChar(0x5099));
+    for (const bool behaviour : {false, true}) {
+      const char* kind = behaviour ? "free-text box: " : "note box: ";
+      QTest::newRow(qPrintable(kind + QStringLiteral("paste keys"))) << behaviour << "keys" << long10000 << "xx備備備";
+      QTest::newRow(qPrintable(kind + QStringLiteral("paste menu"))) << behaviour << "menu" << long10000 << "xx備備備";
+      QTest::newRow(qPrintable(kind + QStringLiteral("drop"))) << behaviour << "insert" << controls << "xxabc";
+      QTest::newRow(qPrintable(kind + QStringLiteral("input method"))) << behaviour << "ime" << long10000 << "xx備備備";
+      QTest::newRow(qPrintable(kind + QStringLiteral("control characters pasted"))) << behaviour << "menu" << controls
+                                                                                     << "xxabc";
+      QTest::newRow(qPrintable(kind + QStringLiteral("set by the program"))) << behaviour << "set" << controls
+                                                                            << "abcdef";
+      QTest::newRow(qPrintable(kind + QStringLiteral("set longer than the limit"))) << behaviour << "set"
+                                                                                   << "1234567" << "1234567";
+      QTest::newRow(qPrintable(kind + QStringLiteral("set longer than the column"))) << behaviour << "set"
+                                                                                    << long10000 << QString(8, QChar(0x5099));
+    }
+  }
+  void textRulesByEveryWay() {
+    QFETCH(bool, behaviour);
+    QFETCH(QString, how);
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+    Form f;
+    if (behaviour) modUI::Attach(f.box, FT::FreeText);
+    TypingLimit::apply(f.box, 5, 8);  // 8: the column
+    QVERIFY(f.open());
+    f.box->setFocus();
+    if (how != "set") {
+      type(f.box, "xx");
+      QApplication::clipboard()->setText(inserted);
+    }
+    if (how == "keys") QTest::keyClick(f.box, Qt::Key_V, Qt::ControlModifier);
+    else if (how == "menu") f.box->paste();
+    else if (how == "insert") f.box->insert(inserted);
+    else if (how == "ime") commitInputMethod(f.box, inserted);
+    else f.box->setText(inserted);
+    if (behaviour && how != "set") expected = expected.toUpper();  // free text is upper-cased as typed
+    QCOMPARE(f.box->text(), expected);
+  }
+
   void keyPressRecordsTheLengthBeforeTheKey() {
     Form f;
     QVERIFY(f.open());
@@ -379,6 +430,10 @@ private slots:
     QTest::newRow("no such day") << "2024/13/45" << QDate();
     QTest::newRow("29 February of a common year") << "2023/02/29" << QDate();
     QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("year before 1900") << "1899/12/31" << QDate();
+    QTest::newRow("year before 1000") << "0999/01/01" << QDate();
+    QTest::newRow("first day taken") << "1900/01/01" << QDate(1900, 1, 1);
+    QTest::newRow("last day taken") << "9999/12/31" << QDate(9999, 12, 31);
   }
   void readDate() {
     QFETCH(QString, text);

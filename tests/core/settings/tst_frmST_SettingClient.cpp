@@ -1,12 +1,18 @@
 // The workstation settings window: the server address it saves, the machine information it
 // shows, and the print offsets it forgets.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
 
+#include "core/database/DbSchema.h"
 #include "core/platform/Toolbar.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/settings/frmST_SettingClient.h"
@@ -77,11 +83,49 @@ private slots:
     QTest::newRow("connection-string syntax") << "host;Password=x"
                                               << "伺服器位址不可包含「;」或「=」\r\n\r\n請輸入資料庫伺服器的名稱、IP位址或資料庫檔案路徑"
                                               << "before";
+    // What the next start would fail on is refused here, in a few words whatever was typed.
+    const QString ourFile = QStringLiteral("\r\n\r\n請輸入本系統資料庫檔案的路徑");
+    const QString port = QStringLiteral("「伺服器位址」的連接埠不正確\r\n\r\n連接埠須為 1 到 65535 的數字");
+    QTest::newRow("a server and its port") << "db.office:5433" << "設定已完成\r\n\r\n請重新啟動系統" << "db.office:5433";
+    QTest::newRow("a port that is no number") << "db.office:54x" << port << "before";
+    QTest::newRow("a port beyond 65535") << "db.office:70000" << port << "before";
+    QTest::newRow("port 0") << "[::1]:0" << port << "before";
+    QTest::newRow("a colon without a port") << "db.office:" << port << "before";
+    QTest::newRow("10,000 characters") << QString(10000, 'a')
+                                       << "「伺服器位址」不可超過 255 個字元\r\n\r\n請輸入資料庫伺服器的名稱、IP位址或資料庫檔案路徑"
+                                       << "before";
+    QTest::newRow("a file that is missing") << "@dir/missing.db" << "找不到「伺服器位址」的資料庫檔案" + ourFile << "before";
+    QTest::newRow("a folder") << "@dir/" << "「伺服器位址」不是檔案" + ourFile << "before";
+    QTest::newRow("a file that is no database") << "@dir/junk.db" << "「伺服器位址」的檔案不是本系統的資料庫" + ourFile
+                                                << "before";
+    QTest::newRow("a database of another program") << "@dir/other.db"
+                                                   << "「伺服器位址」的檔案不是本系統的資料庫" + ourFile << "before";
+    QTest::newRow("a database of this program") << "@dir/ours.db" << "設定已完成\r\n\r\n請重新啟動系統"
+                                                << "@dir/ours.db";
   }
   void save() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, storedAfter);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    typed.replace("@dir", dir.path());
+    storedAfter.replace("@dir", dir.path());
+    {
+      QFile junk(dir.filePath("junk.db"));
+      QVERIFY(junk.open(QIODevice::WriteOnly));
+      junk.write("not a database at all, though named like one");
+    }
+    {
+      QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+      other.setDatabaseName(dir.filePath("other.db"));
+      QVERIFY(other.open());
+      QVERIFY(QSqlQuery(other).exec("CREATE TABLE Notes (Line TEXT)"));
+      other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QString error;
+    QVERIFY2(DbSchema::CreateDatabase(dir.filePath("ours.db"), "ZORIV", &error), qPrintable(error));
     modSystem_ZORIV::SaveServerIP("before");
     TestSeam seam;
     frmST_SettingClient w;
@@ -95,6 +139,24 @@ private slots:
     QVERIFY(w.isVisible());                               // the window stays open
     QCOMPARE(modSystem::ServerIP, QString());             // the run keeps its address
     QCOMPARE(w.txtSystem_ServerIP->text(), typed);
+  }
+
+  // No control character gets into the address by any way; the box keeps at most 255
+  // characters of what is pasted.
+  void addressBoxRefusesControlsAndLength() {
+    TestSeam seam;
+    frmST_SettingClient w;
+    w.show();
+    w.txtSystem_ServerIP->clear();
+    QApplication::clipboard()->setText(QStringLiteral("db.") + QChar(0) + QStringLiteral("off\x1b" "ice"));
+    w.txtSystem_ServerIP->paste();
+    QCOMPARE(w.txtSystem_ServerIP->text(), QStringLiteral("db.office"));
+    w.txtSystem_ServerIP->clear();
+    QApplication::clipboard()->setText(QString(10000, 'a'));
+    w.txtSystem_ServerIP->paste();
+    QCOMPARE(w.txtSystem_ServerIP->text().size(), 255);
+    w.txtSystem_ServerIP->setText(QStringLiteral("db\tserver"));
+    QCOMPARE(w.txtSystem_ServerIP->text(), QStringLiteral("dbserver"));
   }
 
   // Letters are taken in the offset boxes and forgotten: the next opening shows "0".

@@ -316,6 +316,7 @@ private slots:
   void deleteOtherSheets_data();
   void deleteOtherSheets();
 
+  void eachExportHasItsOwnOffice();
   void calcCannotStart();
   void templateCannotBeOpened();
   void failedCopy_data();
@@ -333,7 +334,6 @@ private:
   QString printDir_;
   bool madePrintDir_ = false;
   QStringList madeFiles_;
-  Reference<css::uno::XComponentContext> context_;
   QList<Reference<css::util::XCloseable>> open_;
   QStringList defaultFonts_;
 };
@@ -382,8 +382,8 @@ void tst_modVBA_Excel::cleanup() {
 }
 
 Reference<css::frame::XDesktop2> tst_modVBA_Excel::desktop() {
-  if (!context_.is()) context_ = Office::Start();
-  return css::frame::Desktop::create(context_);
+  // The office of the latest export: each export starts one of its own.
+  return css::frame::Desktop::create(Testing::CurrentOffice());
 }
 
 Reference<css::sheet::XSpreadsheetDocument> tst_modVBA_Excel::newDocument() {
@@ -814,6 +814,36 @@ void tst_modVBA_Excel::deleteOtherSheets() {
 
 // ---- failures ----
 
+// Each export reaches the office it started, on a pipe no one could foresee; the office
+// before it has ended and is gone, so the request cannot land in an office shutting down.
+void tst_modVBA_Excel::eachExportHasItsOwnOffice() {
+  QList<qint64> offices;
+  QStringList pipes;
+  for (int i = 0; i < 2; ++i) {
+    TestSeam seam;
+    ExportStep step;
+    QVERIFY(step.run(priceGrid(), QStringLiteral("產品價目表")));
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QStringLiteral("Excel轉檔列印結束"));
+    offices << Testing::OfficeProcess();
+    pipes << Testing::OfficePipe();
+    open_ << Reference<css::util::XCloseable>(step.app.d->document, UNO_QUERY_THROW);
+  }
+  QVERIFY(offices[0] != 0 && offices[1] != 0);
+  QVERIFY(offices[0] != offices[1]);
+  // Gone: no such process, or one that has ended and waits only to be reaped.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(offices[0]));
+  if (stat.open(QIODevice::ReadOnly)) {
+    const QByteArray line = stat.readAll();
+    QCOMPARE(line.mid(line.lastIndexOf(')') + 2, 1), QByteArray("Z"));
+  }
+  QVERIFY(pipes[0] != pipes[1]);
+  for (const QString& pipe : pipes) {
+    QVERIFY2(!pipe.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(pipe));
+    QVERIFY2(pipe.size() >= 32, qPrintable(pipe));
+  }
+}
+
 void tst_modVBA_Excel::calcCannotStart() {
   TestSeam seam;
   const QByteArray saved = qgetenv("UNO_PATH");
@@ -861,7 +891,6 @@ void tst_modVBA_Excel::templateCannotBeOpened() {
     }
   }
   QVERIFY(ended);
-  context_.clear();  // the next case reaches a newly started office
 }
 
 void tst_modVBA_Excel::failedCopy_data() {

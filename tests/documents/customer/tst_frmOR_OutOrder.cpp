@@ -3,6 +3,7 @@
 // mark follows, and no two deliveries ever take one order.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -90,6 +91,11 @@ bool storeOrder(const QString& id, const QString& customer, int active, const QS
 const QString kOrder = QStringLiteral("G24C00103001");
 // Three lines: 3 catties 8 taels at 40, two boxes at 1,200, one catty at 80.
 bool storeTheOrder() { return storeOrder(kOrder, "C001", 1, {"P001:5:3.5", "P002:10:2", "P003:5:1"}); }
+// Signed in, with the master data and the order stored.
+bool theOrderOnFile() {
+  signIn();
+  return makeMasterData() && storeTheOrder();
+}
 
 QString text(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarString(sql, p); }
 int count(const QString& sql, const modConn::Params& p = {}) { return modDB::GetScalarLong(sql, p); }
@@ -640,6 +646,10 @@ private slots:
           << engine << QStringList{"2:7:3/x"} << head + "1 列　產品名稱：高麗菜\r\n「出貨量： 3/x 」輸入不正確";
       QTest::newRow(qPrintable(engine + ": a number that does not read"))
           << engine << QStringList{"3:7:1,5"} << head + "2 列　產品名稱：蘋果\r\n「出貨量： 1,5 」輸入不正確";
+      QTest::newRow(qPrintable(engine + ": price 0"))
+          << engine << QStringList{"2:4:0"} << head + "1 列　產品名稱：高麗菜\r\n「單價： 0 」輸入不正確";
+      QTest::newRow(qPrintable(engine + ": price below 0"))
+          << engine << QStringList{"3:4:-1,200"} << head + "2 列　產品名稱：蘋果\r\n「單價： -1,200 」輸入不正確";
       QTest::newRow(qPrintable(engine + ": no line kept"))
           << engine << QStringList{"2:7:0", "3:7:0", "4:7:0"}
           << QStringLiteral("「單據明細」尚未輸入\r\n\r\n請輸入出貨量大於 0 的品項");
@@ -665,6 +675,82 @@ private slots:
     QCOMPARE(w->UserMode(), Mode::Add);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
     QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
+  }
+
+  // The note box keeps its rules for pasted text: 10,000 characters with ESC, DEL and NUL
+  // among them reach the database as the box's 32 characters without a control character.
+  // A date before 1900 is refused as a date that does not read, and nothing is stored.
+  void headerBoxesKeepTheirRules_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("date");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": pasted note")) << engine << "";
+      QTest::newRow(qPrintable(engine + ": year 999")) << engine << "0999/01/01";
+      QTest::newRow(qPrintable(engine + ": year 1899")) << engine << "1899/12/31";
+    }
+  }
+  void headerBoxesKeepTheirRules() {
+    QFETCH(QString, date);
+    USE_FRESH_DB();
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QString pasted;
+    for (int i = 0; i < 2500; ++i) pasted += QStringLiteral("備") + QChar(0x1b) + QChar(0x7f) + QChar(0);
+    QApplication::clipboard()->setText(pasted);
+    w->txtNote->setFocus();
+    w->txtNote->paste();
+    QCOMPARE(w->txtNote->text(), QString(32, QChar(0x5099)));
+    if (!date.isEmpty()) w->txtOrderDate->setText(date);
+    w.click("Save");
+    if (date.isEmpty()) {
+      QCOMPARE(w->UserMode(), Mode::Browse);
+      QCOMPARE(text("SELECT Note FROM OR_HeadOutOrder"), QString(32, QChar(0x5099)));
+    } else {
+      QCOMPARE(seam.lastMessageText(), QStringLiteral("「單據日期」輸入不正確\r\n\r\n請重新輸入"));
+      QCOMPARE(w->UserMode(), Mode::Add);
+      QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
+    }
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // The price editor takes the quotation's prices only: whole dollars, at least 1. A price
+  // below is refused where it is typed, the cell keeps its price and the editor stays open.
+  void priceEditorRefusesZeroAndBelow_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": 0")) << engine << "0" << "";
+      QTest::newRow(qPrintable(engine + ": below 0")) << engine << "-5" << "";
+      QTest::newRow(qPrintable(engine + ": empty")) << engine << "" << "";
+      QTest::newRow(qPrintable(engine + ": 1 is taken")) << engine << "1" << "1";
+    }
+  }
+  void priceEditorRefusesZeroAndBelow() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    USE_FRESH_DB();
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    w.focusGrid(2, 4);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w->txtBuffPrice));
+    w->txtBuffPrice->clear();
+    w.type(typed);
+    w.key(Qt::Key_Return);
+    if (shown.isEmpty()) {
+      QCOMPARE(seam.lastMessageText(), QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"));
+      QCOMPARE(seam.messages.last().title, QStringLiteral("單價檢查"));
+      QCOMPARE(w.cell(2, 4), QStringLiteral("40"));
+      QVERIFY(w->txtBuffPrice->isVisible());
+    } else {
+      QVERIFY(seam.messages.isEmpty());
+      QCOMPARE(w.cell(2, 4), shown);
+    }
   }
 
   // ---- The customer and the order box ----
@@ -834,6 +920,35 @@ private slots:
                                   "高麗菜 3/8 台斤 40 140", "蘋果 2 箱 1200 2400", "青蔥 1 台斤 80 80",
                                   "總計金額： NT$2,620"};
     for (const QString& line : expected)
+      QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // The printed amounts are the window's: 15 a kilogram times 4.1 kilograms is 61.5 on paper,
+  // 62 in the window, and must print as 62 on both engines.
+  void printedAmountsAreTheWindows_data() { TestDb::addEngineRows(); }
+  void printedAmountsAreTheWindows() {
+    USE_FRESH_DB();
+    signIn();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeOrder(kOrder, "C002", 1, {"P003:2:4.1"}));
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C002");
+    w.edit(2, 4, "15");
+    QCOMPARE(w.cell(2, 8), QStringLiteral("62"));
+    QCOMPARE(w.total(), QStringLiteral("62"));
+    w.click("Save");
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdf");
+    seam.dialogHandlers.enqueue([&](QObject* preview) {
+      DocumentPrint::WritePreviewPdf(preview, path);
+      return 0;
+    });
+    w.click("Print");
+    const QStringList lines = pdfText(path);
+    for (const QString& line : {QStringLiteral("青蔥 4.1 公斤 15 62"), QStringLiteral("總計金額： NT$62")})
       QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));
     QCOMPARE(seam.reports, QStringList{});
   }
