@@ -331,7 +331,7 @@ CREATE INDEX IX_OR_DetailStockTaking_ProductID ON OR_DetailStockTaking (ProductI
 -- is kept under unit 0, which has no conversion and so counts with the factor 1. Sums are
 -- settled to ten decimals so that binary remainders do not pile up over the years.
 CREATE TABLE SM_StockBalance (
-  ProductID         VARCHAR(12) NOT NULL,
+  ProductID         VARCHAR(12) NOT NULL CHECK (length(ProductID) <= 12),
   MeasurementUnitID INTEGER NOT NULL,
   InQty             NUMERIC NOT NULL DEFAULT 0,
   OutQty            NUMERIC NOT NULL DEFAULT 0,

@@ -235,6 +235,9 @@ QStringList catalogue(const QString& engine) {
   const QStringList sql = engine == QLatin1String("sqlite")
       ? QStringList{"SELECT lower(m.type || ' ' || m.name || ' ' || COALESCE(c.name, '')) FROM sqlite_master m "
                     "LEFT JOIN pragma_table_info(m.name) c ON m.type = 'table' WHERE m.name NOT LIKE 'sqlite_%' "
+                    // An upgraded file guards its text widths by triggers where a new file has
+                    // CHECKs on its columns; tst_Schema shows both refuse the same texts.
+                    "AND NOT (m.type = 'trigger' AND m.name LIKE 'TL\\_%' ESCAPE '\\') "
                     "ORDER BY m.type, m.name, c.cid"}
       : QStringList{"SELECT 'table ' || lower(table_name) || ' ' || lower(column_name) FROM information_schema.columns "
                     "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position",
