@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,7 +198,10 @@ void MasterDataForm::subFormCaption() {
   else if (editing_) mode = QStringLiteral("（修改模式）");
   else if (setup_.countEnding.isEmpty()) mode = QStringLiteral("（瀏覽模式）");
   else mode = QStringLiteral("（瀏覽模式／共 ") + QString::number(recordCount_) + setup_.countEnding;
-  setWindowTitle(designCaption_ + QStringLiteral("：") + currentKey_ + QStringLiteral(" - ") + currentName_ + mode);
+  // While a new record is being typed the caption still names the record shown before.
+  const bool adding = editing_ && adding_;
+  setWindowTitle(designCaption_ + QStringLiteral("：") + (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") +
+                 (adding ? rememberedName_ : currentName_) + mode);
 }
 
 // ---- the list ----
@@ -537,6 +541,15 @@ bool MasterDataForm::formKeyDown(QKeyEvent* k) {
     return true;
   }
   return false;
+}
+
+void MasterDataForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  // Opened (or shown again), the window takes the keyboard at its list, else at the first
+  // box that takes input.
+  if (lstMain->isEnabled()) lstMain->setFocus(Qt::OtherFocusReason);
+  else focusNextPrevChild(true);
 }
 
 void MasterDataForm::resizeEvent(QResizeEvent* e) {
