@@ -311,9 +311,17 @@ void DocumentForm::showEvent(QShowEvent* e) {
     move(0, 0);
   }
   // Opened, the window takes the keyboard at its list (its keys work at once), else at the
-  // first box that takes input.
-  if (lstMain->isEnabled()) lstMain->setFocus(Qt::OtherFocusReason);
-  else focusNextPrevChild(true);
+  // first box that takes input. The list taking the focus moves no document into view: it
+  // gets a current row here, quietly, rather than one that would show its document.
+  if (lstMain->isEnabled()) {
+    positioning_ = true;
+    if (!lstMain->currentIndex().isValid() && listModel_->rowCount() > 0)
+      lstMain->selectionModel()->setCurrentIndex(listModel_->index(0, 0), QItemSelectionModel::NoUpdate);
+    lstMain->setFocus(Qt::OtherFocusReason);
+    positioning_ = false;
+  } else {
+    focusNextPrevChild(true);
+  }
 }
 
 void DocumentForm::resizeEvent(QResizeEvent* e) {
