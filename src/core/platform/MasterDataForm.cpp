@@ -18,6 +18,7 @@
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/input/modUI.h"
+#include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
@@ -179,11 +180,13 @@ void MasterDataForm::subFormUserModeModify(bool editing) {
   if (QAction* a = button(setup_.modifyKey)) a->setEnabled(!editing);
   for (const char* k : {"Cancel", "Save"})
     if (QAction* a = button(QString::fromLatin1(k))) a->setEnabled(editing);
-  // In browse mode the fields can be read but not changed.
+  // In browse mode the fields can be read but not changed: their values keep normal text.
   for (QWidget* w : editPanel_->findChildren<QWidget*>()) {
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
-        qobject_cast<QLabel*>(w))
+        qobject_cast<QLabel*>(w)) {
+      if (!qobject_cast<QLabel*>(w)) LockedLook::KeepReadable(w);
       w->setEnabled(editing);
+    }
   }
   lstMain->setVisible(true);
   lstMain->setEnabled(true);

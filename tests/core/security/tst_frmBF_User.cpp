@@ -83,6 +83,9 @@ private slots:
     QVERIFY(enabled(w, "AddNew") && enabled(w, "Edit") && enabled(w, "Delete") && enabled(w, "Quit"));
     QVERIFY(!enabled(w, "Cancel") && !enabled(w, "Save"));
     QVERIFY(!w.txtIdUser->isEnabled() && !w.txtNameUser->isEnabled());
+    // Locked, but read in the normal text colour.
+    QCOMPARE(w.txtNameUser->palette().color(QPalette::Disabled, QPalette::Text),
+             w.txtNameUser->palette().color(QPalette::Active, QPalette::Text));
     QCOMPARE(w.txtIdUser->maxLength(), 16);
     QCOMPARE(w.txtNameUser->maxLength(), 4);
     QCOMPARE(w.txtNote->maxLength(), 32);
