@@ -27,12 +27,19 @@ QString ask(const QString& prompt, bool hidden) {
     quiet.c_lflag &= ~tcflag_t(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
   }
-  QTextStream in(stdin);
+  // One reader for the whole run: a reader of its own per question would swallow the
+  // answers that a pipe delivers together with the first one.
+  static QTextStream in(stdin);
   const QString line = in.readLine();
   if (hidden && tty) {
     tcsetattr(STDIN_FILENO, TCSANOW, &old);
     std::fprintf(stderr, "\n");
+  } else if (!tty) {
+    std::fprintf(stderr, "\n");
   }
+  if (line.isNull())
+    std::fprintf(stderr, "orvella-newdb: standard input ended before the answer; type the ID and password at a "
+                         "terminal, or give them with --admin-id and ORVELLA_ADMIN_PASSWORD\n");
   return line;
 }
 
@@ -69,8 +76,14 @@ int main(int argc, char* argv[]) {
   QCommandLineOption upgrade("upgrade",
                              "Instead of creating one, bring the existing database at --sqlite PATH or\n"
                              "--postgresql HOST[:PORT] up to this program's schema version, in one transaction.");
-  p.addOptions({sqlite, pg, adminId, setWs, upgrade});
+  QCommandLineOption showWs("workstation-address",
+                            "Print the server address this workstation uses (nothing when none is set) and create nothing.");
+  p.addOptions({sqlite, pg, adminId, setWs, upgrade, showWs});
   p.process(app);
+  if (p.isSet(showWs)) {
+    std::printf("%s\n", qPrintable(modSystem_ZORIV::GetServerIP()));
+    return 0;
+  }
   if (p.isSet(sqlite) == p.isSet(pg)) {
     std::fprintf(stderr, "orvella-newdb: give either --sqlite PATH or --postgresql HOST[:PORT]\n");
     return 2;
@@ -100,9 +113,14 @@ int main(int argc, char* argv[]) {
       password = password.trimmed();
       if (!FirstAdministrator::IsValidPassword(password)) {
         std::fprintf(stderr, "The password takes at most 16 printable characters.\n");
+        if (!isatty(STDIN_FILENO)) return 2;
         continue;
       }
-      if (ask("The same password again: ", true).trimmed() == password) break;
+      // Answers from a pipe or a file are read once; only a person typing blind confirms.
+      if (!isatty(STDIN_FILENO)) break;
+      const QString again = ask("The same password again: ", true);
+      if (again.isNull()) return 2;
+      if (again.trimmed() == password) break;
       std::fprintf(stderr, "The two passwords differ; try again.\n");
     }
   }

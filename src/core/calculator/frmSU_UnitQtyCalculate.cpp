@@ -192,6 +192,17 @@ bool frmSU_UnitQtyCalculate::Form_KeyDown(QKeyEvent* e) {
 
 bool frmSU_UnitQtyCalculate::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && Form_KeyDown(static_cast<QKeyEvent*>(event))) return true;
+  // A click into a box selects its text as Tab does, so that what is typed replaces it; the
+  // click itself would otherwise put the cursor where it landed. A drag keeps its selection.
+  if (watched == txtPriceFrom || watched == txtQtyFrom) {
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+      clickedInto_ = box;
+    else if (event->type() == QEvent::MouseButtonRelease && clickedInto_ == box) {
+      clickedInto_ = nullptr;
+      if (!box->hasSelectedText()) box->selectAll();
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -37,4 +37,6 @@ private:
   void LoadUnitLists();
   void SetDefaults();
   bool Form_KeyDown(QKeyEvent* e);
+
+  QLineEdit* clickedInto_ = nullptr;  // the box a click has just brought the focus to
 };

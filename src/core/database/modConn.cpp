@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/database/ConnectFailure.h"
 #include "core/database/DbError.h"
 #include "core/errors/ErrorReport.h"
 #include "core/platform/ModalSeam.h"
@@ -81,18 +82,18 @@ void ensureSession() {
     // A path without a database file is a server that is not there: never create one.
     const QFileInfo fi(d.databaseName());
     if (!fi.exists() || !fi.isFile())
-      throw DbError(DbError::E_FAIL, QStringLiteral("database file not found"), sourceName());
+      throw DbError(DbError::E_FAIL, ConnectFailure::Describe(ConnectFailure::Cause::FileMissing, d), sourceName());
   }
   if (!d.open()) {
     const QSqlError e = d.lastError();
-    const QString t = e.databaseText() + e.driverText();
-    const bool unreachable = Dialect::engineOf(d) == Dialect::Engine::SQLite ||
-        t.contains("could not connect") || t.contains("Connection refused") ||
-        t.contains("could not translate host name") || t.contains("timeout expired") ||
-        t.contains("No route to host") || t.contains("Network is unreachable") ||
-        t.contains("Name or service not known") || t.contains("No such file or directory");
     DbError err = statementError(e, d);
-    if (unreachable) err.number = DbError::E_FAIL;
+    // A server out of reach, or one that refuses this user, is told in the message of its
+    // own with the cause; a catalog the server lacks goes to the error report.
+    const ConnectFailure::Cause cause = ConnectFailure::Classify(d);
+    if (cause != ConnectFailure::Cause::Other) {
+      err.number = DbError::E_FAIL;
+      err.description = ConnectFailure::Describe(cause, d);
+    }
     err.connectionLost = false;
     s.lost = false;
     throw err;
@@ -129,12 +130,11 @@ void execPlain(const QString& sql) {
 }  // namespace
 
 QString ComposeConnectString() {
-  const QString security = modSystem::IntegratedSecurity.isEmpty() ? QStringLiteral("Integrated Security=SSPI")
-                                                                   : modSystem::IntegratedSecurity;
+  // No security clause: the program holds no login of its own (the server recognises the
+  // operating-system user by the client library's means, and a database file has none).
   const QString catalog = modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName;
   return QStringLiteral("Provider=") + Dialect::providerName(Dialect::engineForAddress(modSystem::ServerIP)) +
-         QStringLiteral(";") + security + QStringLiteral(";Initial Catalog=") + catalog +
-         QStringLiteral(";Data Source=") + modSystem::ServerIP;
+         QStringLiteral(";Initial Catalog=") + catalog + QStringLiteral(";Data Source=") + modSystem::ServerIP;
 }
 
 void Setup(const QString& address) {
@@ -179,8 +179,8 @@ bool OpenConnection() {
     } catch (const DbError& e) {
       if (e.number == DbError::E_FAIL) {
         Modal::msgBox(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n"
-                                     "詳細錯誤訊息：[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。\r\n"
-                                     "資料庫伺服器：") + modSystem::ServerIP +
+                                     "詳細錯誤訊息：") + e.description +
+                          QStringLiteral("\r\n資料庫伺服器：") + modSystem::ServerIP +
                           QStringLiteral("\r\n連線字串：") + ConnectString,
                       Modal::Icon::Critical, QStringLiteral("開啟資料庫"));
         if (s.unreachable) s.unreachable();

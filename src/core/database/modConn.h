@@ -24,7 +24,7 @@ using Fields = QList<Field>;
 extern QString ConnectString;
 
 // The connection string of the run's address and catalog: "Provider=", the engine's provider,
-// ";", the security clause, ";Initial Catalog=", the catalog, ";Data Source=", the address.
+// ";Initial Catalog=", the catalog, ";Data Source=", the address.
 // It is shown and handed on; the driver itself is set up from its fields, never from it.
 QString ComposeConnectString();
 

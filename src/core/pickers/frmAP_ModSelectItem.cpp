@@ -157,11 +157,10 @@ void frmAP_ModSelectItem::FormRefresh() {
     rows = 0;
     recordCount_ = 0;
     QSqlQuery& q = modConn::Run(sql_, params_);
+    // The headings come with the statement: an empty list still shows them.
+    headings = FlexGridModel::headingsOf(q.record(), sql_);
+    width = int(headings.size());
     while (q.next()) {
-      if (rows == 0) {
-        headings = FlexGridModel::headingsOf(q.record(), sql_);
-        width = headings.size();
-      }
       ++recordCount_;
       cells.resize((rows + 1) * width);
       QString* row = cells.data() + rows * width;
@@ -175,12 +174,12 @@ void frmAP_ModSelectItem::FormRefresh() {
   });
   // Left or passed over: the rows read so far stay in the list.
   Q_UNUSED(completed);
-  if (rows > 0) {
+  if (width > 0) {
     model_->fill(headings, std::move(cells), rows);
     const int each = (kListWidth - 300) / width;
     for (int c = 0; c < width; ++c) lstvMain->setColumnWidth(c, px(each));
     // The first row stands selected, so Enter at once takes it.
-    lstvMain->setCurrentIndex(model_->index(0, 0));
+    if (rows > 0) lstvMain->setCurrentIndex(model_->index(0, 0));
   }
   modConn::CloseConnection();
 }

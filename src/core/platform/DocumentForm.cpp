@@ -27,6 +27,7 @@
 #include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
+#include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
@@ -309,6 +310,18 @@ void DocumentForm::showEvent(QShowEvent* e) {
   } else if (!isWindow()) {
     move(0, 0);
   }
+  // Opened, the window takes the keyboard at its list (its keys work at once), else at the
+  // first box that takes input. The list taking the focus moves no document into view: it
+  // gets a current row here, quietly, rather than one that would show its document.
+  if (lstMain->isEnabled()) {
+    positioning_ = true;
+    if (!lstMain->currentIndex().isValid() && listModel_->rowCount() > 0)
+      lstMain->selectionModel()->setCurrentIndex(listModel_->index(0, 0), QItemSelectionModel::NoUpdate);
+    lstMain->setFocus(Qt::OtherFocusReason);
+    positioning_ = false;
+  } else {
+    focusNextPrevChild(true);
+  }
 }
 
 void DocumentForm::resizeEvent(QResizeEvent* e) {
@@ -415,9 +428,14 @@ void DocumentForm::subFormUserModeModify(bool Editing) {
     else if (key != QLatin1String("Import") && key != QLatin1String("Export")) a->setEnabled(!Editing);
   }
   lstMain->setEnabled(!Editing);
-  // Every edit box, button and 3-D panel of the window: the labels grey out in browse mode.
+  // Every edit box, button and 3-D panel of the window: the labels grey out in browse mode,
+  // while the document's values (the boxes and the "ssp" value panels) stay readable.
   for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)) w->setEnabled(Editing);
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w)) {
+      if (qobject_cast<QLineEdit*>(w) || (qobject_cast<QLabel*>(w) && w->objectName().startsWith(QLatin1String("ssp"))))
+        LockedLook::KeepReadable(w);
+      w->setEnabled(Editing);
+    }
   if (!Editing) browseCommands();
   subFormCaption();
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/input/modUI.h"
+#include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
@@ -186,11 +188,13 @@ void MasterDataForm::subFormUserModeModify(bool editing) {
   if (QAction* a = button(setup_.modifyKey)) a->setEnabled(!editing);
   for (const char* k : {"Cancel", "Save"})
     if (QAction* a = button(QString::fromLatin1(k))) a->setEnabled(editing);
-  // In browse mode the fields can be read but not changed.
+  // In browse mode the fields can be read but not changed: their values keep normal text.
   for (QWidget* w : editPanel_->findChildren<QWidget*>()) {
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
-        qobject_cast<QLabel*>(w))
+        qobject_cast<QLabel*>(w)) {
+      if (!qobject_cast<QLabel*>(w)) LockedLook::KeepReadable(w);
       w->setEnabled(editing);
+    }
   }
   lstMain->setVisible(true);
   lstMain->setEnabled(true);
@@ -205,7 +209,10 @@ void MasterDataForm::subFormCaption() {
   else if (editing_) mode = QStringLiteral("（修改模式）");
   else if (setup_.countEnding.isEmpty()) mode = QStringLiteral("（瀏覽模式）");
   else mode = QStringLiteral("（瀏覽模式／共 ") + QString::number(recordCount_) + setup_.countEnding;
-  setWindowTitle(designCaption_ + QStringLiteral("：") + currentKey_ + QStringLiteral(" - ") + currentName_ + mode);
+  // While a new record is being typed the caption still names the record shown before.
+  const bool adding = editing_ && adding_;
+  setWindowTitle(designCaption_ + QStringLiteral("：") + (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") +
+                 (adding ? rememberedName_ : currentName_) + mode);
 }
 
 // ---- the list ----
@@ -545,6 +552,15 @@ bool MasterDataForm::formKeyDown(QKeyEvent* k) {
     return true;
   }
   return false;
+}
+
+void MasterDataForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  // Opened (or shown again), the window takes the keyboard at its list, else at the first
+  // box that takes input.
+  if (lstMain->isEnabled()) lstMain->setFocus(Qt::OtherFocusReason);
+  else focusNextPrevChild(true);
 }
 
 void MasterDataForm::resizeEvent(QResizeEvent* e) {

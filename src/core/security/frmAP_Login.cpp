@@ -74,6 +74,9 @@ frmAP_Login::frmAP_Login(QWidget* parent)
   pwd->setPrevBox(txtIdUser);
   pwd->setNextControl(cmdLogin);
   for (QLineEdit* b : {txtIdUser, txtPWD}) b->installEventFilter(this);
+  // Enter on the button signs in as Space and a click do (the button is no default button,
+  // so that Enter in the boxes only moves on).
+  cmdLogin->installEventFilter(this);
   connect(cmdLogin, &QPushButton::clicked, this, &frmAP_Login::cmdLogin_Click);
 
   txtIdUser->setText(modSystem_ZORIV::GetIdUserLastLogin());
@@ -152,6 +155,10 @@ bool frmAP_Login::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Escape) {
       done(QDialog::Rejected);
+      return true;
+    }
+    if (watched == cmdLogin && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      if (!k->isAutoRepeat()) cmdLogin->click();
       return true;
     }
   }

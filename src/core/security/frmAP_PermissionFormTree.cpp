@@ -16,6 +16,7 @@
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
+#include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/security/Permissions.h"
@@ -232,6 +233,8 @@ void frmAP_PermissionFormTree::LoadUserPermissions() {
 void frmAP_PermissionFormTree::SetModifyMode(bool on) {
   cmdSave->setEnabled(on);
   cmdCancel->setEnabled(on);
+  // Locked in browse mode, the grants still read in normal text on the grey.
+  LockedLook::KeepReadable(trvMenu);
   trvMenu->setEnabled(on);
   for (QPushButton* b : cmdNode) b->setEnabled(on);
   DBList1->setEnabled(!on);

@@ -208,6 +208,9 @@ bool frmBF_User::FormSaveCheck() {
   if (!FirstAdministrator::IsValidPassword(password))
     return refuse(QStringLiteral("「使用者密碼」格式不正確\r\n\r\n密碼不可使用控制字元及 !\"#$%&'()*+,./:;<=>?@ 等符號"),
                   txtPWD);
+  // The password is kept only as typed twice alike.
+  if (txtPwdVerify->text().trimmed() != password)
+    return refuse(QStringLiteral("「密碼驗證」與「使用者密碼」不符\r\n\r\n請重新輸入密碼驗證"), txtPwdVerify);
   return true;
 }
 

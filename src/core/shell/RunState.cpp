@@ -4,7 +4,6 @@ namespace modSystem {
 QString DateFormat;
 QString DatabaseName;
 QString Provider;
-QString IntegratedSecurity;
 QString ServerIP;
 QString LoginIdUser;
 QString LoginNameUser;
@@ -24,7 +23,7 @@ QString UnitSeparateString;
 
 void RunState::reset() {
   using namespace modSystem;
-  DateFormat.clear(); DatabaseName.clear(); Provider.clear(); IntegratedSecurity.clear();
+  DateFormat.clear(); DatabaseName.clear(); Provider.clear();
   ServerIP.clear(); LoginIdUser.clear(); LoginNameUser.clear(); ErrText.clear();
   using namespace modSystem_ZORIV;
   RoundLengthQty = RoundLengthAmount = 0;

@@ -7,7 +7,6 @@ namespace modSystem {
 extern QString DateFormat;          // "yyyy/mm/dd"
 extern QString DatabaseName;        // the catalog, ZORIV
 extern QString Provider;            // our provider name for the engine the address selects
-extern QString IntegratedSecurity;  // the operating-system account signs in; no password is held
 extern QString ServerIP;            // host name / address of the server, or the path of a database file
 extern QString LoginIdUser;
 extern QString LoginNameUser;

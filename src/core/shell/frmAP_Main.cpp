@@ -150,6 +150,7 @@ void frmAP_Main::choose(const QString& name) {
       w->setAttribute(Qt::WA_DeleteOnClose);
       open_.insert(name, w);
       w->show();
+      w->activateWindow();  // it takes the keyboard as it opens
       break;
     case WindowCatalog::Kind::Child:
       checkedByChoose = name;

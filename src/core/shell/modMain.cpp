@@ -11,6 +11,7 @@
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/platform/ModalSeam.h"
+#include "core/platform/Translations.h"
 #include "core/platform/WidgetSeam.h"
 #include "core/security/frmAP_Login.h"
 #include "core/shell/frmAP_Main.h"
@@ -66,7 +67,6 @@ bool Initial() {
   // 1–3: run-wide settings and the (closed) shared connection.
   DateFormat = QStringLiteral("yyyy/mm/dd");
   DatabaseName = QStringLiteral("ZORIV");
-  IntegratedSecurity = QStringLiteral("Integrated Security=SSPI");
   modConn::SetServerUnreachableHandler(showSettingClientWindow);
 
   StepRunner run([&] {
@@ -167,6 +167,7 @@ bool Initial() {
 int Main(QApplication& app) {
   static WidgetSeam seam;
   Modal::setSeam(&seam);
+  Translations::Install(&app);
   app.setApplicationDisplayName(QString());
   if (!Initial()) {
     // A settings window left open after a failed connection keeps the program until closed.

@@ -35,7 +35,7 @@ QString BarcodeSql() {
   return QStringLiteral(
       "SELECT D.ProductID AS 產品代碼, P.ProductName AS 產品名稱, D.Qty AS 數量 "
       "FROM BF_Product AS P INNER JOIN OR_DetailCustomerOrder AS D ON P.ProductID = D.ProductID "
-      "WHERE D.OrderID = ? AND (D.ItemActive = 1) AND (P.IsPrintBarCode = 1)");
+      "WHERE D.OrderID = ? AND (D.ItemActive = 1) AND (P.IsPrintBarCode = 1) ORDER BY D.ItemNo");
 }
 
 bool IsStored(const GridRow& row) {

@@ -194,7 +194,7 @@ QString TotalText(const QList<std::optional<Fixed>>& amounts) {
     }
   if (!any) return QString();
   const int d = amountDecimals();
-  return CattyTael::fixedText(sum, d, d, false);
+  return CattyTael::fixedText(sum, d, d, true);  // grouped as the lines are
 }
 
 bool IsCandidate(const GridRow& row, const QSet<QString>& products) {

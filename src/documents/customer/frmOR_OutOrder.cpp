@@ -511,7 +511,9 @@ void frmOR_OutOrder::FlexInitialize(int Mode) {
   const QStringList headings = {QStringLiteral("產品代碼"), QStringLiteral("產品名稱"), QStringLiteral("單位"), QString(),
                                 QStringLiteral("售價"),     QStringLiteral("單據訂量"), QStringLiteral("目前存量"),
                                 QStringLiteral("出貨量"),   QStringLiteral("小計金額"), QStringLiteral("備註"), QString()};
-  const int widths[cols] = {1400, 1500, 1000, 0, 1000, 1000, 1000, 1100, 1300, 1500, 0};
+  // Every column within the grid's frame, beside its vertical scroll bar: 備註 shows whole and
+  // the code never scrolls out of view.
+  const int widths[cols] = {1200, 1500, 1000, 0, 1000, 1000, 1000, 1000, 1200, 1400, 0};
   for (int c = 0; c < cols; ++c) {
     flxMain->setTextMatrix(0, c, headings.at(c));
     flxMain->setColWidth(c, widths[c]);

@@ -202,6 +202,31 @@ private slots:
     QTest::keyClick(w.cmbUnitFrom, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
   }
+
+  // A click into a filled box selects its text, as Tab does: what is typed replaces it.
+  void clickSelects_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("price") << "txtPriceFrom";
+    QTest::newRow("quantity") << "txtQtyFrom";
+  }
+  void clickSelects() {
+    QFETCH(QString, box);
+    QVERIFY(!TestDb::useFresh("sqlite").isEmpty());
+    started();
+    frmSU_UnitQtyCalculate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.cmbUnitFrom->setFocus();
+    auto* b = w.findChild<QLineEdit*>(box);
+    QCOMPARE(b->text(), QStringLiteral("1"));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), b);
+    QTest::keyClicks(b, "100");
+    QCOMPARE(b->text(), QStringLiteral("100"));
+    // A second click in the box it already has only puts the cursor where it lands.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    QVERIFY(!b->hasSelectedText());
+  }
 };
 
 QTEST_MAIN(tst_frmSU_UnitQtyCalculate)

@@ -212,7 +212,7 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath("none/zoriv.db");
     modSystem::ServerIP = path;
-    modConn::ConnectString = "Provider=Orvella.SQLite.1;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=" + path;
+    modConn::ConnectString = "Provider=Orvella.SQLite.1;Initial Catalog=ZORIV;Data Source=" + path;
     int windows = 0;
     modConn::SetServerUnreachableHandler([&] { ++windows; });
     modConn::Setup(path);
@@ -224,21 +224,49 @@ private slots:
     QCOMPARE(m.title, QStringLiteral("開啟資料庫"));
     QCOMPARE(m.icon, Modal::Icon::Critical);
     QCOMPARE(m.text, QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n"
-                                    "詳細錯誤訊息：[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。\r\n"
+                                    "詳細錯誤訊息：資料庫檔案「") + path + QStringLiteral("」不存在\r\n"
                                     "資料庫伺服器：") + path + "\r\n連線字串：" + modConn::ConnectString);
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(dir.filePath("none")));
     modConn::SetServerUnreachableHandler(nullptr);
   }
 
+  // The detail line names the cause as this workstation finds it.
+  void unreachableServer_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("pgUser");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("host refuses") << "127.0.0.1:1" << QByteArray() << QStringLiteral("主機「127.0.0.1」的連接埠 1 拒絕連線");
+    QTest::newRow("unknown host") << "orvella-no-such-host.invalid" << QByteArray()
+                                  << QStringLiteral("找不到主機「orvella-no-such-host.invalid」");
+    if (TestDb::postgresRequested())
+      QTest::newRow("authentication failed") << TestDb::postgresAddress() << QByteArray("orvella_no_such_role")
+                                             << QStringLiteral("資料庫伺服器拒絕使用者「orvella_no_such_role」登入（身分驗證失敗）");
+  }
   void unreachableServer() {
+    QFETCH(QString, address);
+    QFETCH(QByteArray, pgUser);
+    QFETCH(QString, detail);
+    const QByteArray userBefore = qgetenv("PGUSER");
+    if (!pgUser.isEmpty()) qputenv("PGUSER", pgUser);
     TestSeam seam;
     RunState::reset();
     modSystem::DatabaseName = "zoriv";
-    modConn::Setup("127.0.0.1:1");  // nothing listens there
-    QVERIFY(!modConn::OpenConnection());
+    modSystem::ServerIP = address;
+    modConn::ConnectString = modConn::ComposeConnectString();
+    modConn::Setup(address);
+    const bool opened = modConn::OpenConnection();
+    if (!pgUser.isEmpty()) {
+      if (userBefore.isNull()) qunsetenv("PGUSER");
+      else qputenv("PGUSER", userBefore);
+    }
+    QVERIFY(!opened);
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages.first().title, QStringLiteral("開啟資料庫"));
+    QCOMPARE(seam.messages.first().text,
+             QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：") +
+                 detail + QStringLiteral("\r\n資料庫伺服器：") + address +
+                 QStringLiteral("\r\n連線字串：Provider=Orvella.PostgreSQL.1;Initial Catalog=zoriv;Data Source=") + address);
     QVERIFY(seam.reports.isEmpty());
   }
 

@@ -50,9 +50,21 @@ QPoint rowCentre(frmAP_ModSelectItem* d, int row) {
 class tst_frmAP_ModSelectItem : public QObject {
   Q_OBJECT
 private slots:
-  void columnsFromAliases_data() { TestDb::addEngineRows(); }
+  // The headings and their widths, with rows and with none (an empty list still shows them).
+  void columnsFromAliases_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("expected");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": rows")) << e << QString()
+                                               << QStringList{"A1| 甘藍 |", "B2|大白菜|x", "C3|一心|y"};
+      QTest::newRow(qPrintable(e + ": no row")) << e << " WHERE Code = 'none'" << QStringList{};
+    }
+  }
   void columnsFromAliases() {
     USE_FRESH_DB();
+    QFETCH(QString, where);
+    QFETCH(QStringList, expected);
     QVERIFY(makeItems());
     TestSeam seam;
     QStringList headings, rows;
@@ -70,7 +82,7 @@ private slots:
       d->cmdCancel->click();
     }));
     frmAP_ModSelectItem picker;
-    picker.setSelectCommandText(kItems);
+    picker.setSelectCommandText(QString(kItems).replace(" ORDER BY", where + " ORDER BY"));
     picker.Show();
     QCOMPARE(caption, QStringLiteral("選擇"));
     QCOMPARE(tip, QStringLiteral("滑鼠點選標題列可以該欄資料進行排序"));
@@ -78,8 +90,8 @@ private slots:
     QCOMPARE(headings, (QStringList{"ItemCode", "名稱", "Note"}));
     QCOMPARE(widths, (QList<int>{Twips::px(2220), Twips::px(2220), Twips::px(2220)}));
     // The code comes back trimmed, the name as it is, Null as empty text.
-    QCOMPARE(rows, (QStringList{"A1| 甘藍 |", "B2|大白菜|x", "C3|一心|y"}));
-    QCOMPARE(picker.RecordCount(), 3);
+    QCOMPARE(rows, expected);
+    QCOMPARE(picker.RecordCount(), expected.size());
     QCOMPARE(picker.lstvMain->font().family(), QStringLiteral("Arial"));
     QCOMPARE(picker.lstvMain->font().pointSize(), 12);
     picker.Dispose();

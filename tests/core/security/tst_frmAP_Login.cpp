@@ -105,6 +105,37 @@ private slots:
     QCOMPARE(modConn::OpenDepth(), 0);
   }
 
+  // Enter, on the main keys or the keypad, on the sign-in button signs in.
+  void enterOnButton_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": Enter")) << e << int(Qt::Key_Return) << int(Qt::NoModifier);
+      QTest::newRow(qPrintable(e + ": keypad Enter")) << e << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+  }
+  void enterOnButton() {
+    USE_FRESH_DB();
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(TestDb::exec(fixtureUsers()));
+    TestSeam seam;
+    frmAP_Login w;
+    QSignalSpy signedIn(&w, &frmAP_Login::signedIn);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtIdUser->setText("ADMIN");
+    QTest::keyClicks(w.txtPWD, "Secret 1");
+    QTest::keyClick(w.txtPWD, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.cmdLogin);
+    QTest::keyClick(w.cmdLogin, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(seam.messages.isEmpty());
+    QCOMPARE(signedIn.count(), 1);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(modSystem::LoginIdUser, QStringLiteral("ADMIN"));
+  }
+
   // The server out of reach: its own message only, never an empty sign-in failure box.
   void serverOutOfReach() {
     TestSeam seam;

@@ -160,6 +160,9 @@ private slots:
     QVERIFY(w.cmdModify->isEnabled() && w.cmdModify->isDefault() && w.DBList1->isEnabled());
     for (QPushButton* b : w.cmdNode) QVERIFY(!b->isEnabled());
     QCOMPARE(w.trvMenu->topLevelItem(0)->background(0).color(), QColor(0xC0, 0xC0, 0xC0));
+    // Locked, but its names read in the normal text colour, not the faint grey of disabled text.
+    QCOMPARE(w.trvMenu->palette().color(QPalette::Disabled, QPalette::Text),
+             w.palette().color(QPalette::Active, QPalette::Text));
     QStringList popup;
     for (QAction* a : w.mnuPopUP->actions()) popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(popup, (QStringList{"全選此項目(&1)", "取消此項目(&2)", "-", "展開此項目(&3)", "收起此項目(&4)", "-",

@@ -83,6 +83,9 @@ private slots:
     QVERIFY(enabled(w, "AddNew") && enabled(w, "Edit") && enabled(w, "Delete") && enabled(w, "Quit"));
     QVERIFY(!enabled(w, "Cancel") && !enabled(w, "Save"));
     QVERIFY(!w.txtIdUser->isEnabled() && !w.txtNameUser->isEnabled());
+    // Locked, but read in the normal text colour.
+    QCOMPARE(w.txtNameUser->palette().color(QPalette::Disabled, QPalette::Text),
+             w.txtNameUser->palette().color(QPalette::Active, QPalette::Text));
     QCOMPARE(w.txtIdUser->maxLength(), 16);
     QCOMPARE(w.txtNameUser->maxLength(), 4);
     QCOMPARE(w.txtNote->maxLength(), 32);
@@ -130,7 +133,8 @@ private slots:
     w.show();
     w.button("AddNew")->trigger();
     QCOMPARE(w.UserMode(), MasterDataForm::Mode::Add);
-    QCOMPARE(w.windowTitle(), QStringLiteral("使用者基本資料建檔： - （新增模式）"));
+    // The caption keeps the user shown before the new one was begun.
+    QCOMPARE(w.windowTitle(), QStringLiteral("使用者基本資料建檔：ADMIN - 管理者（新增模式）"));
     QVERIFY(w.txtIdUser->isEnabled() && w.txtIdUser->text().isEmpty());
     QVERIFY(!enabled(w, "AddNew") && enabled(w, "Save") && enabled(w, "Cancel") && !w.lstMain->isEnabled());
     w.txtIdUser->setText(typedId);
@@ -166,29 +170,36 @@ private slots:
     QTest::addColumn<bool>("adding");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("verify");  // the confirmation typed
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    const struct { const char* tag; bool adding; const char* id; const char* pwd; const char16_t* msg; const char* focus; } cases[] = {
-        {"empty id", true, "  ", "x", u"「使用者帳號」尚未輸入\r\n\r\n請重新輸入", "txtIdUser"},
-        {"space inside the id", true, "a b", "x", u"「使用者帳號： A B 」格式不正確\r\n\r\n帳號只能使用字母、數字、「-」及「_」", "txtIdUser"},
-        {"punctuation in the id", true, "a.b", "x", u"「使用者帳號： A.B 」格式不正確\r\n\r\n帳號只能使用字母、數字、「-」及「_」", "txtIdUser"},
-        {"id taken in another letter case", true, "bob", "x", u"「使用者帳號： BOB 」已有重複\r\n\r\n請重新輸入", "txtIdUser"},
-        {"password the sign-in box drops", true, "NEW", "p@ss", u"「使用者密碼」格式不正確\r\n\r\n密碼不可使用控制字元及 !\"#$%&'()*+,./:;<=>?@ 等符號", "txtPWD"},
-        {"control character in the password", true, "NEW", "pa\tss", u"「使用者密碼」格式不正確\r\n\r\n密碼不可使用控制字元及 !\"#$%&'()*+,./:;<=>?@ 等符號", "txtPWD"},
-        {"modify: password checked too", false, "", "a;b", u"「使用者密碼」格式不正確\r\n\r\n密碼不可使用控制字元及 !\"#$%&'()*+,./:;<=>?@ 等符號", "txtPWD"},
-        {"space inside a password is fine", true, "NEW", "pa ss", nullptr, ""},
-        {"CJK letters in the id", true, "王小明", "x", nullptr, ""},
+    const char16_t* badPassword = u"「使用者密碼」格式不正確\r\n\r\n密碼不可使用控制字元及 !\"#$%&'()*+,./:;<=>?@ 等符號";
+    const char16_t* differs = u"「密碼驗證」與「使用者密碼」不符\r\n\r\n請重新輸入密碼驗證";
+    const struct { const char* tag; bool adding; const char* id; const char* pwd; const char* verify; const char16_t* msg; const char* focus; } cases[] = {
+        {"empty id", true, "  ", "x", "x", u"「使用者帳號」尚未輸入\r\n\r\n請重新輸入", "txtIdUser"},
+        {"space inside the id", true, "a b", "x", "x", u"「使用者帳號： A B 」格式不正確\r\n\r\n帳號只能使用字母、數字、「-」及「_」", "txtIdUser"},
+        {"punctuation in the id", true, "a.b", "x", "x", u"「使用者帳號： A.B 」格式不正確\r\n\r\n帳號只能使用字母、數字、「-」及「_」", "txtIdUser"},
+        {"id taken in another letter case", true, "bob", "x", "x", u"「使用者帳號： BOB 」已有重複\r\n\r\n請重新輸入", "txtIdUser"},
+        {"password the sign-in box drops", true, "NEW", "p@ss", "p@ss", badPassword, "txtPWD"},
+        {"control character in the password", true, "NEW", "pa\tss", "pa\tss", badPassword, "txtPWD"},
+        {"modify: password checked too", false, "", "a;b", "a;b", badPassword, "txtPWD"},
+        {"confirmation differs", true, "NEW", "Pw1", "pw1", differs, "txtPwdVerify"},
+        {"confirmation left empty", true, "NEW", "Pw1", "", differs, "txtPwdVerify"},
+        {"modify: confirmation differs", false, "", "Pw1", "Pw2", differs, "txtPwdVerify"},
+        {"space inside a password is fine", true, "NEW", "pa ss", "pa ss", nullptr, ""},
+        {"CJK letters in the id", true, "王小明", "x", "x", nullptr, ""},
     };
     for (const QString& e : TestDb::engines())
       for (const auto& c : cases)
         QTest::newRow(qPrintable(e + ": " + c.tag))
-            << e << c.adding << c.id << c.pwd << (c.msg ? QString::fromUtf16(c.msg) : QString()) << c.focus;
+            << e << c.adding << c.id << c.pwd << c.verify << (c.msg ? QString::fromUtf16(c.msg) : QString()) << c.focus;
   }
   void saveCheck() {
     USE_FRESH_DB();
     QFETCH(bool, adding);
     QFETCH(QString, id);
     QFETCH(QString, password);
+    QFETCH(QString, verify);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QVERIFY(prepare());
@@ -204,6 +215,7 @@ private slots:
       w.button("Edit")->trigger();
     }
     w.txtPWD->setText(password);
+    w.txtPwdVerify->setText(verify);
     w.button("Save")->trigger();
     if (message.isEmpty()) {
       QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
@@ -254,6 +266,7 @@ private slots:
     modSystem::LoginIdUser = "BOB";
     w.button("Edit")->trigger();
     w.txtPWD->setText("  new one ");
+    w.txtPwdVerify->setText("new one");
     w.button("Save")->trigger();
     QVERIFY(modSystem::VerifyPassword(stored("PWD", "BOB"), "new one", nullptr));
     QCOMPARE(stored("IdUserModifyFirst", "BOB"), QStringLiteral("ADMIN"));

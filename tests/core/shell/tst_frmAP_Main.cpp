@@ -1,5 +1,7 @@
 // The main window: caption, menus, single instances, arrangement and closing.
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QCloseEvent>
@@ -8,6 +10,7 @@
 #include "core/calculator/frmSU_UnitQtyCalculate.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
+#include "core/platform/FlexGrid.h"
 #include "core/security/FirstAdministrator.h"
 #include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
@@ -213,6 +216,47 @@ private slots:
     w.choose("mnuSU_UnitQtyCalculate");
     QVERIFY(w.openWindow("mnuSU_UnitQtyCalculate"));
     w.openWindow("mnuSU_UnitQtyCalculate")->close();
+  }
+
+  // A window opened from the menu takes the keyboard at once: its list, else its first box,
+  // so that its keys work before it is clicked.
+  void focusOnOpen_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("focus");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": quotation")) << e << "mnuOR_CustomerQuote" << "lstMain";
+      QTest::newRow(qPrintable(e + ": customer order")) << e << "mnuOR_CustomerOrder" << "lstMain";
+      QTest::newRow(qPrintable(e + ": delivery")) << e << "mnuOR_OutOrder" << "lstMain";
+      QTest::newRow(qPrintable(e + ": calculator")) << e << "mnuSU_UnitQtyCalculate" << "cmbUnitFrom";
+    }
+  }
+  void focusOnOpen() {
+    QFETCH(QString, engine);
+    QFETCH(QString, item);
+    QFETCH(QString, focus);
+    QVERIFY(signedIn(engine));
+    TestSeam seam;
+    frmAP_Main w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.choose(item);
+    QPointer<QWidget> opened = w.openWindow(item);
+    QVERIFY(opened);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(opened->isAncestorOf(QApplication::focusWidget()));
+    // At the size it opens in, its grid's columns fit inside the grid's frame, beside the
+    // vertical scroll bar that a longer document brings.
+    if (auto* grid = opened->findChild<FlexGrid*>("flxMain")) {
+      const int room = grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+      QVERIFY2(grid->horizontalHeader()->length() <= room,
+               qPrintable(QString("%1 > %2").arg(grid->horizontalHeader()->length()).arg(room)));
+    }
+    // Its keys work at once: Esc closes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(opened.isNull() || !opened->isVisible());
+    QVERIFY(seam.messages.isEmpty());
   }
 
   void singleInstance() {

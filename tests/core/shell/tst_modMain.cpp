@@ -69,7 +69,7 @@ private slots:
     modSystem_ZORIV::SaveServerIP(path);
     QVERIFY(!modMain::Initial());
     QCOMPARE(modConn::ConnectString,
-             "Provider=Orvella.SQLite.1;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=" + path);
+             "Provider=Orvella.SQLite.1;Initial Catalog=ZORIV;Data Source=" + path);
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].title, QStringLiteral("開啟資料庫"));
     QVERIFY(seam.dialogs.isEmpty());  // the settings window opens as an ordinary window
@@ -229,7 +229,7 @@ private slots:
     seam.reportAnswers << answer;
     QCOMPARE(modMain::Initial(), result);
     QCOMPARE(seam.reports.size(), 1);
-    const QString cs = "Provider=Orvella.SQLite.1;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=" + path;
+    const QString cs = "Provider=Orvella.SQLite.1;Initial Catalog=ZORIV;Data Source=" + path;
     QVERIFY(seam.reports[0].endsWith(
         QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n"
                        "sSQL　　　　　　：\tSELECT * FROM SS_SystemSetting WHERE ID = 1 \r\n"

@@ -30,7 +30,7 @@ void signIn() {
 }
 
 // Order 1 has a catty line and a box line of products marked for barcodes, a line of a product
-// that is not, and an inactive line; order 2 is nullified; order 3 has no marked product.
+// that is not, and an inactive line (written in another order than their numbers); order 2 is nullified; order 3 has no marked product.
 bool makeOrders() {
   return TestDb::execAll({
       "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '北區超市', 5)",
@@ -41,7 +41,7 @@ bool makeOrders() {
       "('G24C00103001', '2024-03-05', 'C001', 1), ('G24C00103002', '2024-03-05', 'C001', 0), "
       "('G24C00103003', '2024-03-05', 'C001', 1)",
       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
-      "('G24C00103001', 1, 'P001', 5, 3.5), ('G24C00103001', 2, 'P003', 5, 2), ('G24C00103001', 3, 'P002', 10, 12), "
+      "('G24C00103001', 3, 'P002', 10, 12), ('G24C00103001', 2, 'P003', 5, 2), ('G24C00103001', 1, 'P001', 5, 3.5), "
       "('G24C00103002', 1, 'P002', 10, 4), ('G24C00103003', 1, 'P003', 5, 1)",
       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, ItemActive) VALUES "
       "('G24C00103001', 4, 'P002', 10, 99, 0)",
@@ -86,9 +86,7 @@ private slots:
     frmAP_BarcodePrint* w = frmAP_BarcodePrint::PrintByInStock(order);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("條碼列印"));
-    QStringList shown = rowsOf(w->flxMain);
-    std::sort(shown.begin() + 1, shown.end());  // the statement gives no order
-    QCOMPARE(shown, rows);
+    QCOMPARE(rowsOf(w->flxMain), rows);  // in the order's line order
     QCOMPARE(modConn::OpenDepth(), 0);
   }
 

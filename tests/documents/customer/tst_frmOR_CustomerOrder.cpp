@@ -400,6 +400,11 @@ private slots:
     for (QWidget* box : {static_cast<QWidget*>(w->txtOrderDate), static_cast<QWidget*>(w->txtNote),
                          static_cast<QWidget*>(w->cmdSelectOrderDate), static_cast<QWidget*>(w->SSPanel1)})
       QVERIFY(!box->isEnabled());
+    // Its values still read in normal text: the boxes and the value panels, not the captions.
+    for (QWidget* value : {static_cast<QWidget*>(w->txtOrderDate), static_cast<QWidget*>(w->sspOrderID),
+                           static_cast<QWidget*>(w->sspPartnerName)})
+      for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        QCOMPARE(value->palette().color(QPalette::Disabled, role), value->palette().color(QPalette::Active, role));
     QVERIFY(w.grid()->isEnabled());
     if (orders.isEmpty()) {
       QCOMPARE(w.grid()->Rows(), 41);

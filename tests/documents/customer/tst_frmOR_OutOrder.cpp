@@ -308,7 +308,7 @@ private slots:
     QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1,200|2|0|2|2,400||"));
     QCOMPARE(w.row(4), QStringLiteral("P003|青蔥|台斤|5|80|1|0|1|80||"));
     QCOMPARE(w.grid()->Rows(), 6);
-    QCOMPARE(w.total(), QStringLiteral("2620"));
+    QCOMPARE(w.total(), QStringLiteral("2,620"));
 
     // Three catties delivered of the ordered three and a half; a note on the second line.
     w.edit(2, 7, "3");
@@ -336,7 +336,7 @@ private slots:
     // Shown as stored: the ordered quantity beside the delivered one, the amounts again.
     QCOMPARE(w.row(2), QStringLiteral("P001|高麗菜|台斤|5|40|3/8|-3|3|120||"));
     QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1200|2|-2|2|2,400|先送|1"));
-    QCOMPARE(w.total(), QStringLiteral("2600"));
+    QCOMPARE(w.total(), QStringLiteral("2,600"));
 
     // The order has left the open orders: a new delivery for the customer finds none.
     seam.clear();
@@ -543,6 +543,7 @@ private slots:
   }
 
   // ---- Amounts and the totals row ----
+  // One number format for amounts: the lines, the totals row and the printout all group thousands.
 
   void amountsFollowEveryEdit_data() { TestDb::addEngineRows(); }
   void amountsFollowEveryEdit() {
@@ -553,23 +554,23 @@ private slots:
     TestSeam seam;
     Window w;
     w.addNew(seam, "C001");
-    QCOMPARE(w.total(), QStringLiteral("2620"));
+    QCOMPARE(w.total(), QStringLiteral("2,620"));
 
     w.edit(2, 7, "3");  // 3 catties at 40
     QCOMPARE(w.cell(2, 8), QStringLiteral("120"));
-    QCOMPARE(w.total(), QStringLiteral("2600"));
+    QCOMPARE(w.total(), QStringLiteral("2,600"));
 
     w.edit(3, 4, QString());  // the grouped price read back whole
     QCOMPARE(w.cell(3, 4), QStringLiteral("1200"));
     QCOMPARE(w.cell(3, 8), QStringLiteral("2,400"));
-    QCOMPARE(w.total(), QStringLiteral("2600"));
+    QCOMPARE(w.total(), QStringLiteral("2,600"));
 
     w.focusGrid(4, 4);  // a digit typed over the price
     w.type("90");
     w.key(Qt::Key_Return);
     QCOMPARE(w.cell(4, 4), QStringLiteral("90"));
     QCOMPARE(w.cell(4, 8), QStringLiteral("90"));
-    QCOMPARE(w.total(), QStringLiteral("2610"));
+    QCOMPARE(w.total(), QStringLiteral("2,610"));
 
     seam.messageAnswers.enqueue(Modal::Ok);
     w.focusGrid(3, 0);
@@ -591,7 +592,7 @@ private slots:
     QCOMPARE(w.total(), QStringLiteral("210"));
     w.edit(2, 7, "2");
     QCOMPARE(w.cell(2, 8), QStringLiteral("2,400"));
-    QCOMPARE(w.total(), QStringLiteral("2610"));
+    QCOMPARE(w.total(), QStringLiteral("2,610"));
     QCOMPARE(seam.reports, QStringList{});
   }
 
@@ -917,7 +918,7 @@ private slots:
     QVERIFY(written);
     const QStringList lines = pdfText(path);
     const QStringList expected = {"佳禾蔬果行", "送貨單", "客戶名稱： 北區超市 單據日期： " + w->txtOrderDate->text(),
-                                  "高麗菜 3/8 台斤 40 140", "蘋果 2 箱 1200 2400", "青蔥 1 台斤 80 80",
+                                  "高麗菜 3/8 台斤 40 140", "蘋果 2 箱 1200 2,400", "青蔥 1 台斤 80 80",
                                   "總計金額： NT$2,620"};
     for (const QString& line : expected)
       QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));

@@ -173,8 +173,10 @@ QString ControlText(const Control& control, const Rows& rows, int row, int page,
   switch (control.kind) {
     case Kind::Label:
       return PageText(control.text, page, pages);
-    case Kind::Field:
-      return GeneralText(rows.value(row, rows.column(control.text)));
+    case Kind::Field: {
+      const QVariant value = rows.value(row, rows.column(control.text));
+      return control.format.isEmpty() ? GeneralText(value) : FormatNumber(value, control.format);
+    }
     case Kind::Sum: {
       const double total = ColumnSum(rows, control.text);
       return control.format.isEmpty() ? GeneralText(total) : FormatNumber(total, control.format);

@@ -29,7 +29,7 @@ struct Control {
   int height = 0;
   Align align = Align::Left;
   Font font;
-  QString format;  // a sum's number format, as "\"NT$\"#,##0"; empty prints the value as it reads
+  QString format;  // a field's or a sum's number format, as "\"NT$\"#,##0"; empty prints the value as it reads
 };
 
 struct Band {

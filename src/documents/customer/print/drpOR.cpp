@@ -22,10 +22,15 @@ Control label(const char* name, const QString& text, int left, int top, int widt
   return Control{QString::fromLatin1(name), Kind::Label, text, left, top, width, height, align, font, QString()};
 }
 
-Control field(const char* name, const char* column, int left, int top, int width, int height, Align align) {
+Control field(const char* name, const char* column, int left, int top, int width, int height, Align align,
+              const QString& format = QString()) {
   return Control{QString::fromLatin1(name), Kind::Field, QString::fromLatin1(column), left, top, width, height,
-                 align, kArial, QString()};
+                 align, kArial, format};
 }
+
+// Amounts print as the windows show them: with thousands separators, and the cents they hold.
+const QString kAmount = QStringLiteral("#,##0.####");
+const QString kWholeAmount = QStringLiteral("#,##0");
 
 Control sum(const char* name, const char* column, int left, int top, int width, int height, Align align,
             const QString& format = QString()) {
@@ -163,7 +168,7 @@ Layout OutOrder() {
       field("txtQty", "FinalQty", 2268, 0, 1128, 240, R),
       field("txtMeasurementUnitName", "MeasurementUnitName", 3402, 0, 1700, 240, C),
       field("Text1", "Price", 5103, 0, 1128, 240, R),
-      field("txtAmount", "Amount", 6240, 0, 1700, 246, R),
+      field("txtAmount", "Amount", 6240, 0, 1700, 246, R, kAmount),
       field("txtOrderItemNote", "OrderItemNote", 7937, 0, 2268, 240, C),
   };
   l.band(PageFooter).controls = {
@@ -219,7 +224,7 @@ Layout InStock() {
   l.band(ReportFooter).controls = {
       line("Line4", 0, 567, 4535),
       label("Label9", QStringLiteral("總計金額："), 0, 567, 1701, 384, L, kHei),
-      sum("Function1", "AmountFr", 1701, 567, 2385, 564, R),
+      sum("Function1", "AmountFr", 1701, 567, 2385, 564, R, kWholeAmount),
   };
   return l;
 }

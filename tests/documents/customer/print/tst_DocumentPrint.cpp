@@ -333,7 +333,7 @@ private slots:
     if (kind == "order" || kind == "receipt") QVERIFY2(text.contains(thousandth), qPrintable(text));
   }
 
-  // Totals with thousands separators whatever the locale, and the goods receipt's total as
+  // Amounts and totals with thousands separators whatever the locale, and the goods receipt's total as
   // the sum of the amounts its lines print: with amounts kept to the cent, two lines of
   // 10.50 print 11 each, and the total prints 22, not 21.
   void totals_data() {
@@ -344,11 +344,11 @@ private slots:
     QTest::addColumn<QStringList>("expected");
     for (const QString& e : TestDb::engines()) {
       QTest::newRow(qPrintable(e + "/delivery grouped")) << e << "delivery" << 0 << "1200 × 1000;35 × 4"
-          << QStringList{"1200000", "140", "NT$1,200,140"};
+          << QStringList{"1,200,000", "140", "NT$1,200,140"};
       QTest::newRow(qPrintable(e + "/delivery cents")) << e << "delivery" << 2 << "21 × 0.5;0.1 × 2"
           << QStringList{"10.5", "0.2", "NT$11"};
       QTest::newRow(qPrintable(e + "/receipt grouped lines")) << e << "receipt" << 0 << "950 × 1300;20 × 7"
-          << QStringList{"1,235,000", "140", "總計金額： 1235140"};
+          << QStringList{"1,235,000", "140", "總計金額： 1,235,140"};
       QTest::newRow(qPrintable(e + "/receipt printed lines add up")) << e << "receipt" << 2 << "21 × 0.5;21 × 0.5"
           << QStringList{"11", "總計金額： 22"};
     }
