@@ -164,6 +164,8 @@ QString frmOR_OutOrder::captionExtra() const {
 }
 
 bool frmOR_OutOrder::subFormAddNew() {
+  QString date;
+  if (!newDocumentDate(&date)) return false;
   PreviousOrderID_ = CurrentOrderID_;
   IsEditing_ = true;
   IsAddNew_ = true;
@@ -176,7 +178,7 @@ bool frmOR_OutOrder::subFormAddNew() {
   subFormUserModeModify(true);
   FlexRefreshBackColor();
   sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(modMain::GetDefaultOrderDate(OutOrder::OrderType));
+  txtOrderDate->setText(date);
   modUI::SetFocusTextBox(txtCustomerID);
   // No customer chosen leaves the window in add mode with an empty customer box.
   cmdSelectCustomer_Click();
@@ -343,17 +345,8 @@ void frmOR_OutOrder::subFormNullify() {
       Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
       return;
     }
-    bool done = false;
-    {
-      // The delivery and its order's mark change together or not at all.
-      modConn::Guard guard;
-      if (!modConn::OpenConnection()) return;
-      modConn::BeginTrans();
-      if (modDB::ExecuteNoQuery(OutOrder::NullifySql(), {modSystem::LoginIdUser, number}) < 0) return;
-      if (modDB::ExecuteNoQuery(OutOrder::ReopenOrdersSql(), {number}) < 0) return;
-      done = modConn::CommitTrans();
-      modConn::CloseConnection();
-    }
+    // The delivery and its order's mark change together or not at all.
+    const bool done = NullifyDocument(number, nullptr);
     if (!done) return;
     subFormListRefresh();
     showDocument(number);
@@ -361,6 +354,10 @@ void frmOR_OutOrder::subFormNullify() {
                   QStringLiteral("刪除程序"));
     subFormCaption();
   });
+}
+
+bool frmOR_OutOrder::nullifySteps(StepRunner& run, const QString& number, QString*) {
+  return run([&] { modConn::ExecuteSQL(OutOrder::ReopenOrdersSql(), {number}); });
 }
 
 // ---- Save ----
