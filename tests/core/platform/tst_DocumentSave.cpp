@@ -99,6 +99,11 @@ struct Other {
   QSqlDatabase db;
   QString name;
   explicit Other(const QString& n = "other_workstation") : name(n) { db = modConn::OpenSeparate(n); }
+  // A session to another catalog of the same server.
+  Other(const QString& n, const QString& catalog) : name(n) {
+    db = Dialect::configure(n, modSystem::ServerIP, catalog);
+    if (db.open()) Dialect::prepareSession(db);
+  }
   ~Other() {
     db.close();
     db = QSqlDatabase();
@@ -507,6 +512,39 @@ private slots:
     QVERIFY2(seam.reports.first().startsWith(modSystem::kFaultLine + "無法連線至資料庫伺服器"), qPrintable(seam.reports.first()));
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(storedOrder(), QStringLiteral("1|這裡改的|2|P001:3,P003:1"));
+    QVERIFY2(printed().isEmpty(), qPrintable(printed().join('\n')));
+  }
+
+  // The server ends the session and takes no new one: starting a delivery tells in plain words
+  // that the server cannot be reached and leaves the window as it was.
+  void serverGoneLeavesTheWindowAsItWas() {
+    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    QString err;
+    QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
+    signIn();
+    QVERIFY(storeDocuments(true));
+    TestSeam seam;
+    Window<frmOR_OutOrder> w;
+    QCOMPARE(w->CurrentOrderID(), kDelivery);
+    const QString date = w->txtOrderDate->text();
+    const int here = modDB::GetScalarLong("SELECT pg_backend_pid()");
+    Other other("administrator", "postgres");
+    QVERIFY(other.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(modSystem::DatabaseName.toLower())));
+    QVERIFY(other.run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(here)));
+    for (bool listed = true; listed;) {
+      QSqlQuery q(other.db);
+      QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(here)));
+      listed = q.next() && q.value(0).toInt() > 0;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(catchPrinted);
+    w.click("AddNew");
+    qInstallMessageHandler(previous);
+    QVERIFY(other.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(modSystem::DatabaseName.toLower())));
+    QCOMPARE(seam.reports.size(), 1);
+    QVERIFY2(seam.reports.first().startsWith(modSystem::kFaultLine + "無法連線至資料庫伺服器"), qPrintable(seam.reports.first()));
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(w->CurrentOrderID(), kDelivery);
+    QCOMPARE(w->txtOrderDate->text(), date);
     QVERIFY2(printed().isEmpty(), qPrintable(printed().join('\n')));
   }
 };
