@@ -12,16 +12,9 @@
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/shell/RunState.h"
+#include "support/PrintedMessages.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
-
-namespace {
-QStringList& printed() {
-  static QStringList p;
-  return p;
-}
-void catchPrinted(QtMsgType, const QMessageLogContext&, const QString& msg) { printed() << msg; }
-}  // namespace
 
 class tst_modConn : public QObject {
   Q_OBJECT
@@ -290,15 +283,18 @@ private slots:
       other.close();
     }
     QSqlDatabase::removeDatabase("killer");
-    printed().clear();
-    const QtMessageHandler previous = qInstallMessageHandler(catchPrinted);
-    const int seven = modDB::GetScalarLong("SELECT 7");
-    qInstallMessageHandler(previous);
+    int seven = 0;
+    QStringList printed;
+    {
+      PrintedMessages catcher;
+      seven = modDB::GetScalarLong("SELECT 7");
+      printed = catcher.lines();
+    }
     QCOMPARE(seven, 7);
     QVERIFY(modDB::GetScalarLong("SELECT pg_backend_pid()") != pid);
     QVERIFY(seam.reports.isEmpty());
     QVERIFY(seam.messages.isEmpty());
-    QVERIFY2(printed().isEmpty(), qPrintable(printed().join('\n')));
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join('\n')));
     QCOMPARE(modConn::OpenDepth(), 0);
   }
 

@@ -21,6 +21,8 @@
 #include "core/shell/RunState.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "support/PrintedMessages.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -31,19 +33,6 @@ namespace {
 const QString kOrder = QStringLiteral("G24C00103001");
 const QString kDelivery = QStringLiteral("Q24C00103001");
 
-void signIn() {
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::RoundLengthAmount = 0;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
 
 // A customer order of two lines; with a delivery, the delivery in force that took it.
 bool storeDocuments(bool withDelivery) {
@@ -194,12 +183,6 @@ bool refuse(const QString& engine, const QString& table, const QString& event) {
        QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()").arg(event, table)});
 }
 
-// Messages the program printed (the driver's complaints about a dead session among them).
-QStringList& printed() {
-  static QStringList p;
-  return p;
-}
-void catchPrinted(QtMsgType, const QMessageLogContext&, const QString& msg) { printed() << msg; }
 
 }  // namespace
 
@@ -207,10 +190,7 @@ class tst_DocumentSave : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { TestDb::isolateSettings(); }
-  void init() {
-    setLockTimeout(QString());
-    printed().clear();
-  }
+  void init() { setLockTimeout(QString()); }
 
   // The document was changed or nullified at another workstation after this one loaded it:
   // the save stores nothing, says so, and keeps the edits on the screen.
@@ -230,7 +210,7 @@ private slots:
     QFETCH(QStringList, elsewhere);
     QFETCH(QString, stored);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
@@ -264,7 +244,7 @@ private slots:
     if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
@@ -332,7 +312,7 @@ private slots:
     QFETCH(QString, message);
     setLockTimeout("0.2");
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
@@ -377,7 +357,7 @@ private slots:
     QFETCH(QString, stored);
     setLockTimeout("0.2");
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     QVERIFY(refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
     WatchingSeam seam;
@@ -416,7 +396,7 @@ private slots:
   void nullifyATakenOrder() {
     QFETCH(bool, deliveryInForce);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(true));
     if (!deliveryInForce)
       QVERIFY(TestDb::execAll({"UPDATE OR_HeadOutOrder SET Active = 0",
@@ -442,7 +422,7 @@ private slots:
   void nullifyAfterAChangeElsewhere_data() { TestDb::addEngineRows(); }
   void nullifyAfterAChangeElsewhere() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
@@ -462,7 +442,7 @@ private slots:
   void deliveryNullifiedElsewhere_data() { TestDb::addEngineRows(); }
   void deliveryNullifiedElsewhere() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(true));
     TestSeam seam;
     Window<frmOR_OutOrder> w;
@@ -489,7 +469,7 @@ private slots:
     if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(false));
     // The server ends the session that inserts a line while test_kill has a row.
     QVERIFY(TestDb::execAll(
@@ -505,14 +485,17 @@ private slots:
     Window<frmOR_CustomerOrder> w;
     w.modify("這裡改的");
     seam.reportAnswers.enqueue(modSystem::ErrReturnRetry);
-    const QtMessageHandler previous = qInstallMessageHandler(catchPrinted);
-    w.click("Save");
-    qInstallMessageHandler(previous);
+    QStringList printed;
+    {
+      PrintedMessages catcher;
+      w.click("Save");
+      printed = catcher.lines();
+    }
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY2(seam.reports.first().startsWith(modSystem::kFaultLine + "無法連線至資料庫伺服器"), qPrintable(seam.reports.first()));
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(storedOrder(), QStringLiteral("1|這裡改的|2|P001:3,P003:1"));
-    QVERIFY2(printed().isEmpty(), qPrintable(printed().join('\n')));
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join('\n')));
   }
 
   // The server ends the session and takes no new one: starting a delivery tells in plain words
@@ -521,7 +504,7 @@ private slots:
     if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
-    signIn();
+    SignIn::clerk();
     QVERIFY(storeDocuments(true));
     TestSeam seam;
     Window<frmOR_OutOrder> w;
@@ -536,16 +519,19 @@ private slots:
       QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(here)));
       listed = q.next() && q.value(0).toInt() > 0;
     }
-    const QtMessageHandler previous = qInstallMessageHandler(catchPrinted);
-    w.click("AddNew");
-    qInstallMessageHandler(previous);
+    QStringList printed;
+    {
+      PrintedMessages catcher;
+      w.click("AddNew");
+      printed = catcher.lines();
+    }
     QVERIFY(other.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(modSystem::DatabaseName.toLower())));
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY2(seam.reports.first().startsWith(modSystem::kFaultLine + "無法連線至資料庫伺服器"), qPrintable(seam.reports.first()));
     QCOMPARE(w->UserMode(), Mode::Browse);
     QCOMPARE(w->CurrentOrderID(), kDelivery);
     QCOMPARE(w->txtOrderDate->text(), date);
-    QVERIFY2(printed().isEmpty(), qPrintable(printed().join('\n')));
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join('\n')));
   }
 };
 
