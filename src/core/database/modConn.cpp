@@ -173,12 +173,9 @@ void bindAll(QSqlQuery& q, const Params& params) {
 
 // A failed statement: a session found gone is let go at once, before its statements are.
 [[noreturn]] void fail(const DbError& err) {
-  State& s = st();
   if (err.connectionLost) {
-    s.lost = true;
-    if (QSqlDatabase::contains(kName)) QSqlDatabase::removeDatabase(kName);
-    retireStatements();
-    Dialect::configure(kName, s.address, catalog());
+    st().lost = true;
+    dropSession();
   }
   throw err;
 }
@@ -187,9 +184,7 @@ void execPlain(const QString& sql) {
   QSqlQuery q(db());
   if (!q.exec(sql)) {
     const DbError err = statementError(q.lastError(), db());
-    if (err.connectionLost) {
-      q = QSqlQuery();
-    }
+    q = QSqlQuery();
     fail(err);
   }
 }
@@ -363,12 +358,10 @@ void RollbackTrans() {
   if (s.lost) return;  // a session that is gone has no transaction left to undo
   QSqlQuery q(db());
   if (!q.exec(QStringLiteral("ROLLBACK"))) {
-    const DbError err = statementError(q.lastError(), db());
+    // A session that is gone has no transaction left to undo; it is let go.
     q = QSqlQuery();
-    st().lost = true;
-    if (QSqlDatabase::contains(kName)) QSqlDatabase::removeDatabase(kName);
-    retireStatements();
-    Dialect::configure(kName, s.address, catalog());
+    s.lost = true;
+    dropSession();
   }
 }
 
