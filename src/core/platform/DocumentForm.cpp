@@ -735,7 +735,7 @@ void DocumentForm::tellChangedElsewhere(const QString& number, bool saving) {
                 Modal::Icon::Warning, saving ? QStringLiteral("儲存") : QStringLiteral("刪除程序"));
 }
 
-bool DocumentForm::NullifyDocument(const QString& number, QString* refusal) {
+DocumentForm::Nullified DocumentForm::NullifyDocument(const QString& number, QString* refusal) {
   const qint64 version = LoadedVersion_;
   bool changedElsewhere = false;
   QString refused;
@@ -760,7 +760,9 @@ bool DocumentForm::NullifyDocument(const QString& number, QString* refusal) {
   });
   if (refusal) *refusal = refused;
   if (changedElsewhere) tellChangedElsewhere(number, false);
-  return done;
+  if (done) return Nullified::Done;
+  if (changedElsewhere) return Nullified::ChangedElsewhere;
+  return refused.isEmpty() ? Nullified::Failed : Nullified::Refused;
 }
 
 bool DocumentForm::nullifySteps(StepRunner&, const QString&, QString*) { return true; }
@@ -781,13 +783,15 @@ void DocumentForm::subFormDelete() {
       return;
     }
     QString refusal;
-    const bool changed = NullifyDocument(number, &refusal);
+    const Nullified outcome = NullifyDocument(number, &refusal);
     // Told after the transaction has been rolled back.
-    if (!refusal.isEmpty()) Modal::msgBox(refusal, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+    if (outcome == Nullified::Refused) Modal::msgBox(refusal, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+    // A failure was reported by itself and leaves the window as it was; otherwise the
+    // document shows its true state.
+    if (outcome == Nullified::Failed) return;
     subFormListRefresh();
     showDocument(number);
-    // A statement that failed was reported by itself; the document shows its true state.
-    if (changed)
+    if (outcome == Nullified::Done)
       Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
                     QStringLiteral("刪除程序"));
     subFormCaption();

@@ -194,8 +194,9 @@ protected:
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
   // Nullifies the shown document in one transaction: only while it is in force and at the
   // version loaded (else the user is told it changed elsewhere), with the kind's own steps.
-  // A refusal of the steps comes back in *refusal for the caller to tell. True when done.
-  bool NullifyDocument(const QString& number, QString* refusal);
+  // A refusal of the steps comes back in *refusal for the caller to tell.
+  enum class Nullified { Done, Refused, ChangedElsewhere, Failed };
+  Nullified NullifyDocument(const QString& number, QString* refusal);
   // Further steps inside the nullify's transaction, after the header row; a refusal to tell
   // the user (which rolls everything back) goes in *refusal.
   virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);

@@ -346,12 +346,14 @@ void frmOR_OutOrder::subFormNullify() {
       return;
     }
     // The delivery and its order's mark change together or not at all.
-    const bool done = NullifyDocument(number, nullptr);
-    if (!done) return;
+    const Nullified outcome = NullifyDocument(number, nullptr);
+    // A failure was reported by itself and leaves the window as it was.
+    if (outcome == Nullified::Failed) return;
     subFormListRefresh();
     showDocument(number);
-    Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
-                  QStringLiteral("刪除程序"));
+    if (outcome == Nullified::Done)
+      Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
+                    QStringLiteral("刪除程序"));
     subFormCaption();
   });
 }
