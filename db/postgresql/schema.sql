@@ -190,7 +190,8 @@ CREATE TABLE OR_HeadCustomerQuote (
   IdUserModifyLast  VARCHAR(32),
   TimeModifyLast    TIMESTAMP(0),
   IdUserNullify     VARCHAR(32),
-  TimeNullify       TIMESTAMP(0)
+  TimeNullify       TIMESTAMP(0),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID ON OR_HeadCustomerQuote (CustomerID);
 
@@ -217,7 +218,8 @@ CREATE TABLE OR_HeadCustomerOrder (
   IdUserNullify      VARCHAR(32),
   TimeNullify        TIMESTAMP(0),
   IsCompleteOutOrder SMALLINT DEFAULT 0,
-  OutOrderID         VARCHAR(24)
+  OutOrderID         VARCHAR(24),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadCustomerOrder_CustomerID ON OR_HeadCustomerOrder (CustomerID);
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
@@ -249,7 +251,8 @@ CREATE TABLE OR_HeadOutOrder (
   IdUserModifyLast  VARCHAR(32),
   TimeModifyLast    TIMESTAMP(0),
   IdUserNullify     VARCHAR(32),
-  TimeNullify       TIMESTAMP(0)
+  TimeNullify       TIMESTAMP(0),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID ON OR_HeadOutOrder (CustomerID);
 
@@ -278,7 +281,8 @@ CREATE TABLE OR_HeadInStock (
   IdUserModifyLast  VARCHAR(32),
   TimeModifyLast    TIMESTAMP(0),
   IdUserNullify     VARCHAR(32),
-  TimeNullify       TIMESTAMP(0)
+  TimeNullify       TIMESTAMP(0),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadInStock_SupplierID ON OR_HeadInStock (SupplierID);
 
@@ -308,7 +312,8 @@ CREATE TABLE OR_HeadStockTaking (
   IdUserModifyLast  VARCHAR(32),
   TimeModifyLast    TIMESTAMP(0),
   IdUserNullify     VARCHAR(32),
-  TimeNullify       TIMESTAMP(0)
+  TimeNullify       TIMESTAMP(0),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 
 -- STQty is the signed adjustment; a line without one is stored with ItemActive = 0.

@@ -191,7 +191,8 @@ CREATE TABLE OR_HeadCustomerQuote (
   IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
   IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
-  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
+  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID ON OR_HeadCustomerQuote (CustomerID);
 
@@ -218,7 +219,8 @@ CREATE TABLE OR_HeadCustomerOrder (
   IdUserNullify      VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
   TimeNullify        TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
   IsCompleteOutOrder SMALLINT DEFAULT 0,
-  OutOrderID         VARCHAR(24) CHECK (length(OutOrderID) <= 24)
+  OutOrderID         VARCHAR(24) CHECK (length(OutOrderID) <= 24),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadCustomerOrder_CustomerID ON OR_HeadCustomerOrder (CustomerID);
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
@@ -250,7 +252,8 @@ CREATE TABLE OR_HeadOutOrder (
   IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
   IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
-  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
+  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID ON OR_HeadOutOrder (CustomerID);
 
@@ -279,7 +282,8 @@ CREATE TABLE OR_HeadInStock (
   IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
   IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
-  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
+  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 CREATE INDEX IX_OR_HeadInStock_SupplierID ON OR_HeadInStock (SupplierID);
 
@@ -309,7 +313,8 @@ CREATE TABLE OR_HeadStockTaking (
   IdUserModifyLast  VARCHAR(32) CHECK (length(IdUserModifyLast) <= 32),
   TimeModifyLast    TIMESTAMP CHECK (TimeModifyLast IS NULL OR datetime(TimeModifyLast, '+0 days') IS TimeModifyLast),
   IdUserNullify     VARCHAR(32) CHECK (length(IdUserNullify) <= 32),
-  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify)
+  TimeNullify       TIMESTAMP CHECK (TimeNullify IS NULL OR datetime(TimeNullify, '+0 days') IS TimeNullify),
+  RowVersion         INTEGER NOT NULL DEFAULT 1
 );
 
 -- STQty is the signed adjustment; a line without one is stored with ItemActive = 0.

@@ -2,10 +2,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include "core/database/DatabaseFile.h"
@@ -13,6 +18,47 @@
 #include "core/database/SqliteFunctions.h"
 
 namespace Dialect {
+
+namespace {
+
+Limits& currentLimits() {
+  static Limits l;
+  return l;
+}
+
+PGconn* pgHandle(const QSqlDatabase& db) {
+  if (!db.isValid() || !db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return nullptr;
+  return *static_cast<PGconn* const*>(h.data());
+}
+
+// Sessions whose server has said, unasked, that it ends them (a restart, an administrator).
+QMutex endedLock;
+QSet<const void*>& ended() {
+  static QSet<const void*> s;
+  return s;
+}
+
+// Notices of the server are no concern of the user's and are printed nowhere; the last words
+// of a session the server ends are noted, so that the session is known to be gone.
+void noticeReceived(void* conn, const PGresult* res) {
+  const char* severity = PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED);
+  if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) {
+    QMutexLocker lock(&endedLock);
+    ended().insert(conn);
+  }
+}
+
+bool endedByServer(const PGconn* c) {
+  QMutexLocker lock(&endedLock);
+  return ended().contains(c);
+}
+
+}  // namespace
+
+void setLimits(const Limits& limits) { currentLimits() = limits; }
+Limits limits() { return currentLimits(); }
 
 Engine engineForAddress(const QString& address) {
   const QString a = address.trimmed();
@@ -80,7 +126,8 @@ QSqlDatabase configure(const QString& connectionName, const QString& address, co
   if (engineForAddress(a) == Engine::SQLite) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
     db.setDatabaseName(a);
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=15000");
+    // A lock held at another workstation is waited for as long as on the server, no longer.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, currentLimits().lockMs)));
     return db;
   }
   QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connectionName);
@@ -100,7 +147,10 @@ QSqlDatabase configure(const QString& connectionName, const QString& address, co
   db.setHostName(host);
   if (port > 0) db.setPort(port);
   db.setDatabaseName(catalog.toLower());
-  db.setConnectOptions("connect_timeout=10;application_name=Orvella");
+  // Keepalives and the user timeout notice a server that no longer answers within a bound.
+  db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Orvella;keepalives=1;keepalives_idle=30;"
+                                      "keepalives_interval=10;keepalives_count=3;tcp_user_timeout=%1")
+                           .arg(qMax(30000, currentLimits().statementMs)));
   return db;
 }
 
@@ -123,10 +173,108 @@ void prepareSession(QSqlDatabase& db) {
     q.exec("PRAGMA recursive_triggers = ON");
     return;
   }
+  if (PGconn* c = pgHandle(db)) {
+    {
+      QMutexLocker lock(&endedLock);
+      ended().remove(c);  // a new session at a reused address
+    }
+    PQsetNoticeReceiver(c, noticeReceived, c);
+  }
   QSqlQuery q(db);
-  // Our functions come before the built-in ones of the same name (FORMAT).
-  if (!q.exec("SET search_path TO public, pg_catalog"))
-    throw DbError(DbError::E_STATEMENT, q.lastError().text(), providerName(Engine::PostgreSQL));
+  // Our functions come before the built-in ones of the same name (FORMAT). No statement
+  // waits for a lock longer than a few seconds, nor runs without bound.
+  const Limits l = currentLimits();
+  for (const QString& sql : {QStringLiteral("SET search_path TO public, pg_catalog"),
+                             QStringLiteral("SET lock_timeout = %1").arg(qMax(0, l.lockMs)),
+                             QStringLiteral("SET statement_timeout = %1").arg(qMax(0, l.statementMs))})
+    if (!q.exec(sql)) {
+      DbError err(DbError::E_STATEMENT, q.lastError().text(), providerName(Engine::PostgreSQL));
+      err.fault = classify(q.lastError(), db);
+      err.connectionLost = err.fault == DbError::Fault::Lost;
+      throw err;
+    }
+  // The server's clock is read as the workstation's wall clock, as SQLite reads it.
+  static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_+\\-]+(/[A-Za-z0-9_+\\-]+)*$"));
+  const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+  if (zoneName.match(zone).hasMatch() && !q.exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone))) {
+    // A zone the server does not know leaves the server's own.
+  }
+}
+
+DbError::Fault classify(const QSqlError& e, const QSqlDatabase& db) {
+  using F = DbError::Fault;
+  const QString code = e.nativeErrorCode();
+  if (engineOf(db) == Engine::SQLite) {
+    bool ok = false;
+    const int rc = code.toInt(&ok) & 0xff;
+    if (!ok) return e.type() == QSqlError::ConnectionError ? F::NotDatabase : F::None;
+    switch (rc) {
+      case SQLITE_BUSY: case SQLITE_LOCKED: return F::Busy;
+      case SQLITE_FULL: return F::DiskFull;
+      case SQLITE_NOTADB: case SQLITE_CORRUPT: return F::NotDatabase;
+      case SQLITE_READONLY: return F::ReadOnly;
+      case SQLITE_CANTOPEN: return F::Lost;
+      default: return F::None;
+    }
+  }
+  // A session the client library has given up on is gone, whatever the statement said.
+  if (PGconn* c = pgHandle(db); c && PQstatus(c) != CONNECTION_OK) return F::Lost;
+  if (e.type() == QSqlError::ConnectionError) return F::Lost;
+  if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
+      code == QLatin1String("57P03"))
+    return F::Lost;
+  if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
+    return F::Busy;
+  if (code == QLatin1String("57014")) return F::Timeout;
+  if (code == QLatin1String("53100")) return F::DiskFull;
+  if (code == QLatin1String("25006")) return F::ReadOnly;
+  return F::None;
+}
+
+bool serverAnswers(const QSqlDatabase& db) {
+  if (engineOf(db) == Engine::SQLite) return false;
+  const QByteArray host = db.hostName().toUtf8(), dbname = db.databaseName().toUtf8();
+  const QByteArray port = db.port() > 0 ? QByteArray::number(db.port()) : QByteArray();
+  QList<const char*> keys{"host", "dbname", "connect_timeout"};
+  QList<const char*> values{host.constData(), dbname.constData(), "5"};
+  if (!port.isEmpty()) {
+    keys << "port";
+    values << port.constData();
+  }
+  keys << nullptr;
+  values << nullptr;
+  const PGPing ping = PQpingParams(keys.constData(), values.constData(), 0);
+  return ping == PQPING_OK || ping == PQPING_REJECT;
+}
+
+bool sessionAlive(const QSqlDatabase& db) {
+  if (!db.isOpen()) return false;
+  if (engineOf(db) == Engine::SQLite) return true;
+  PGconn* c = pgHandle(db);
+  if (!c || PQstatus(c) != CONNECTION_OK) return false;
+  const int fd = PQsocket(c);
+  if (fd < 0) return false;
+  // An idle session has nothing to read unless the server spoke: a notice, or its last words
+  // before it closed the session. What the driver left of a finished statement is read first.
+  for (int i = 0; i < 16; ++i) {
+    while (PQtransactionStatus(c) == PQTRANS_ACTIVE && !PQisBusy(c)) {
+      PGresult* r = PQgetResult(c);
+      if (!r) break;
+      const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+      const bool fatal = severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
+      PQclear(r);
+      if (fatal) return false;
+    }
+    if (endedByServer(c) || PQstatus(c) != CONNECTION_OK) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int n = poll(&p, 1, 0);
+    if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)))) return false;
+    if (n == 0) break;
+    if (!PQconsumeInput(c)) return false;
+    PQisBusy(c);  // reads what came
+    while (PGnotify* note = PQnotifies(c)) PQfreemem(note);
+  }
+  return PQstatus(c) == CONNECTION_OK && !endedByServer(c);
 }
 
 void finishSession(QSqlDatabase& db) {

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/database/DbError.h"
+
+class QSqlError;
+
 namespace Dialect {
 
 enum class Engine { SQLite, PostgreSQL };
@@ -32,6 +36,15 @@ enum class AddressProblem {
 constexpr int kAddressMaxLength = 255;
 AddressProblem checkAddress(const QString& address);
 
+// How long a session waits for a lock another session holds, and the bound of any one
+// statement, in milliseconds; every session set up after the call takes them.
+struct Limits {
+  int lockMs = 5000;
+  int statementMs = 300000;
+};
+void setLimits(const Limits& limits);
+Limits limits();
+
 // Sets up (without opening) a connection to the catalog at the address. The driver's own
 // fields carry host, port, database and options; nothing is parsed out of a text.
 QSqlDatabase configure(const QString& connectionName, const QString& address, const QString& catalog);
@@ -43,6 +56,16 @@ void prepareSession(QSqlDatabase& db);
 void finishSession(QSqlDatabase& db);
 
 Engine engineOf(const QSqlDatabase& db);
+
+// The kind of a failure, by the engine's own code: the SQLSTATE on PostgreSQL (and the
+// session's state), the result code on SQLite.
+DbError::Fault classify(const QSqlError& e, const QSqlDatabase& db);
+// Whether an idle open session is still there: a server that ended it has said so on its
+// socket. Asks the server nothing.
+bool sessionAlive(const QSqlDatabase& db);
+// After a session could not be opened: whether a server answered at the address at all (it
+// may still have refused the session), as the client library's ping says.
+bool serverAnswers(const QSqlDatabase& db);
 
 // The server's local date and time now.
 QString serverNowSql(const QSqlDatabase& db);

@@ -11,7 +11,10 @@
 #include "core/database/DbError.h"
 #include "core/errors/ErrorReport.h"
 #include "core/platform/ModalSeam.h"
+#include "core/settings/WorkstationSettings.h"
 #include "core/shell/RunState.h"
+
+#include <memory>
 
 namespace modConn {
 
@@ -27,8 +30,13 @@ struct State {
   int depth = 0;
   int transLevel = 0;
   bool transIncomplete = false;  // a step of the outermost transaction was passed over
-  bool lost = false;             // the session failed; reconnect at the next outer open
-  QHash<QString, QSqlQuery> statements;
+  bool transAborted = false;     // the transaction was rolled back under its open levels
+  bool rerun = false;            // the rolled-back procedure is to run again from its start
+  bool lost = false;             // the session failed; reconnect before the next statement
+  // Prepared statements by text. Each lives on the heap, so a result handed out keeps its
+  // place while the cache grows; one let go is kept until the outermost close.
+  QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+  QList<std::shared_ptr<QSqlQuery>> retired;
   std::function<void()> unreachable;
 };
 
@@ -39,19 +47,15 @@ State& st() {
 
 QSqlDatabase db() { return QSqlDatabase::database(kName, false); }
 
+QString catalog() {
+  return modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName;
+}
+
 QString sourceName() {
   return Dialect::providerName(Dialect::engineForAddress(st().address));
 }
 
-bool isConnectionFailure(const QSqlError& e, const QSqlDatabase& d) {
-  if (e.type() == QSqlError::ConnectionError) return true;
-  if (Dialect::engineOf(d) != Dialect::Engine::PostgreSQL) return false;
-  const QString t = e.databaseText() + e.driverText();
-  return t.contains("server closed the connection") || t.contains("no connection to the server") ||
-         t.contains("terminating connection") || t.contains("connection to server");
-}
-
-DbError statementError(const QSqlError& e, const QSqlDatabase& d) {
+DbError errorOf(const QSqlError& e, const QSqlDatabase& d) {
   DbError err;
   bool ok = false;
   const int native = e.nativeErrorCode().toInt(&ok);
@@ -60,24 +64,52 @@ DbError statementError(const QSqlError& e, const QSqlDatabase& d) {
   if (desc.isEmpty()) desc = e.driverText().trimmed();
   if (!ok && !e.nativeErrorCode().isEmpty()) desc = QStringLiteral("[%1] ").arg(e.nativeErrorCode()) + desc;
   err.description = desc;
+  err.source = Dialect::providerName(Dialect::engineOf(d));
+  err.fault = Dialect::classify(e, d);
+  err.connectionLost = err.fault == DbError::Fault::Lost;
+  return err;
+}
+
+void retireStatements() {
+  State& s = st();
+  for (const auto& q : std::as_const(s.statements)) s.retired << q;
+  s.statements.clear();
+}
+
+// Lets go of a session that is gone. Its driver goes first, so that nothing of its
+// statements is sent on the dead socket; the connection is set up again, closed.
+void dropSession() {
+  State& s = st();
+  if (QSqlDatabase::contains(kName)) QSqlDatabase::removeDatabase(kName);
+  retireStatements();
+  Dialect::configure(kName, s.address, catalog());
+}
+
+DbError statementError(const QSqlError& e, const QSqlDatabase& d) {
+  DbError err = errorOf(e, d);
   err.source = sourceName();
-  err.connectionLost = isConnectionFailure(e, d);
   if (err.connectionLost) st().lost = true;
   return err;
 }
 
-void dropStatements() { st().statements.clear(); }
+DbError abortedError() {
+  DbError err(DbError::E_STATEMENT, QStringLiteral("transaction rolled back"), sourceName());
+  err.fault = DbError::Fault::Aborted;
+  return err;
+}
 
 // Opens the physical session when it is not open (or was lost). Throws DbError; a server
 // that cannot be reached (or a database file that does not exist) is E_FAIL.
 void ensureSession() {
   State& s = st();
   if (!s.setUp) throw DbError(DbError::E_FAIL, QStringLiteral("no server address"), sourceName());
-  QSqlDatabase d = db();
-  if (d.isOpen() && !s.lost) return;
-  dropStatements();
-  if (d.isOpen()) d.close();
+  if (!s.lost && db().isOpen()) {
+    if (s.transLevel > 0 || Dialect::sessionAlive(db())) return;
+    s.lost = true;  // ended by the server while idle: open a new one before anything runs
+  }
+  if (s.lost || db().isOpen()) dropSession();
   s.lost = false;
+  QSqlDatabase d = db();
   if (Dialect::engineOf(d) == Dialect::Engine::SQLite) {
     // A path without a database file is a server that is not there: never create one.
     const QFileInfo fi(d.databaseName());
@@ -106,15 +138,35 @@ void ensureSession() {
   }
 }
 
+// Before a statement: outside a transaction a session that is gone is opened again; inside
+// one nothing can bring back what it held, and a rolled-back one runs nothing more.
+void ensureLive() {
+  State& s = st();
+  if (s.transAborted) throw abortedError();
+  if (s.transLevel > 0) {
+    if (s.lost) {
+      DbError err(DbError::E_STATEMENT, QStringLiteral("connection lost"), sourceName(), true);
+      throw err;
+    }
+    return;
+  }
+  if (s.lost || !db().isOpen()) ensureSession();
+}
+
 QSqlQuery& prepared(const QString& sql) {
   State& s = st();
   auto it = s.statements.find(sql);
-  if (it != s.statements.end()) return it.value();
-  if (s.statements.size() > 256) s.statements.clear();
-  QSqlQuery q(db());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw statementError(q.lastError(), db());
-  return s.statements.insert(sql, q).value();
+  if (it != s.statements.end()) return *it.value();
+  if (s.statements.size() > 256) retireStatements();
+  auto q = std::make_shared<QSqlQuery>(db());
+  q->setForwardOnly(true);
+  if (!q->prepare(sql)) {
+    const DbError err = statementError(q->lastError(), db());
+    s.retired << q;
+    throw err;
+  }
+  s.statements.insert(sql, q);
+  return *q;
 }
 
 void bindAll(QSqlQuery& q, const Params& params) {
@@ -122,9 +174,22 @@ void bindAll(QSqlQuery& q, const Params& params) {
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, Dialect::bindable(d, params.at(i)));
 }
 
+// A failed statement: a session found gone is let go at once, before its statements are.
+[[noreturn]] void fail(const DbError& err) {
+  if (err.connectionLost) {
+    st().lost = true;
+    dropSession();
+  }
+  throw err;
+}
+
 void execPlain(const QString& sql) {
   QSqlQuery q(db());
-  if (!q.exec(sql)) throw statementError(q.lastError(), db());
+  if (!q.exec(sql)) {
+    const DbError err = statementError(q.lastError(), db());
+    q = QSqlQuery();
+    fail(err);
+  }
 }
 
 }  // namespace
@@ -146,8 +211,8 @@ void Setup(const QString& address) {
   ConnectString = connectString;
   State& s = st();
   s.address = address.trimmed();
-  Dialect::configure(kName, s.address, modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV")
-                                                                          : modSystem::DatabaseName);
+  Dialect::setLimits({modSystem_ZORIV::GetLockTimeoutMs(), modSystem_ZORIV::GetStatementTimeoutMs()});
+  Dialect::configure(kName, s.address, catalog());
   s.setUp = true;
 }
 
@@ -158,12 +223,13 @@ Dialect::Engine Engine() { return Dialect::engineForAddress(st().address); }
 QSqlDatabase Database() { return db(); }
 
 QSqlDatabase OpenSeparate(const QString& connectionName) {
-  QSqlDatabase d = Dialect::configure(connectionName, st().address,
-      modSystem::DatabaseName.isEmpty() ? QStringLiteral("ZORIV") : modSystem::DatabaseName);
+  QSqlDatabase d = Dialect::configure(connectionName, st().address, catalog());
   if (!d.open()) throw statementError(d.lastError(), d);
   Dialect::prepareSession(d);
   return d;
 }
+
+DbError ErrorOf(const QSqlError& e, const QSqlDatabase& d) { return errorOf(e, d); }
 
 bool OpenConnection() {
   State& s = st();
@@ -196,11 +262,14 @@ bool OpenConnection() {
 void CloseConnection() {
   State& s = st();
   if (s.depth > 0) --s.depth;
-  // The session itself stays for the next operation (pooled); a broken one is dropped.
-  if (s.depth == 0 && s.lost) {
-    dropStatements();
-    QSqlDatabase d = db();
-    if (d.isOpen()) d.close();
+  if (s.depth == 0) {
+    // Results handed out live until the outermost close; the session itself stays for the
+    // next operation (pooled), and a broken one is let go.
+    s.retired.clear();
+    if (s.lost && s.transLevel == 0) {
+      dropSession();
+      s.retired.clear();
+    }
   }
 }
 
@@ -208,13 +277,13 @@ bool IsOpen() { return st().depth > 0; }
 int OpenDepth() { return st().depth; }
 
 QSqlQuery& Run(const QString& sql, const Params& params) {
+  ensureLive();
   QSqlQuery& q = prepared(sql);
   bindAll(q, params);
   if (!q.exec()) {
     const DbError err = statementError(q.lastError(), db());
-    q.finish();
-    if (err.connectionLost) dropStatements();
-    throw err;
+    if (!err.connectionLost) q.finish();
+    fail(err);
   }
   return q;
 }
@@ -229,19 +298,22 @@ long ExecuteSQL(const QString& sql, const Params& params) {
 }
 
 Recordset OpenRecordset(const QString& sql, const Params& params) {
+  ensureLive();
   QSqlQuery q(db());
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw statementError(q.lastError(), db());
+  if (!q.prepare(sql)) fail(statementError(q.lastError(), db()));
   bindAll(q, params);
-  if (!q.exec()) throw statementError(q.lastError(), db());
+  if (!q.exec()) fail(statementError(q.lastError(), db()));
   return Recordset(std::move(q));
 }
 
 void BeginTrans() {
   State& s = st();
+  ensureLive();
   if (s.transLevel == 0) {
     execPlain(Dialect::beginSql(db()));
     s.transIncomplete = false;
+    s.rerun = false;
   } else {
     execPlain(QStringLiteral("SAVEPOINT orv_trans_%1").arg(s.transLevel));
   }
@@ -251,6 +323,10 @@ void BeginTrans() {
 bool CommitTrans() {
   State& s = st();
   if (s.transLevel <= 0) return false;
+  if (s.transAborted) {
+    RollbackTrans();
+    return false;
+  }
   if (s.transLevel > 1) {
     execPlain(QStringLiteral("RELEASE SAVEPOINT orv_trans_%1").arg(s.transLevel - 1));
     --s.transLevel;
@@ -270,6 +346,11 @@ bool CommitTrans() {
 void RollbackTrans() {
   State& s = st();
   if (s.transLevel <= 0) return;
+  if (s.transAborted) {
+    // Rolled back already: the levels above only unwind.
+    if (--s.transLevel == 0) s.transAborted = false;
+    return;
+  }
   if (s.transLevel > 1) {
     const QString sp = QStringLiteral("orv_trans_%1").arg(s.transLevel - 1);
     execPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
@@ -279,22 +360,50 @@ void RollbackTrans() {
   }
   s.transLevel = 0;
   s.transIncomplete = false;
+  if (s.lost) return;  // a session that is gone has no transaction left to undo
   QSqlQuery q(db());
   if (!q.exec(QStringLiteral("ROLLBACK"))) {
-    // A session that is gone has no transaction left to undo.
-    st().lost = true;
+    // A session that is gone has no transaction left to undo; it is let go.
+    q = QSqlQuery();
+    s.lost = true;
+    dropSession();
   }
 }
 
 int TransLevel() { return st().transLevel; }
 
+void AbortTransaction(bool rerun) {
+  State& s = st();
+  if (s.transLevel <= 0) return;
+  if (!s.transAborted) {
+    const int levels = s.transLevel;
+    s.transLevel = 1;
+    s.transAborted = false;
+    RollbackTrans();  // the whole transaction, whatever the depth of the failed step
+    s.transLevel = levels;
+    s.transAborted = true;
+  }
+  if (rerun) s.rerun = true;
+}
+
+bool TransactionAborted() { return st().transAborted; }
+bool RerunRequested() { return st().rerun; }
+void ClearRerun() { st().rerun = false; }
+
 void MarkTransactionIncomplete() {
   if (st().transLevel > 0) st().transIncomplete = true;
 }
 
-void Savepoint(const QString& name) { execPlain(QStringLiteral("SAVEPOINT ") + name); }
-void ReleaseSavepoint(const QString& name) { execPlain(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+void Savepoint(const QString& name) {
+  ensureLive();
+  execPlain(QStringLiteral("SAVEPOINT ") + name);
+}
+void ReleaseSavepoint(const QString& name) {
+  ensureLive();
+  execPlain(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
 void RollbackToSavepoint(const QString& name) {
+  ensureLive();
   execPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
   execPlain(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
@@ -347,6 +456,7 @@ Guard::~Guard() {
     while (st().transLevel > trans_) RollbackTrans();
   } catch (...) {
     st().transLevel = trans_;
+    st().transAborted = false;
     st().lost = true;
   }
   while (st().depth > depth_) CloseConnection();
@@ -355,6 +465,7 @@ Guard::~Guard() {
 void Reset() {
   State& s = st();
   s.statements.clear();
+  s.retired.clear();
   if (QSqlDatabase::contains(kName)) {
     {
       QSqlDatabase d = QSqlDatabase::database(kName, false);
@@ -368,6 +479,8 @@ void Reset() {
   s.depth = 0;
   s.transLevel = 0;
   s.transIncomplete = false;
+  s.transAborted = false;
+  s.rerun = false;
   s.lost = false;
   ConnectString.clear();
 }

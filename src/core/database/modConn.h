@@ -5,10 +5,12 @@
 // operations, as a pooled provider keeps it, and is reopened when it was lost.
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
+#include "core/database/DbError.h"
 #include "core/database/Dialect.h"
 #include "core/database/Recordset.h"
 
@@ -34,6 +36,8 @@ bool IsSetUp();
 Dialect::Engine Engine();
 // The shared connection's session, for models that read through it. Valid while open.
 QSqlDatabase Database();
+// The error of a failed statement on a session, classified by the engine's code.
+DbError ErrorOf(const QSqlError& e, const QSqlDatabase& d);
 // A second, independent session to the same database (another workstation, in tests).
 QSqlDatabase OpenSeparate(const QString& connectionName);
 
@@ -54,6 +58,14 @@ void RollbackTrans();
 int TransLevel();
 // A step inside the open transaction failed and was passed over.
 void MarkTransactionIncomplete();
+// Rolls back the whole open transaction at once, whatever its depth, so that no lock is held
+// while the user is asked what to do; its levels stay open and run nothing more until they are
+// closed (commit answers false). With rerun the procedure is to run again from its start.
+void AbortTransaction(bool rerun = false);
+bool TransactionAborted();
+// A step of the last transaction asked for the whole procedure to run again.
+bool RerunRequested();
+void ClearRerun();
 
 // Savepoints around one step, so that a failed step can be undone and run again.
 void Savepoint(const QString& name);
@@ -63,7 +75,8 @@ void RollbackToSavepoint(const QString& name);
 // A forward-only recordset of a statement on the open connection; throws DbError.
 Recordset OpenRecordset(const QString& sql, const Params& params = {});
 // A prepared statement on the open connection, executed; throws DbError. The query is
-// kept for reuse with the same text, so read it before the next call of the same text.
+// kept for reuse with the same text, so read it before the next call of the same text; it
+// stays valid (though perhaps spent) until the outermost close.
 QSqlQuery& Run(const QString& sql, const Params& params = {});
 
 // Writes one row of a table: insert (answers the server-assigned key when identityColumn

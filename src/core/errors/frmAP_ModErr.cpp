@@ -24,6 +24,7 @@ frmAP_ModErr::frmAP_ModErr(QWidget* parent)
   setModal(true);
 
   auto* heading = new QLabel(QStringLiteral("程式發生可處理的不明例外狀況"), this);
+  heading->setObjectName("lblHeading");
   QFont bold = heading->font();
   bold.setBold(true);
   bold.setPointSize(12);
@@ -31,6 +32,7 @@ frmAP_ModErr::frmAP_ModErr(QWidget* parent)
   heading->setGeometry(Twips::rect(240, 240, 3900, 360));
 
   auto* line = new QFrame(this);
+  line->setObjectName("linHeading");
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(px(240), px(600) - 1, px(5520 - 240), 2);
@@ -92,7 +94,21 @@ frmAP_ModErr::frmAP_ModErr(QWidget* parent)
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - QWidget::rect().center());
 }
 
-void frmAP_ModErr::setReportText(const QString& text) { txtErr->setPlainText(text); }
+void frmAP_ModErr::setReportText(const QString& text) {
+  txtErr->setPlainText(text);
+  // A fault the engine's code names is told in plain words above the answers.
+  if (!text.startsWith(modSystem::kFaultLine)) return;
+  const QString message = text.mid(modSystem::kFaultLine.size()).section(QStringLiteral("\r\n"), 0, 0);
+  auto* heading = findChild<QLabel*>("lblHeading");
+  if (auto* line = findChild<QFrame*>("linHeading")) line->hide();
+  QFont f = heading->font();
+  f.setPointSize(10);
+  heading->setFont(f);
+  heading->setWordWrap(true);
+  heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  heading->setGeometry(Twips::rect(240, 160, 3900, 1000));
+  heading->setText(message);
+}
 QString frmAP_ModErr::reportText() const { return txtErr->toPlainText(); }
 
 void frmAP_ModErr::setDefaultAnswer(int answer) {

@@ -43,9 +43,9 @@ qint64 lockKey(qint16 orderType, const QString& partnerID) {
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DbError(DbError::E_STATEMENT, q.lastError().text(), Dialect::providerName(Dialect::engineOf(db)));
+  if (!q.prepare(sql)) throw modConn::ErrorOf(q.lastError(), db);
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
-  if (!q.exec()) throw DbError(DbError::E_STATEMENT, q.lastError().text(), Dialect::providerName(Dialect::engineOf(db)));
+  if (!q.exec()) throw modConn::ErrorOf(q.lastError(), db);
   return q;
 }
 

@@ -562,12 +562,32 @@ void DocumentForm::tlbMain_ButtonClick(const QString& key) {
   });
 }
 
+bool DocumentForm::newDocumentDate(QString* date) {
+  // Read before the window changes: a server that cannot be reached leaves it as it was.
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return false;
+  *date = modMain::GetDefaultOrderDate(setup_.orderType);
+  modConn::CloseConnection();
+  return true;
+}
+
 bool DocumentForm::subFormAddNew() {
+  QString date;
+  if (!newDocumentDate(&date)) return false;
   IsEditing_ = true;
   IsAddNew_ = true;
   PreviousOrderID_ = CurrentOrderID_;
   QString code;
-  if (!choosePartner(code)) {
+  bool chosen = false;
+  try {
+    chosen = choosePartner(code);
+  } catch (...) {
+    // The picker could not read: nothing on the window has changed yet.
+    IsEditing_ = false;
+    IsAddNew_ = false;
+    throw;
+  }
+  if (!chosen) {
     Modal::msgBox(QStringLiteral("使用者已取消"), Modal::Icon::Warning, QStringLiteral("取消新增"));
     subFormCancel();
     return false;
@@ -579,7 +599,7 @@ bool DocumentForm::subFormAddNew() {
   subFormUserModeModify(true);
   FlexRefreshBackColor();
   sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(modMain::GetDefaultOrderDate(setup_.orderType));
+  txtOrderDate->setText(date);
   lockPartner();
   modUI::SetFocusGrid(flxMain, true);
   return true;
@@ -652,79 +672,118 @@ bool DocumentForm::FormSaveCheck() {
 bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 
 bool DocumentForm::FormSave() {
-  modConn::Guard guard;  // leaving on any path rolls back and closes
   CurrentPartnerID_ = txtPartnerID->text();
   const QDate date = modUI::ReadDate(txtOrderDate->text().trimmed());
   const QString note = txtNote->text();
   const bool adding = IsAddNew_;
-  QString number = adding ? QString() : CurrentOrderID_;
-  if (!modConn::OpenConnection()) return false;
-  StepRunner run(context("FormSave"));
-  const int level = modConn::TransLevel();
-  if (!run([] { modConn::BeginTrans(); }) || modConn::TransLevel() == level) return false;
-
-  if (!adding && !run([&] {
-        modConn::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(setup_.detailTable), {number});
-      }))
-    return false;
-
-  if (adding) {
+  const qint64 version = LoadedVersion_;
+  QString number;
+  bool changedElsewhere = false;
+  // One transaction, run again from its start when the user retries after a failure: the
+  // number is drawn again and nothing of the failed run is left.
+  const bool saved = RunTransaction([this] { return context("FormSave"); }, [&](StepRunner& run) {
+    number = adding ? QString() : CurrentOrderID_;
+    changedElsewhere = false;
+    if (adding) {
+      if (!run([&] {
+            // Drawn inside the transaction: the preview shown while adding is not reserved.
+            number = modDB_ZORIV::GetNewOrderID(setup_.orderType, CurrentPartnerID_);
+            modConn::Fields f{{QStringLiteral("OrderID"), number},
+                              {QStringLiteral("Active"), 1},
+                              {setup_.partnerColumn, CurrentPartnerID_},
+                              {QStringLiteral("IdUserAddNew"), modSystem::LoginIdUser}};
+            f += newHeaderColumns();
+            f << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
+            modConn::InsertRow(setup_.headTable, f);
+          }))
+        return false;
+    } else {
+      // The header row first, before any line: it is the document's lock on both engines, and
+      // it changes only while the document is in force and still as this window loaded it.
+      long changed = 0;
+      if (!run([&] {
+            const QDateTime now = modDB::GetServerTime();
+            QStringList sets{QStringLiteral("RowVersion = RowVersion + 1"), QStringLiteral("IdUserModifyLast = ?"),
+                             QStringLiteral("TimeModifyLast = ?"), QStringLiteral("OrderDate = ?"),
+                             QStringLiteral("Note = ?")};
+            modConn::Params values{modSystem::LoginIdUser, now, date, note};
+            for (const modConn::Field& f : modifiedHeaderColumns()) {
+              sets << f.name + QStringLiteral(" = ?");
+              values << f.value;
+            }
+            values << number << version;
+            changed = modConn::ExecuteSQL(
+                QStringLiteral("UPDATE %1 SET %2 WHERE OrderID = ? AND Active = 1 AND RowVersion = ?")
+                    .arg(setup_.headTable, sets.join(QStringLiteral(", "))),
+                values);
+            if (changed == 1)
+              modConn::ExecuteSQL(QStringLiteral("UPDATE %1 SET IdUserModifyFirst = ?, TimeModifyFirst = ? "
+                                                 "WHERE OrderID = ? AND TimeModifyFirst IS NULL")
+                                      .arg(setup_.headTable),
+                                  {modSystem::LoginIdUser, now, number});
+          }))
+        return false;
+      if (changed != 1) {
+        changedElsewhere = true;
+        return false;
+      }
+      if (!run([&] {
+            modConn::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(setup_.detailTable), {number});
+          }))
+        return false;
+    }
     if (!run([&] {
-          // Drawn inside the transaction: the preview shown while adding is not reserved.
-          number = modDB_ZORIV::GetNewOrderID(setup_.orderType, CurrentPartnerID_);
-          modConn::Fields f{{QStringLiteral("OrderID"), number},
-                            {QStringLiteral("Active"), 1},
-                            {setup_.partnerColumn, CurrentPartnerID_},
-                            {QStringLiteral("IdUserAddNew"), modSystem::LoginIdUser}};
-          f += newHeaderColumns();
-          f << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
-          modConn::InsertRow(setup_.headTable, f);
+          for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
         }))
       return false;
-  } else {
-    if (!run([&] {
-          bool first = false;
-          {
-            Recordset rs = modConn::OpenRecordset(
-                QStringLiteral("SELECT TimeModifyFirst FROM %1 WHERE OrderID = ?").arg(setup_.headTable), {number});
-            first = !rs.atEnd() && rs.isNull(0);
-            rs.close();
-          }
-          const QDateTime now = modDB::GetServerTime();
-          modConn::Fields f;
-          if (first)
-            f << modConn::Field{QStringLiteral("IdUserModifyFirst"), modSystem::LoginIdUser}
-              << modConn::Field{QStringLiteral("TimeModifyFirst"), now};
-          f << modConn::Field{QStringLiteral("IdUserModifyLast"), modSystem::LoginIdUser}
-            << modConn::Field{QStringLiteral("TimeModifyLast"), now}
-            << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
-          f += modifiedHeaderColumns();
-          modConn::UpdateRow(setup_.headTable, f, {{QStringLiteral("OrderID"), number}});
-        }))
-      return false;
-  }
-
-  if (!run([&] {
-        for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
-      }))
-    return false;
-  if (!FormSaveSteps(run, number)) return false;
-
-  // A step passed over makes the commit roll everything back: nothing partial is stored.
-  bool committed = false;
-  try {
-    committed = modConn::CommitTrans();
-  } catch (const std::exception& e) {
-    const DbError err = modSystem::ToReportedError(e);
-    modSystem::ErrText = context("FormSave");
-    modSystem::ShowErrorReport(&err, modSystem::ErrText);
-    return false;
-  }
-  if (!committed) return false;
-  modConn::CloseConnection();
+    return FormSaveSteps(run, number);
+  });
+  // Told after the transaction has been rolled back: the edits stay on the screen.
+  if (changedElsewhere) tellChangedElsewhere(number, true);
+  if (!saved) return false;
   CurrentOrderID_ = number;
   return true;
 }
+
+void DocumentForm::tellChangedElsewhere(const QString& number, bool saving) {
+  Modal::msgBox(QStringLiteral("單據已在其它工作站修改或作廢\r\n\r\n「單據編號： ") + number +
+                    QStringLiteral(" 」已不是本視窗載入時的內容，") +
+                    (saving ? QStringLiteral("本單據未儲存\r\n請取消修改後重新載入此單據")
+                            : QStringLiteral("本單據未作廢\r\n請確認重新載入的單據內容")),
+                Modal::Icon::Warning, saving ? QStringLiteral("儲存") : QStringLiteral("刪除程序"));
+}
+
+DocumentForm::Nullified DocumentForm::NullifyDocument(const QString& number, QString* refusal) {
+  const qint64 version = LoadedVersion_;
+  bool changedElsewhere = false;
+  QString refused;
+  const bool done = RunTransaction([this] { return context("subFormDelete"); }, [&](StepRunner& run) {
+    changedElsewhere = false;
+    refused.clear();
+    long changed = 0;
+    // Only a document in force, as this window loaded it; its header row is taken first.
+    if (!run([&] {
+          changed = modConn::ExecuteSQL(
+              QStringLiteral("UPDATE %1 SET Active = 0, IdUserNullify = ?, TimeNullify = GETDATE(), "
+                             "RowVersion = RowVersion + 1 WHERE OrderID = ? AND Active = 1 AND RowVersion = ?")
+                  .arg(setup_.headTable),
+              {modSystem::LoginIdUser, number, version});
+        }))
+      return false;
+    if (changed != 1) {
+      changedElsewhere = true;
+      return false;
+    }
+    return nullifySteps(run, number, &refused) && refused.isEmpty();
+  });
+  if (refusal) *refusal = refused;
+  if (changedElsewhere) tellChangedElsewhere(number, false);
+  if (done) return Nullified::Done;
+  if (changedElsewhere) return Nullified::ChangedElsewhere;
+  return refused.isEmpty() ? Nullified::Failed : Nullified::Refused;
+}
+
+bool DocumentForm::nullifySteps(StepRunner&, const QString&, QString*) { return true; }
 
 void DocumentForm::subFormDelete() {
   StepRunner run(context("subFormDelete"));
@@ -741,14 +800,16 @@ void DocumentForm::subFormDelete() {
       Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
       return;
     }
-    const long changed = modDB::ExecuteNoQuery(
-        QStringLiteral("UPDATE %1 SET Active = 0, IdUserNullify = ?, TimeNullify = GETDATE() WHERE OrderID = ?")
-            .arg(setup_.headTable),
-        {modSystem::LoginIdUser, number});
+    QString refusal;
+    const Nullified outcome = NullifyDocument(number, &refusal);
+    // Told after the transaction has been rolled back.
+    if (outcome == Nullified::Refused) Modal::msgBox(refusal, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+    // A failure was reported by itself and leaves the window as it was; otherwise the
+    // document shows its true state.
+    if (outcome == Nullified::Failed) return;
     subFormListRefresh();
     showDocument(number);
-    // A statement that failed was reported by itself; the document shows its true state.
-    if (changed > 0)
+    if (outcome == Nullified::Done)
       Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
                     QStringLiteral("刪除程序"));
     subFormCaption();
@@ -819,6 +880,7 @@ void DocumentForm::showHeader(const Recordset& rs) {
   CurrentOrderID_ = modDB::FieldToString(rs.value(QStringLiteral("OrderID")));
   CurrentPartnerID_ = modDB::FieldToString(rs.value(setup_.partnerColumn));
   IsNullified_ = !modDB::FieldToBoolean(rs.value(QStringLiteral("Active")));
+  LoadedVersion_ = rs.value(QStringLiteral("RowVersion")).toLongLong();
   sspOrderID->setText(CurrentOrderID_);
   setPartnerText(CurrentPartnerID_);
   sspOperatorName->setText(modDB_ZORIV::GetUserNameByID(modDB::FieldToString(rs.value(QStringLiteral("IdUserAddNew")))));

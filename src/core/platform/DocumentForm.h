@@ -92,6 +92,9 @@ public:
   bool IsAddNew() const { return IsAddNew_; }
   bool CellEditorOpen() const { return CellEditorOpen_; }
   bool IsNullified() const { return IsNullified_; }
+  // The version of the shown document as it was loaded; a save or nullify takes effect only
+  // while the stored document is still at it.
+  qint64 LoadedVersion() const { return LoadedVersion_; }
   QString CurrentOrderID() const { return CurrentOrderID_; }
   QString PreviousOrderID() const { return PreviousOrderID_; }
   QString CurrentPartnerID() const { return CurrentPartnerID_; }
@@ -189,6 +192,19 @@ protected:
   virtual bool FormSaveCheckLines() { return true; }
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
+  // Nullifies the shown document in one transaction: only while it is in force and at the
+  // version loaded (else the user is told it changed elsewhere), with the kind's own steps.
+  // A refusal of the steps comes back in *refusal for the caller to tell.
+  enum class Nullified { Done, Refused, ChangedElsewhere, Failed };
+  Nullified NullifyDocument(const QString& number, QString* refusal);
+  // Further steps inside the nullify's transaction, after the header row; a refusal to tell
+  // the user (which rolls everything back) goes in *refusal.
+  virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);
+  // Tells that the document changed or was nullified at another workstation.
+  void tellChangedElsewhere(const QString& number, bool saving);
+  // The date a new document starts with, read before the window changes; false (the window
+  // as it was) when the connection did not open.
+  bool newDocumentDate(QString* date);
   // Locks what a saved document may not change when it is modified.
   virtual void lockPartner();
   // The caption's text after the nullified mark in browse mode.
@@ -243,6 +259,7 @@ protected:
   bool IsNullified_ = false;
   QString CurrentOrderID_;
   QString PreviousOrderID_;
+  qint64 LoadedVersion_ = 0;
   int DocumentCount_ = 0;
   int EditRow_ = 0, EditCol_ = 0;
   bool WrapArmed_ = false;

@@ -169,29 +169,20 @@ int CountAdministrators() {
 namespace {
 
 // Runs the writes of one transaction, then the administrator count, and commits only when
-// every step ran and someone keeps the permission window.
+// every step ran and someone keeps the permission window. A failure rolls back before its
+// report; retry runs the whole transaction again.
 Outcome inTransaction(const QString& contextText, const std::function<bool(StepRunner&)>& writes) {
-  modConn::Guard guard;  // rolls back and closes on every early way out
-  if (!modConn::OpenConnection()) return Outcome::Failed;
-  StepRunner run(contextText);
-  if (!run([] { modConn::BeginTrans(); }) || run.skipped()) return Outcome::Failed;
-  if (!writes(run) || run.skipped()) return Outcome::Failed;
-  int admins = 0;
-  if (!run([&] { admins = CountAdministrators(); }) || run.skipped()) return Outcome::Failed;
-  if (admins < 1) return Outcome::LastAdministrator;
-  // The commit stands on no savepoint of its own: it ends the transaction they live in.
-  bool committed = false;
-  try {
-    committed = modConn::CommitTrans();
-  } catch (const std::exception& e) {
-    const DbError err = modSystem::ToReportedError(e);
-    modSystem::ErrText = contextText;
-    modSystem::ShowErrorReport(&err, modSystem::ErrText);
-    return Outcome::Failed;
-  }
-  if (!committed) return Outcome::Failed;
-  modConn::CloseConnection();
-  return Outcome::Done;
+  bool lastAdministrator = false;
+  const bool committed = RunTransaction([contextText] { return contextText; }, [&](StepRunner& run) {
+    lastAdministrator = false;
+    if (!writes(run) || run.skipped()) return false;
+    int admins = 0;
+    if (!run([&] { admins = CountAdministrators(); }) || run.skipped()) return false;
+    lastAdministrator = admins < 1;
+    return !lastAdministrator;
+  });
+  if (committed) return Outcome::Done;
+  return lastAdministrator ? Outcome::LastAdministrator : Outcome::Failed;
 }
 
 }  // namespace

@@ -70,4 +70,15 @@ QString GetIdUserLastLogin() { return get(QStringLiteral("User"), QStringLiteral
 bool SaveIdUserLastLogin(const QString& idUser) {
   return save(QStringLiteral("User"), QStringLiteral("IdUserLastLogin"), idUser);
 }
+
+namespace {
+int milliseconds(const QString& valueName, double fallbackSeconds, double lowest, double highest) {
+  bool ok = false;
+  const double s = get(QStringLiteral("System"), valueName).trimmed().toDouble(&ok);
+  return int((ok && s >= lowest && s <= highest ? s : fallbackSeconds) * 1000.0 + 0.5);
+}
+}  // namespace
+
+int GetLockTimeoutMs() { return milliseconds(QStringLiteral("LockTimeout"), 5, 0.05, 600); }
+int GetStatementTimeoutMs() { return milliseconds(QStringLiteral("StatementTimeout"), 300, 1, 86400); }
 }  // namespace modSystem_ZORIV

@@ -16,4 +16,9 @@ QString GetServerIP();
 bool SaveServerIP(const QString& serverIP);
 QString GetIdUserLastLogin();
 bool SaveIdUserLastLogin(const QString& idUser);
+// How long a statement of this workstation waits for a lock another workstation holds, and
+// the bound of any one statement, in milliseconds: "System" values LockTimeout and
+// StatementTimeout in seconds (decimals allowed), 5 and 300 when absent or unusable.
+int GetLockTimeoutMs();
+int GetStatementTimeoutMs();
 }  // namespace modSystem_ZORIV

@@ -234,47 +234,32 @@ bool frmST_SettingSystem::SaveSettings() {
   }
 
   // One transaction: exactly one unit is the default afterwards, and a failure anywhere
-  // leaves every setting as it was.
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return false;
-  StepRunner run(PaddedContext(QStringLiteral("SaveSettings")));
-  long chosen = 0, settingsRows = 1;
-  bool committed = false;
-  if (!run([] { modConn::BeginTrans(); }) || run.skipped()) return false;
-  if (!run([&] {
-        chosen = modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 "
-                                                    "WHERE MeasurementUnitID = ? AND SystemWeightUnit = 1"),
-                                     {unit});
-      }))
-    return false;
-  if (!run([&] {
-        modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0 WHERE MeasurementUnitID <> ?"),
-                            {unit});
-      }))
-    return false;
-  if (unit == modSystem_ZORIV::CattyUnitID &&
-      !run([&] {
-        modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET UnitSeparateString = ? WHERE MeasurementUnitID = ?"),
-                            {cmbSeparateString->currentText(), int(modSystem_ZORIV::CattyUnitID)});
-      }))
-    return false;
-  if (!lengths.isEmpty() &&
-      !run([&] { settingsRows = modConn::UpdateRow(QStringLiteral("SS_SystemSetting"), lengths, {{QStringLiteral("ID"), 1}}); }))
-    return false;
-  // A unit that is gone, or a settings row that is missing, wrote nothing: not saved.
-  if (run.skipped() || chosen != 1 || settingsRows != 1) return false;
-  // The commit stands on no savepoint of its own: it ends the transaction they live in.
-  try {
-    committed = modConn::CommitTrans();
-  } catch (const std::exception& e) {
-    const DbError err = modSystem::ToReportedError(e);
-    modSystem::ErrText = PaddedContext(QStringLiteral("SaveSettings"));
-    modSystem::ShowErrorReport(&err, modSystem::ErrText);
-    return false;
-  }
-  if (!committed) return false;
-  modConn::CloseConnection();
-  return true;
+  // leaves every setting as it was (rolled back before its report; retry runs it all again).
+  return RunTransaction([] { return PaddedContext(QStringLiteral("SaveSettings")); }, [&](StepRunner& run) {
+    long chosen = 0, settingsRows = 1;
+    if (!run([&] {
+          chosen = modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 "
+                                                      "WHERE MeasurementUnitID = ? AND SystemWeightUnit = 1"),
+                                       {unit});
+        }))
+      return false;
+    if (!run([&] {
+          modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0 WHERE MeasurementUnitID <> ?"),
+                              {unit});
+        }))
+      return false;
+    if (unit == modSystem_ZORIV::CattyUnitID &&
+        !run([&] {
+          modConn::ExecuteSQL(QStringLiteral("UPDATE BC_MeasurementUnit SET UnitSeparateString = ? WHERE MeasurementUnitID = ?"),
+                              {cmbSeparateString->currentText(), int(modSystem_ZORIV::CattyUnitID)});
+        }))
+      return false;
+    if (!lengths.isEmpty() &&
+        !run([&] { settingsRows = modConn::UpdateRow(QStringLiteral("SS_SystemSetting"), lengths, {{QStringLiteral("ID"), 1}}); }))
+      return false;
+    // A unit that is gone, or a settings row that is missing, wrote nothing: not saved.
+    return !run.skipped() && chosen == 1 && settingsRows == 1;
+  });
 }
 
 void frmST_SettingSystem::keyPressEvent(QKeyEvent* e) {

@@ -66,4 +66,9 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QString& orderID)
   return lines;
 }
 
+QString TakingDeliverySql() {
+  return QStringLiteral(
+      "SELECT OrderID FROM OR_HeadOutOrder WHERE Active = 1 AND CustomerOrderID = ? ORDER BY OrderID LIMIT 1");
+}
+
 }  // namespace CustomerOrder

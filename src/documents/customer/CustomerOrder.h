@@ -21,6 +21,8 @@ QString LinesSql();
 using DocumentLines::ProductPickerSql;
 // The barcode list of one order ("?" its number).
 QString BarcodeSql();
+// The delivery in force that took an order, "?" the order (no row when none did).
+QString TakingDeliverySql();
 
 // One grid row as the save reads it.
 struct GridRow {

@@ -122,11 +122,12 @@ QString MarkOrderSql() {
       "WHERE OrderID = ? AND Active = 1 AND CustomerID = ? "
       "AND (COALESCE(IsCompleteOutOrder, 0) = 0 OR OutOrderID = ?) "
       "AND NOT EXISTS (SELECT 1 FROM OR_HeadOutOrder AS O WHERE O.Active = 1 AND O.OrderID <> ? "
-      "AND O.CustomerOrderID = ?)");
+      "AND O.CustomerOrderID = ?) "
+      "AND EXISTS (SELECT 1 FROM OR_HeadOutOrder AS D WHERE D.OrderID = ? AND D.Active = 1)");
 }
 
 modConn::Params MarkOrderParams(const QString& deliveryID, const QString& orderID, const QString& customerID) {
-  return {deliveryID, orderID, customerID, deliveryID, deliveryID, orderID};
+  return {deliveryID, orderID, customerID, deliveryID, deliveryID, orderID, deliveryID};
 }
 
 QString NullifySql() {

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 #include "core/database/modDB.h"
+#include "core/errors/ErrorReport.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
 #include "core/lookups/DomainLookups.h"
@@ -97,6 +99,21 @@ void frmOR_CustomerOrder::subFormClear() {
 void frmOR_CustomerOrder::showHeader(const Recordset& rs) {
   DocumentForm::showHeader(rs);
   sspOutOrderID->setText(modDB::FieldToString(rs.value(QStringLiteral("OutOrderID"))));
+}
+
+bool frmOR_CustomerOrder::nullifySteps(StepRunner& run, const QString& number, QString* refusal) {
+  // Read after the order's own row is held: a delivery saved meanwhile has committed by now.
+  QString delivery;
+  if (!run([&] {
+        QSqlQuery& q = modConn::Run(CustomerOrder::TakingDeliverySql(), {number});
+        if (q.next()) delivery = modDB::FieldToString(q.value(0));
+        q.finish();
+      }))
+    return false;
+  if (!delivery.isEmpty())
+    *refusal = QStringLiteral("客戶訂購單無法作廢\r\n\r\n此訂購單已由「送貨單編號： ") + delivery +
+               QStringLiteral(" 」出貨\r\n請先作廢該送貨單");
+  return delivery.isEmpty();
 }
 
 modConn::Fields frmOR_CustomerOrder::newHeaderColumns() { return {{QStringLiteral("IsCompleteOutOrder"), 0}}; }

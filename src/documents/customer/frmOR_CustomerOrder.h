@@ -36,6 +36,7 @@ protected:
   modConn::Fields newHeaderColumns() override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckLines() override;
+  bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
 
 private:
   void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);

@@ -100,6 +100,8 @@ void frmOR_CustomerQuote::FlexInitialize(int Mode) {
 // ---- Starting a quotation ----
 
 bool frmOR_CustomerQuote::subFormAddNew() {
+  QString date;
+  if (!newDocumentDate(&date)) return false;
   // Add mode first, the customer afterwards: a closed picker leaves the quotation open.
   PreviousOrderID_ = CurrentOrderID_;
   IsEditing_ = true;
@@ -111,7 +113,7 @@ bool frmOR_CustomerQuote::subFormAddNew() {
   subFormUserModeModify(true);
   FlexRefreshBackColor();
   sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(modMain::GetDefaultOrderDate(CustomerQuote::OrderType));
+  txtOrderDate->setText(date);
   cmdSelectCustomer_Click();
   if (!customerFixed_ && txtCustomerID->isEnabled() && txtCustomerID->isVisible())
     modUI::SetFocusTextBox(txtCustomerID, true);

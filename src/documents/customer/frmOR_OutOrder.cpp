@@ -165,6 +165,8 @@ QString frmOR_OutOrder::captionExtra() const {
 }
 
 bool frmOR_OutOrder::subFormAddNew() {
+  QString date;
+  if (!newDocumentDate(&date)) return false;
   PreviousOrderID_ = CurrentOrderID_;
   IsEditing_ = true;
   IsAddNew_ = true;
@@ -177,7 +179,7 @@ bool frmOR_OutOrder::subFormAddNew() {
   subFormUserModeModify(true);
   FlexRefreshBackColor();
   sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(modMain::GetDefaultOrderDate(OutOrder::OrderType));
+  txtOrderDate->setText(date);
   modUI::SetFocusTextBox(txtCustomerID);
   // No customer chosen leaves the window in add mode with an empty customer box.
   cmdSelectCustomer_Click();
@@ -344,24 +346,21 @@ void frmOR_OutOrder::subFormNullify() {
       Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
       return;
     }
-    bool done = false;
-    {
-      // The delivery and its order's mark change together or not at all.
-      modConn::Guard guard;
-      if (!modConn::OpenConnection()) return;
-      modConn::BeginTrans();
-      if (modDB::ExecuteNoQuery(OutOrder::NullifySql(), {modSystem::LoginIdUser, number}) < 0) return;
-      if (modDB::ExecuteNoQuery(OutOrder::ReopenOrdersSql(), {number}) < 0) return;
-      done = modConn::CommitTrans();
-      modConn::CloseConnection();
-    }
-    if (!done) return;
+    // The delivery and its order's mark change together or not at all.
+    const Nullified outcome = NullifyDocument(number, nullptr);
+    // A failure was reported by itself and leaves the window as it was.
+    if (outcome == Nullified::Failed) return;
     subFormListRefresh();
     showDocument(number);
-    Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
-                  QStringLiteral("刪除程序"));
+    if (outcome == Nullified::Done)
+      Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
+                    QStringLiteral("刪除程序"));
     subFormCaption();
   });
+}
+
+bool frmOR_OutOrder::nullifySteps(StepRunner& run, const QString& number, QString*) {
+  return run([&] { modConn::ExecuteSQL(OutOrder::ReopenOrdersSql(), {number}); });
 }
 
 // ---- Save ----

@@ -60,6 +60,7 @@ protected:
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckLines() override;
   bool FormSaveSteps(StepRunner& run, const QString& number) override;
+  bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   void lockPartner() override;
   QString captionExtra() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;

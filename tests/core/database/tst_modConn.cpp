@@ -1,7 +1,9 @@
 // The shared connection: nesting, transactions, savepoint retry, failures to connect.
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <ctime>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,6 +12,7 @@
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/shell/RunState.h"
+#include "support/PrintedMessages.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -92,35 +95,33 @@ private slots:
     QCOMPARE(countNotes(), 0);  // rolled back, and the connection works again
   }
 
-  // A failed step inside a save is undone to its savepoint, so retry can run it again and
-  // the save completes whole, on both engines (PostgreSQL aborts the transaction otherwise).
+  // A failed step inside a save rolls the whole transaction back before its report shows;
+  // retry runs the save again from its start in a new transaction, and it completes whole.
   void retryInsideTransaction_data() { TestDb::addEngineRows(); }
   void retryInsideTransaction() {
     USE_FRESH_DB();
     TestSeam seam;
     seam.reportAnswers << modSystem::ErrReturnRetry;
     int attempts = 0;
-    modConn::Guard guard;
-    QVERIFY(modConn::OpenConnection());
-    modConn::BeginTrans();
-    StepRunner run(PaddedContext("FormSave"));
-    QVERIFY(run([&] { insertNote("甲"); }));
-    QVERIFY(run([&] {
+    const bool saved = RunTransaction([] { return PaddedContext("FormSave"); }, [&](StepRunner& run) {
       ++attempts;
-      insertNote("乙");
-      if (attempts == 1) modConn::ExecuteSQL("INSERT INTO NoSuchTable VALUES (1)");
-    }));
-    QVERIFY(run([&] { insertNote("丙"); }));
-    QVERIFY(modConn::CommitTrans());
-    modConn::CloseConnection();
+      return run([&] { insertNote("甲"); }) && run([&] {
+        insertNote("乙");
+        if (attempts == 1) modConn::ExecuteSQL("INSERT INTO NoSuchTable VALUES (1)");
+      }) && run([&] { insertNote("丙"); });
+    });
+    QVERIFY(saved);
     QCOMPARE(attempts, 2);
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY(seam.reports.first().endsWith(QStringLiteral("例外程序　　　　：FormSave\r\n\r\n")));
     QCOMPARE(seam.reportDefaults.first(), modSystem::ErrReturnExit);  // not ignore inside a save
-    QCOMPARE(countNotes(), 3);  // 乙 once, not twice
+    QCOMPARE(modConn::TransLevel(), 0);
+    QCOMPARE(modConn::OpenDepth(), 0);
+    QCOMPARE(countNotes(), 3);  // each once
   }
 
-  // Passing over a failed step of a save must not commit a partial document.
+  // Passing over a failed step of a save commits nothing: the transaction was rolled back
+  // before the report, and its later steps run nothing.
   void ignoreInsideTransactionFailsCommit_data() { TestDb::addEngineRows(); }
   void ignoreInsideTransactionFailsCommit() {
     USE_FRESH_DB();
@@ -131,12 +132,16 @@ private slots:
     modConn::BeginTrans();
     StepRunner run(PaddedContext("FormSave"));
     QVERIFY(run([&] { insertNote("甲"); }));
-    QVERIFY(run([&] { modConn::ExecuteSQL("INSERT INTO NoSuchTable VALUES (1)"); }));
+    QVERIFY(!run([&] { modConn::ExecuteSQL("INSERT INTO NoSuchTable VALUES (1)"); }));
     QVERIFY(run.skipped());
-    QVERIFY(run([&] { insertNote("丙"); }));
+    QVERIFY(modConn::TransactionAborted());
+    bool ran = false;
+    QVERIFY(!run([&] { ran = true; }));
+    QVERIFY(!ran);
     QVERIFY(!modConn::CommitTrans());
     QCOMPARE(modConn::TransLevel(), 0);
     modConn::CloseConnection();
+    QCOMPARE(seam.reports.size(), 1);
     QCOMPARE(countNotes(), 0);
   }
 
@@ -285,8 +290,8 @@ private slots:
     QVERIFY(!modConn::IsOpen());
   }
 
-  // The session stays open between operations; when the server drops it, the next
-  // operation reconnects instead of failing for good.
+  // The session stays open between operations; when the server ends it while idle, the next
+  // operation opens a new one before its statement runs: nothing fails, nothing is printed.
   void reconnectsAfterLostSession() {
     if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
     QString err;
@@ -297,23 +302,116 @@ private slots:
       QSqlDatabase other = modConn::OpenSeparate("killer");
       QSqlQuery q(other);
       QVERIFY(q.exec(QString("SELECT pg_terminate_backend(%1)").arg(pid)));
+      // Gone once the server no longer lists it.
+      for (bool listed = true; listed;) {
+        QVERIFY(q.exec(QString("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)));
+        listed = q.next() && q.value(0).toInt() > 0;
+      }
+      q = QSqlQuery();
       other.close();
     }
     QSqlDatabase::removeDatabase("killer");
-    bool failedOnce = false;
-    try {
-      modDB::GetScalarLong("SELECT 1");
-    } catch (const DbError& e) {
-      failedOnce = true;
-      QVERIFY(e.connectionLost);
+    int seven = 0;
+    QStringList printed;
+    {
+      PrintedMessages catcher;
+      seven = modDB::GetScalarLong("SELECT 7");
+      printed = catcher.lines();
     }
-    QVERIFY(failedOnce);
-    QCOMPARE(modDB::GetScalarLong("SELECT 7"), 7);
+    QCOMPARE(seven, 7);
+    QVERIFY(modDB::GetScalarLong("SELECT pg_backend_pid()") != pid);
+    QVERIFY(seam.reports.isEmpty());
+    QVERIFY(seam.messages.isEmpty());
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join('\n')));
     QCOMPARE(modConn::OpenDepth(), 0);
+  }
+
+  // A result keeps its place while many other statements run after it.
+  void resultsKeepTheirPlace_data() { TestDb::addEngineRows(); }
+  void resultsKeepTheirPlace() {
+    USE_FRESH_DB();
+    modConn::Guard guard;
+    QVERIFY(modConn::OpenConnection());
+    QSqlQuery& held = modConn::Run("SELECT 41 + ?", {1});
+    for (int i = 0; i < 600; ++i) modConn::Run(QStringLiteral("SELECT %1").arg(i)).finish();
+    QVERIFY(held.next());
+    QCOMPARE(held.value(0).toInt(), 42);
+    held.finish();
+    modConn::CloseConnection();
+  }
+
+  // Faults named by the engine's code read in the system's own words; the report's details
+  // keep the engine's text.
+  void faultsInPlainWords_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("prepare");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    for (const QString& engine : TestDb::engines()) {
+      const bool lite = engine == "sqlite";
+      QTest::newRow(qPrintable(engine + ": read-only"))
+          << engine << QStringList{lite ? "PRAGMA query_only = ON" : "SET default_transaction_read_only = on"}
+          << "UPDATE SS_SystemSetting SET RoundLengthQty = 2" << "資料庫為唯讀，無法寫入資料";
+      if (lite)
+        QTest::newRow("sqlite: disk full")
+            << engine << QStringList{"CREATE TABLE big (b BLOB)", "PRAGMA max_page_count = 1"}
+            << "INSERT INTO big VALUES (randomblob(200000))" << "資料庫所在的磁碟已滿，請清出磁碟空間後再試一次";
+      else
+        QTest::newRow("postgresql: statement past its bound")
+            << engine << QStringList{"SET statement_timeout = 100"} << "SELECT pg_sleep(30)"
+            << "資料庫伺服器未在時限內完成，請稍後再試一次";
+    }
+  }
+  void faultsInPlainWords() {
+    QFETCH(QStringList, prepare);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    USE_FRESH_DB();
+    TestSeam seam;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      QSqlQuery q(modConn::Database());
+      for (const QString& sql : prepare) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+      modConn::CloseConnection();
+    }
+    QCOMPARE(modDB::ExecuteNoQuery(statement), -1L);
+    QCOMPARE(seam.reports.size(), 1);
+    QVERIFY2(seam.reports.first().startsWith(modSystem::kFaultLine + message + "\r\n"), qPrintable(seam.reports.first()));
+    QVERIFY(seam.reports.first().contains(QStringLiteral("例外描述　　　　：")));
+  }
+
+  // A file that is no database of this program says so at the first statement.
+  void notADatabaseFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.db");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    RunState::reset();
+    modConn::Setup(path);
+    TestSeam seam;
+    QCOMPARE(modDB::ExecuteNoQuery("UPDATE SS_SystemSetting SET RoundLengthQty = 2"), -1L);
+    QVERIFY(!seam.reports.isEmpty());
+    QVERIFY2(seam.reports.last().startsWith(modSystem::kFaultLine + "資料庫檔案不是本系統的資料庫，或檔案已損毀\r\n"),
+             qPrintable(seam.reports.last()));
   }
 
   void serverClockIsLocalTime_data() { TestDb::addEngineRows(); }
   void serverClockIsLocalTime() {
+    // Away from UTC, so that a clock read in another zone cannot pass.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Taipei");
+    tzset();
+    struct Restore {
+      QByteArray zone;
+      ~Restore() {
+        if (zone.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", zone);
+        tzset();
+      }
+    } restore{zone};
     USE_FRESH_DB();
     const QDateTime server = modDB::GetServerTime();
     QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);

@@ -1,6 +1,7 @@
 // The error dialog and the report text.
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -19,6 +20,23 @@ private slots:
              QStringLiteral("例外編號　　　　：-2147217900\r\n例外描述　　　　：無效的資料表\r\n"
                             "例外來源　　　　：Orvella.SQLite.1\r\n") + ctx);
     QCOMPARE(modSystem::ComposeErrorReport(nullptr, ctx), ctx);  // no error: the context alone
+  }
+
+  // A fault the engine's code names is told in plain words at the top of the dialog; the
+  // details keep the engine's own text.
+  void faultInPlainWords() {
+    DbError e(-2147217900, QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("Orvella.PostgreSQL.1"));
+    e.fault = DbError::Fault::Lost;
+    const QString report = modSystem::ComposeErrorReport(&e, QStringLiteral("例外程序　　　　：FormSave\r\n\r\n"));
+    const QString message = QStringLiteral("無法連線至資料庫伺服器，請確認伺服器已開啟且網路連線正常後再試一次");
+    QVERIFY(report.startsWith(modSystem::kFaultLine + message + QStringLiteral("\r\n例外編號")));
+    QVERIFY(report.contains(QStringLiteral("server closed the connection unexpectedly")));
+    frmAP_ModErr dlg;
+    dlg.setReportText(report);
+    auto* heading = dlg.findChild<QLabel*>("lblHeading");
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), message);
+    QVERIFY(dlg.reportText().contains(QStringLiteral("server closed the connection unexpectedly")));
   }
 
   void answers_data() {

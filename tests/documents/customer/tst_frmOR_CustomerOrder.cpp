@@ -939,9 +939,9 @@ private slots:
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), 0);
   }
 
-  // A step that fails inside the save's transaction: leaving rolls everything back (a
-  // modified order keeps its old lines), retrying runs that step again, going on past it
-  // stores nothing either. Never a partial order, never "儲存成功" for what was not stored.
+  // A step that fails inside the save's transaction: the whole transaction is rolled back
+  // before the report (a modified order keeps its old lines), retrying runs the whole save
+  // again, going on past it stores nothing either. Never a partial order, never "儲存成功" for what was not stored.
   void failedStepInsideTheSave_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("adding");
@@ -975,8 +975,8 @@ private slots:
     w.typeLine(2, "P002", "6");
     seam.clear();
     seam.reportAnswers.enqueue(answer);
-    // Before retrying, the cause goes (inside the save's own transaction, as its last step).
-    if (answer == 4) seam.beforeAnswer = [] { modConn::ExecuteSQL("DELETE FROM test_refuse"); };
+    // Before retrying, the cause goes (the save's transaction is rolled back by then).
+    if (answer == 4) seam.beforeAnswer = [] { TestDb::exec("DELETE FROM test_refuse"); };
     w.click("Save");
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY(seam.reports.first().contains(QStringLiteral("例外程序　　　　：FormSave\r\n\r\n")));
@@ -1166,7 +1166,7 @@ private slots:
     seam.messageAnswers.enqueue(Modal::Ok);
     w.click("Nullify");
     QCOMPARE(seam.reports.size(), 1);
-    QVERIFY(seam.reports.first().contains(QStringLiteral("modDB.ExecuteNoQuery")));
+    QVERIFY(seam.reports.first().contains(QStringLiteral("subFormDelete")));
     QCOMPARE(seam.messages.size(), 1);  // the question only
     QVERIFY(!w->IsNullified());
     QCOMPARE(w->windowTitle(), QStringLiteral("客戶訂購單：G24C00103001（瀏覽模式／共 1 張單據）"));

@@ -30,6 +30,7 @@
 #include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -38,19 +39,7 @@ using Mode = DocumentForm::Mode;
 
 namespace {
 
-void signIn() {
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::RoundLengthAmount = 0;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
+void signIn() { SignIn::clerk(); }
 
 // Customers buying by the catty (C001, C003) and by the kilogram (C002); products sold by
 // the catty at 40 and 80 a catty, and one by the box at 1,200; two item notes, one not for

@@ -39,8 +39,8 @@ QString part(const QString& connectString, const QString& key) {
   return QString();
 }
 
-DbError errorOf(const QSqlError& e, const QString& source) {
-  DbError err;
+DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& source) {
+  DbError err = modConn::ErrorOf(e, db);  // the fault as the engine's code names it
   bool ok = false;
   const int native = e.nativeErrorCode().toInt(&ok);
   err.number = ok ? native : DbError::E_STATEMENT;
@@ -68,7 +68,7 @@ Report::Rows read(const QString& sql, const QString& orderID) {
     if (engine == Dialect::Engine::SQLite && !QFileInfo(address).isFile())
       throw DbError(DbError::E_FAIL, QStringLiteral("database file not found"), source);
     if (!db.open()) {
-      DbError err = errorOf(db.lastError(), source);
+      DbError err = errorOf(db.lastError(), db, source);
       err.number = DbError::E_FAIL;
       throw err;
     }
@@ -79,9 +79,9 @@ Report::Rows read(const QString& sql, const QString& orderID) {
     Dialect::prepareSession(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw errorOf(q.lastError(), source);
+    if (!q.prepare(sql)) throw errorOf(q.lastError(), db, source);
     q.addBindValue(orderID.isNull() ? QStringLiteral("") : orderID);
-    if (!q.exec()) throw errorOf(q.lastError(), source);
+    if (!q.exec()) throw errorOf(q.lastError(), db, source);
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
     while (q.next()) {
