@@ -1,0 +1,149 @@
+#include "core/database/PagedQuery.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "core/database/modDB.h"
+
+PagedQuery::PagedQuery(QString sql, modConn::Params params, QString keyColumn, int pageSize)
+    : sql_(std::move(sql)), params_(std::move(params)), key_(std::move(keyColumn)), pageSize_(qMax(1, pageSize)) {}
+
+QString PagedQuery::wrapped(const QString& tail) const {
+  return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") AS Q ") + tail;
+}
+
+PagedQuery::Rows PagedQuery::read(const QString& sql, const modConn::Params& params) {
+  Rows rows;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return rows;
+  QSqlQuery& q = modConn::Run(sql, params);
+  if (!haveRecord_) {
+    record_ = q.record();
+    haveRecord_ = true;
+  }
+  const int w = q.record().count();
+  while (q.next()) {
+    QStringList cells;
+    cells.reserve(w);
+    for (int c = 0; c < w; ++c) cells << modDB::FieldToString(q.value(c));
+    rows << cells;
+  }
+  q.finish();
+  modConn::CloseConnection();
+  return rows;
+}
+
+int PagedQuery::keyColumnIndex() {
+  record();
+  for (int i = 0; i < record_.count(); ++i)
+    if (record_.fieldName(i).compare(key_, Qt::CaseInsensitive) == 0) return i;
+  return 0;
+}
+
+QSqlRecord PagedQuery::record() {
+  if (!haveRecord_) loadPage(0);
+  return record_;
+}
+
+int PagedQuery::count() {
+  if (count_ >= 0) return count_;
+  if (!pages_.contains(0)) loadPage(0);
+  if (count_ >= 0) return count_;
+  count_ = modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") AS Q"), params_);
+  return count_;
+}
+
+void PagedQuery::loadPage(int page) {
+  if (page < 0 || pages_.contains(page)) return;
+  const int first = page * pageSize_;
+  Rows rows;
+  if (key_.isEmpty()) {
+    rows = read(wrapped(QStringLiteral("LIMIT ? OFFSET ?")), params_ + modConn::Params{pageSize_, first});
+  } else {
+    const QString k = QStringLiteral("Q.") + key_;
+    const auto before = pages_.constFind(page - 1);
+    const auto after = pages_.constFind(page + 1);
+    if (before != pages_.constEnd() && before->size() == pageSize_) {
+      // Scrolling down: the page after the last key above.
+      rows = read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(k)),
+                  params_ + modConn::Params{before->last().value(keyColumnIndex()), pageSize_});
+    } else if (after != pages_.constEnd() && !after->isEmpty()) {
+      // Scrolling up: the page before the first key below.
+      rows = read(wrapped(QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT ?").arg(k)),
+                  params_ + modConn::Params{after->first().value(keyColumnIndex()), pageSize_});
+      std::reverse(rows.begin(), rows.end());
+    } else if (count_ >= 0 && first > count_ / 2) {
+      // A jump to the far half (End, the scroll bar): counted from the last row.
+      const int end = qMin(count_, first + pageSize_);
+      if (end > first)
+        rows = read(wrapped(QStringLiteral("ORDER BY %1 DESC LIMIT ? OFFSET ?").arg(k)),
+                    params_ + modConn::Params{end - first, count_ - end});
+      std::reverse(rows.begin(), rows.end());
+    } else {
+      rows = read(wrapped(QStringLiteral("ORDER BY %1 LIMIT ? OFFSET ?").arg(k)),
+                  params_ + modConn::Params{pageSize_, first});
+    }
+  }
+  if (page == 0 && count_ < 0 && rows.size() < pageSize_) count_ = int(rows.size());
+  pages_.insert(page, rows);
+}
+
+QStringList PagedQuery::row(int r) {
+  if (r < 0 || (count_ >= 0 && r >= count_)) return {};
+  const int page = r / pageSize_;
+  loadPage(page);
+  const Rows& rows = pages_[page];
+  const int i = r - page * pageSize_;
+  return i < rows.size() ? rows.at(i) : QStringList();
+}
+
+QString PagedQuery::text(int r, int col) { return row(r).value(col); }
+
+int PagedQuery::rowOfKey(const QString& key) {
+  if (key_.isEmpty() || key.isEmpty()) return -1;
+  const int kc = keyColumnIndex();
+  for (auto it = pages_.cbegin(); it != pages_.cend(); ++it)
+    for (int i = 0; i < it->size(); ++i)
+      if (it->at(i).value(kc) == key) return it.key() * pageSize_ + i;
+  // The keys before it counted, and whether it is there at all, in one reading.
+  const QString k = QStringLiteral("Q.") + key_;
+  int before = 0;
+  bool present = false;
+  {
+    modConn::Guard guard;
+    if (!modConn::OpenConnection()) return -1;
+    QSqlQuery& q = modConn::Run(
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN %1 = ? THEN 1 ELSE 0 END), 0) FROM (").arg(k) + sql_ +
+            QStringLiteral(") AS Q WHERE %1 <= ?").arg(k),
+        modConn::Params{key} + params_ + modConn::Params{key});
+    if (q.next()) {
+      present = q.value(1).toLongLong() > 0;
+      before = int(q.value(0).toLongLong()) - (present ? 1 : 0);
+    }
+    q.finish();
+    modConn::CloseConnection();
+  }
+  if (!present) return -1;
+  const int page = before / pageSize_;
+  if (!pages_.contains(page)) {
+    // The page is read around the key: the rows up to it, then the rows after it.
+    const int upTo = before - page * pageSize_ + 1;
+    Rows rows = read(wrapped(QStringLiteral("WHERE %1 <= ? ORDER BY %1 DESC LIMIT ?").arg(k)),
+                     params_ + modConn::Params{key, upTo});
+    std::reverse(rows.begin(), rows.end());
+    if (pageSize_ - upTo > 0)
+      rows += read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(k)),
+                   params_ + modConn::Params{key, pageSize_ - upTo});
+    pages_.insert(page, rows);
+  }
+  return before;
+}
+
+PagedQuery::Rows PagedQuery::all() {
+  // One reading of the whole statement; its rows become the pages.
+  const Rows rows = read(key_.isEmpty() ? sql_ : wrapped(QStringLiteral("ORDER BY Q.%1").arg(key_)), params_);
+  count_ = int(rows.size());
+  pages_.clear();
+  for (int first = 0; first < rows.size(); first += pageSize_) pages_.insert(first / pageSize_, rows.mid(first, pageSize_));
+  return rows;
+}
