@@ -15,7 +15,7 @@
 // SQLite always; PostgreSQL as well when ORVELLA_TEST_PG names a server. Exits with 1 when a
 // bound is not met or a path did not do its work.
 //
-//   bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR]
+//   bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]
 //
 // --scale takes a share of the daily volume (1: about 200 orders a day).
 #include <QApplication>
@@ -36,6 +36,9 @@
 namespace {
 
 int gRuns = 5;
+// "windows": only the windows and pickers (the stock statements can take minutes each on a
+// large history); "stock": only the stock statements; empty: both.
+QString gOnly;
 
 // The lines of a customer order as the delivery takes them, without their stock.
 QString orderLinesWithoutStock() {
@@ -120,21 +123,23 @@ bool measure(const QString& engine, Figures& f) {
               orderLines, qPrintable(customer), qPrintable(delivery), qPrintable(product));
   const int complaints = seam.complaints();
 
+  const bool windows = gOnly != QLatin1String("stock"), stock = gOnly != QLatin1String("windows");
   // Opening the windows: constructing and showing them (the list and the first document).
-  f.put("open customer order window", Bench::medianMs(gRuns, [] {
+  if (windows) f.put("open customer order window", Bench::medianMs(gRuns, [] {
           frmOR_CustomerOrder w;
           w.show();
           QCoreApplication::processEvents();
           return !w.CurrentOrderID().isEmpty() && w.DocumentCount() > 0;
         }, &ok), &ok);
-  f.put("open delivery window", Bench::medianMs(gRuns, [] {
+  // The delivery window opens on its first delivery, whose lines show their stock.
+  if (stock) f.put("open delivery window", Bench::medianMs(gRuns, [] {
           frmOR_OutOrder w;
           w.show();
           QCoreApplication::processEvents();
           return !w.CurrentOrderID().isEmpty() && w.DocumentCount() > 0;
         }, &ok), &ok);
 
-  {
+  if (stock) {
     frmOR_OutOrder w;
     w.show();
     QCoreApplication::processEvents();
@@ -156,7 +161,7 @@ bool measure(const QString& engine, Figures& f) {
           }, &ok), &ok);
     w.subFormCancel();
   }
-  {
+  if (stock) {
     frmOR_OutOrder w;
     w.show();
     QCoreApplication::processEvents();
@@ -166,22 +171,22 @@ bool measure(const QString& engine, Figures& f) {
                    Bench::readAll(deliveryLinesWithoutStock(), {delivery}) == 20;
           }, &ok), &ok);
   }
-  f.put("stock of one product", Bench::medianMs(gRuns, [&] {
+  if (stock) f.put("stock of one product", Bench::medianMs(gRuns, [&] {
           return !modDB_ZORIV::GetProductStockQty(product, 5).isEmpty();
         }, &ok), &ok);
-  f.put("stock view, all products", Bench::medianMs(gRuns, [] {
+  if (stock) f.put("stock view, all products", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kStockView) == TradeFixture::kProducts;
         }, &ok), &ok);
-  f.put("  the product table alone", Bench::medianMs(gRuns, [] {
+  if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kProductTable) == TradeFixture::kProducts;
         }, &ok), &ok);
-  f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
+  if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
         }, &ok), &ok);
-  f.put("open-order picker", Bench::medianMs(gRuns, [&] {
+  if (windows) f.put("open-order picker", Bench::medianMs(gRuns, [&] {
           return Bench::readAll(OutOrder::OpenOrdersSql(), {customer}) > 0;
         }, &ok), &ok);
-  f.put("delivery's customer picker", Bench::medianMs(gRuns, [] {
+  if (windows) f.put("delivery's customer picker", Bench::medianMs(gRuns, [] {
           return Bench::readAll(OutOrder::CustomerPickerSql()) == TradeFixture::kCustomers;
         }, &ok), &ok);
   if (seam.complaints() != complaints) ok = false;
@@ -205,14 +210,16 @@ int main(int argc, char** argv) {
     if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
     else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
     else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--only")) gOnly = v;
     else if (k == QLatin1String("--years")) {
       years.clear();
       for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
     } else {
-      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR]\n");
+      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
       return 2;
     }
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("stock and document lists over a wholesaler's trade, scale %.3f of about 200 orders a day "
               "(median of %d runs)\n", o.scale, gRuns);
   bool ok = true;
@@ -238,12 +245,14 @@ int main(int argc, char** argv) {
       ok = measure(engine, f) && ok;
       for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
       const QString at = QStringLiteral(" (%1 y)").arg(y);
+      if (f.ms.contains("load delivery")) {
       ok = Bench::report(name, "take order into delivery" + at, f.ms["take order into delivery"],
                          f.ms["  order lines without stock"], 3.0, "no stock") && ok;
       ok = Bench::report(name, "load delivery" + at, f.ms["load delivery"], f.ms["  delivery without stock"], 3.0,
                          "no stock") && ok;
       ok = Bench::report(name, "stock view, all products" + at, f.ms["stock view, all products"],
                          f.ms["  the product table alone"], 3.0, "products") && ok;
+      }
       modConn::Reset();
     }
     if (byYears.contains(1) && byYears.contains(3)) {
