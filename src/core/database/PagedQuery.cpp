@@ -58,30 +58,29 @@ void PagedQuery::loadPage(int page) {
   const int first = page * pageSize_;
   Rows rows;
   if (key_.isEmpty()) {
-    rows = read(wrapped(QStringLiteral("LIMIT ? OFFSET ?")), params_ + modConn::Params{pageSize_, first});
+    rows = read(wrapped(QStringLiteral("LIMIT %1 OFFSET %2").arg(pageSize_).arg(first)), params_);
   } else {
     const QString k = QStringLiteral("Q.") + key_;
     const auto before = pages_.constFind(page - 1);
     const auto after = pages_.constFind(page + 1);
     if (before != pages_.constEnd() && before->size() == pageSize_) {
       // Scrolling down: the page after the last key above.
-      rows = read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(k)),
-                  params_ + modConn::Params{before->last().value(keyColumnIndex()), pageSize_});
+      rows = read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT %2").arg(k).arg(pageSize_)),
+                  params_ + modConn::Params{before->last().value(keyColumnIndex())});
     } else if (after != pages_.constEnd() && !after->isEmpty()) {
       // Scrolling up: the page before the first key below.
-      rows = read(wrapped(QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT ?").arg(k)),
-                  params_ + modConn::Params{after->first().value(keyColumnIndex()), pageSize_});
+      rows = read(wrapped(QStringLiteral("WHERE %1 < ? ORDER BY %1 DESC LIMIT %2").arg(k).arg(pageSize_)),
+                  params_ + modConn::Params{after->first().value(keyColumnIndex())});
       std::reverse(rows.begin(), rows.end());
     } else if (count_ >= 0 && first > count_ / 2) {
       // A jump to the far half (End, the scroll bar): counted from the last row.
       const int end = qMin(count_, first + pageSize_);
       if (end > first)
-        rows = read(wrapped(QStringLiteral("ORDER BY %1 DESC LIMIT ? OFFSET ?").arg(k)),
-                    params_ + modConn::Params{end - first, count_ - end});
+        rows = read(wrapped(QStringLiteral("ORDER BY %1 DESC LIMIT %2 OFFSET %3").arg(k).arg(end - first).arg(count_ - end)),
+                    params_);
       std::reverse(rows.begin(), rows.end());
     } else {
-      rows = read(wrapped(QStringLiteral("ORDER BY %1 LIMIT ? OFFSET ?").arg(k)),
-                  params_ + modConn::Params{pageSize_, first});
+      rows = read(wrapped(QStringLiteral("ORDER BY %1 LIMIT %2 OFFSET %3").arg(k).arg(pageSize_).arg(first)), params_);
     }
   }
   if (page == 0 && count_ < 0 && rows.size() < pageSize_) count_ = int(rows.size());
@@ -128,12 +127,12 @@ int PagedQuery::rowOfKey(const QString& key) {
   if (!pages_.contains(page)) {
     // The page is read around the key: the rows up to it, then the rows after it.
     const int upTo = before - page * pageSize_ + 1;
-    Rows rows = read(wrapped(QStringLiteral("WHERE %1 <= ? ORDER BY %1 DESC LIMIT ?").arg(k)),
-                     params_ + modConn::Params{key, upTo});
+    Rows rows = read(wrapped(QStringLiteral("WHERE %1 <= ? ORDER BY %1 DESC LIMIT %2").arg(k).arg(upTo)),
+                     params_ + modConn::Params{key});
     std::reverse(rows.begin(), rows.end());
     if (pageSize_ - upTo > 0)
-      rows += read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(k)),
-                   params_ + modConn::Params{key, pageSize_ - upTo});
+      rows += read(wrapped(QStringLiteral("WHERE %1 > ? ORDER BY %1 LIMIT %2").arg(k).arg(pageSize_ - upTo)),
+                   params_ + modConn::Params{key});
     pages_.insert(page, rows);
   }
   return before;

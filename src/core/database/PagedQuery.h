@@ -9,6 +9,8 @@
 //   keys before it; the statement itself carries no ORDER BY.
 // - by position: any SELECT, in its own order; pages are read by LIMIT and OFFSET.
 // Every read opens and closes the shared connection; a failing statement throws DbError.
+// LIMIT and OFFSET are written into the statement, not bound: a bound limit lets PostgreSQL
+// plan a page as if it could be any size (a generic plan that walks the whole table).
 #include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
