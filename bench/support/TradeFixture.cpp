@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <algorithm>
 #include <cmath>
@@ -417,6 +418,64 @@ bool open(const QString& engine, const QString& pgAddress, const Options& o, Sum
   modSystem::ServerIP = address;
   modConn::Setup(address);
   return true;
+}
+
+namespace {
+struct Copy {
+  QString engine, address, catalog;
+};
+Copy& copy() {
+  static Copy c;
+  return c;
+}
+}  // namespace
+
+bool openCopy(const QString& engine, const QString& pgAddress, const Options& o, Summary* summary, QString* error) {
+  dropCopy();
+  Summary local;
+  Summary& s = summary ? *summary : local;
+  if (!open(engine, pgAddress, o, &s, error)) return false;
+  modConn::Reset();
+  static QTemporaryDir dir;
+  static int serial = 0;
+  ++serial;
+  Copy& c = copy();
+  if (engine == QLatin1String("sqlite")) {
+    const QString file = dir.filePath(QStringLiteral("%1_copy%2.db").arg(s.name).arg(serial));
+    if (!QFile::copy(s.address, file)) {
+      if (error) *error = QStringLiteral("cannot copy ") + s.address;
+      return false;
+    }
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    c = {engine, file, s.catalog};
+  } else {
+    const QString catalog = QStringLiteral("%1_copy_%2").arg(s.name).arg(QCoreApplication::applicationPid());
+    if (!withConnection(s.address, QStringLiteral("postgres"), error, [&](QSqlDatabase& db) {
+          QSqlQuery q(db);
+          q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + catalog);
+          if (q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(catalog, s.name))) return true;
+          if (error) *error = q.lastError().text();
+          return false;
+        }))
+      return false;
+    c = {engine, s.address, catalog};
+  }
+  s.address = c.address;
+  s.catalog = c.catalog;
+  modSystem::DatabaseName = c.catalog;
+  modSystem::ServerIP = c.address;
+  modConn::Setup(c.address);
+  return true;
+}
+
+void dropCopy() {
+  Copy& c = copy();
+  if (c.engine.isEmpty()) return;
+  modConn::Reset();
+  QString ignored;
+  if (c.engine == QLatin1String("sqlite")) QFile::remove(c.address);
+  else DbSchema::DropDatabase(c.address, c.catalog, &ignored);
+  c = Copy{};
 }
 
 }  // namespace TradeFixture

@@ -47,6 +47,13 @@ QString cacheName(const QString& engine, const Options& options);
 bool open(const QString& engine, const QString& pgAddress, const Options& options, Summary* summary,
           QString* error);
 
+// The same database as a throw-away copy for benchmarks that write (a SQLite file copied into
+// a temporary folder, a PostgreSQL database made from it as a template); the shared connection
+// is pointed at the copy. dropCopy removes it.
+bool openCopy(const QString& engine, const QString& pgAddress, const Options& options, Summary* summary,
+              QString* error);
+void dropCopy();
+
 // Fills an empty database made from the program's schema, through the open connection db.
 bool fill(QSqlDatabase& db, const Options& options, Summary* summary, QString* error);
 
