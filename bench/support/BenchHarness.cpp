@@ -122,6 +122,19 @@ double medianOf(int runs, const std::function<double()>& run, bool* ok) {
   return t.empty() ? 0 : t[t.size() / 2];
 }
 
+double bestOf(int runs, const std::function<double()>& run, bool* ok) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const double ms = run();
+    if (ms < 0) {
+      if (ok) *ok = false;
+      continue;
+    }
+    best = std::min(best, ms);
+  }
+  return best;
+}
+
 double medianMs(int runs, const std::function<bool()>& step, bool* ok) {
   return medianOf(runs, [&] {
     bool done = true;

@@ -63,6 +63,9 @@ double msOf(const std::function<bool()>& step, bool* ok);
 // One warm-up run (caches, prepared statements, the first window), then the median of runs.
 // *ok turns false when any run answers false.
 double medianMs(int runs, const std::function<bool()>& step, bool* ok);
+// The least of several runs of a step that times itself (the run least disturbed by the
+// machine); a run answering a negative number failed and turns *ok false.
+double bestOf(int runs, const std::function<double()>& run, bool* ok = nullptr);
 // For steps that time themselves (answering milliseconds, or a negative number on failure).
 double medianOf(int runs, const std::function<double()>& run, bool* ok);
 
