@@ -40,31 +40,27 @@ int gRuns = 5;
 // large history); "stock": only the stock statements; empty: both.
 QString gOnly;
 
+// A statement of the program without its stock: the stock column empty, the view not joined.
+// Empty when the statement no longer reads the stock the way this expects.
+QString withoutStock(const QString& sql, const QString& stockColumn) {
+  const QString join = QStringLiteral("LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID ");
+  const qsizetype column = sql.indexOf(stockColumn);
+  if (!sql.contains(join) || column < 0) return QString();
+  QString out = sql;
+  out.replace(column, stockColumn.size(), QStringLiteral("'' AS 存量"));
+  return out.remove(join);
+}
+
 // The lines of a customer order as the delivery takes them, without their stock.
 QString orderLinesWithoutStock() {
-  return QStringLiteral(
-      "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
-      "FORMAT(ROUND(PPS.FinallPrice / COALESCE(MFS.TransformFactor, 1), 0), '###,##0') AS 售價, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 訂量, '' AS 存量, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, '' AS 備註, '' AS 備註代碼 "
-      "FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID "
-      "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
-      "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
-      "LEFT JOIN V_MeasurementUnitFromSystemDefault AS MFS ON MFS.ToUnitID = D.MeasurementUnitID "
-      "LEFT JOIN V_ProductPriceInSystemDefaultUnit AS PPS ON PPS.ProductID = D.ProductID "
-      "WHERE H.OrderID = ? AND D.ItemActive = 1 ORDER BY D.ItemNo");
+  return withoutStock(OutOrder::OrderLinesSql(),
+                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
 }
 
 // A saved delivery's lines without their stock.
 QString deliveryLinesWithoutStock() {
-  return QStringLiteral(
-      "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
-      "FORMAT(D.Price, '0.######') AS 售價, GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, '' AS 存量, "
-      "GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, '' AS 小計金額, OIN.OrderItemNote, D.OrderItemNoteID "
-      "FROM OR_DetailOutOrder AS D LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID "
-      "LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
-      "LEFT JOIN BC_OrderItemNote AS OIN ON OIN.OrderItemNoteID = D.OrderItemNoteID "
-      "WHERE D.OrderID = ? ORDER BY D.ItemNo");
+  return withoutStock(OutOrder::LinesSql(),
+                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
 }
 
 // The company's stock, every product.
@@ -114,6 +110,10 @@ bool measure(const QString& engine, Figures& f) {
       "SELECT H.OrderID FROM OR_HeadOutOrder AS H WHERE H.Active = 1 AND H.OrderDate >= '2026-11-01' AND "
       "(SELECT COUNT(*) FROM OR_DetailOutOrder AS D WHERE D.OrderID = H.OrderID) = 20 ORDER BY H.OrderID LIMIT 1");
   const QString product = TradeFixture::productID(1234);
+  if (orderLinesWithoutStock().isEmpty() || deliveryLinesWithoutStock().isEmpty()) {
+    std::fprintf(stderr, "the delivery's statements no longer read the stock as this benchmark expects\n");
+    return false;
+  }
   if (order.isEmpty() || delivery.isEmpty()) {
     std::fprintf(stderr, "%s: no open order or no 20-line delivery in the trade\n", qPrintable(name));
     return false;

@@ -37,6 +37,7 @@ QString number(int i) { return QStringLiteral("G24C001%1").arg(i, 5, 10, QLatin1
 // Orders stored in a shuffled order of their numbers: every seventh has no lines (it is not
 // listed), every fifth is nullified. Answers the list's texts as they must show.
 QStringList makeOrders() {
+  signIn();
   QStringList expected;
   QStringList sql{"INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明')",
                   "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '北區超市', 5)",
@@ -58,6 +59,12 @@ QStringList makeOrders() {
     if (i % 7 != 0) expected << number(i) + (i % 5 == 0 ? QStringLiteral("（作廢）") : QString());
   return expected;
 }
+
+// A fresh database of the case's engine with the orders; expected: the list's texts.
+#define USE_ORDERS(expected)                   \
+  USE_FRESH_DB();                              \
+  const QStringList expected = makeOrders();   \
+  QVERIFY(!expected.isEmpty())
 
 QString numberOf(const QString& text) { return text.left(number(1).size()); }
 
@@ -85,10 +92,7 @@ private slots:
   // the first document.
   void everyDocumentInOrder_data() { TestDb::addEngineRows(); }
   void everyDocumentInOrder() {
-    USE_FRESH_DB();
-    signIn();
-    const QStringList expected = makeOrders();
-    QVERIFY(!expected.isEmpty());
+    USE_ORDERS(expected);
     TestSeam seam;
     Window w;
     QCOMPARE(w->DocumentCount(), int(expected.size()));
@@ -103,10 +107,7 @@ private slots:
   // Page Down and Home move as in any list; the document shown follows.
   void keysReachTheEnd_data() { TestDb::addEngineRows(); }
   void keysReachTheEnd() {
-    USE_FRESH_DB();
-    signIn();
-    const QStringList expected = makeOrders();
-    QVERIFY(!expected.isEmpty());
+    USE_ORDERS(expected);
     TestSeam seam;
     Window w;
     const int last = int(expected.size()) - 1;
@@ -137,10 +138,7 @@ private slots:
     TestDb::addEngineRows();
   }
   void findPositionsFarDown() {
-    USE_FRESH_DB();
-    signIn();
-    const QStringList expected = makeOrders();
-    QVERIFY(!expected.isEmpty());
+    USE_ORDERS(expected);
     TestSeam seam;
     Window w;
     const int far = int(expected.size()) - 40;
@@ -172,9 +170,8 @@ private slots:
   // The picker's heading sorts every row, not only those read so far.
   void pickerSortsEveryRow_data() { TestDb::addEngineRows(); }
   void pickerSortsEveryRow() {
-    USE_FRESH_DB();
-    signIn();
-    QVERIFY(!makeOrders().isEmpty());
+    USE_ORDERS(expected);
+    Q_UNUSED(expected);
     TestSeam seam;
     QStringList listed;
     seam.dialogHandlers.enqueue([&](QObject* o) -> int {
