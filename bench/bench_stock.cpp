@@ -7,7 +7,8 @@
 //   the stock of one product (GetProductStockQty);
 //   the stock view over all products, against reading the product table alone;
 //   the product list of a new stock adjustment (every active product with its stock);
-//   the open-order picker of a customer and the delivery's customer picker;
+//   the Find picker of the customer orders, the open-order picker of a customer and the
+//     delivery's customer picker;
 //   opening the customer order window and the delivery window.
 // Each figure is the median of several runs; then each figure at three years against one
 // year. Bounds: three years within 1.3 times one year; taking an order and loading a delivery
@@ -29,6 +30,8 @@
 #include "core/database/modDB.h"
 #include "core/platform/FlexGrid.h"
 #include "core/lookups/DomainLookups.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "documents/customer/CustomerOrder.h"
 #include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
@@ -182,6 +185,14 @@ bool measure(const QString& engine, Figures& f) {
         }, &ok), &ok);
   if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  if (windows) f.put("Find picker of customer orders", Bench::medianMs(gRuns, [] {
+          frmAP_ModSelectRecord picker;
+          picker.setSelectCommandText(CustomerOrder::FindSql());
+          picker.Show();
+          const bool filled = picker.flxMain->Rows() > picker.flxMain->FixedRows();
+          picker.Dispose();
+          return filled;
         }, &ok), &ok);
   if (windows) f.put("open-order picker", Bench::medianMs(gRuns, [&] {
           return Bench::readAll(OutOrder::OpenOrdersSql(), {customer}) > 0;

@@ -5,6 +5,51 @@
 
 #include "core/database/modDB.h"
 
+namespace {
+
+// The statement without its closing ORDER BY, which a count does not need: on SQLite a
+// subquery with ORDER BY under COUNT is read row by row, every column computed (a date
+// formatted 200,000 times), where without it the count reads an index. Unchanged when the
+// order decides which rows there are (a LIMIT, OFFSET or FETCH after it) or when there is none.
+QString withoutClosingOrder(const QString& sql) {
+  int depth = 0;
+  QChar quote;
+  qsizetype orderAt = -1;
+  bool limited = false;
+  const auto wordAt = [&](qsizetype i, QLatin1String w) {
+    if (sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
+    const bool before = i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_');
+    const qsizetype end = i + w.size();
+    const bool after = end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == u'_');
+    return before && after;
+  };
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql.at(i);
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == u'\'' || c == u'"') quote = c;
+    else if (c == u'(') ++depth;
+    else if (c == u')') --depth;
+    else if (depth == 0 && wordAt(i, QLatin1String("ORDER"))) {
+      qsizetype j = i + 5;
+      while (j < sql.size() && sql.at(j).isSpace()) ++j;
+      if (wordAt(j, QLatin1String("BY"))) {
+        orderAt = i;
+        limited = false;
+      }
+    } else if (depth == 0 && orderAt >= 0 &&
+               (wordAt(i, QLatin1String("LIMIT")) || wordAt(i, QLatin1String("OFFSET")) ||
+                wordAt(i, QLatin1String("FETCH")))) {
+      limited = true;
+    }
+  }
+  return (orderAt < 0 || limited) ? sql : sql.left(orderAt);
+}
+
+}  // namespace
+
 PagedQuery::PagedQuery(QString sql, modConn::Params params, QString keyColumn, int pageSize)
     : sql_(std::move(sql)), params_(std::move(params)), key_(std::move(keyColumn)), pageSize_(qMax(1, pageSize)) {}
 
@@ -49,7 +94,8 @@ int PagedQuery::count() {
   if (count_ >= 0) return count_;
   if (!pages_.contains(0)) loadPage(0);
   if (count_ >= 0) return count_;
-  count_ = modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") AS Q"), params_);
+  count_ = modDB::GetScalarLong(
+      QStringLiteral("SELECT COUNT(*) FROM (") + withoutClosingOrder(sql_) + QStringLiteral(") AS Q"), params_);
   return count_;
 }
 
