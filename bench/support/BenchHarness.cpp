@@ -15,6 +15,7 @@
 #include "core/database/DbSchema.h"
 #include "core/database/modConn.h"
 #include "core/shell/RunState.h"
+#include "support/SignIn.h"
 
 namespace Bench {
 
@@ -41,16 +42,7 @@ int Seam::exec(QObject* dialog) {
 
 void signIn() {
   RunState::reset();
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
+  TestSession::signIn();
 }
 
 void isolateSettings() {

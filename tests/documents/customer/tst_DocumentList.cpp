@@ -13,6 +13,7 @@
 #include "core/shell/RunState.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "support/PickerAnswers.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -20,24 +21,12 @@ namespace {
 
 constexpr int kOrders = 3000;
 
-void signIn() {
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
-
 QString number(int i) { return QStringLiteral("G24C001%1").arg(i, 5, 10, QLatin1Char('0')); }
 
 // Orders stored in a shuffled order of their numbers: every seventh has no lines (it is not
 // listed), every fifth is nullified. Answers the list's texts as they must show.
 QStringList makeOrders() {
-  signIn();
+  TestSession::signIn();
   QStringList expected;
   QStringList sql{"INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明')",
                   "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '北區超市', 5)",
