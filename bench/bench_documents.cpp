@@ -6,9 +6,13 @@
 //   delivery: taking a 200-line customer order into a new delivery (LoadCustomerOrderItems)
 //     against the order-lines select; saving it (FormSave) against the header insert, 200
 //     line inserts and the order's mark in one transaction.
-// Each figure is the median of several runs. SQLite always; PostgreSQL as well when
-// ORVELLA_TEST_PG holds a server's address. Exits with 1 when a window path takes more than
-// three times its statements, or when a path did not do its work.
+// Each figure is the median of several runs. Twice per engine: in a database that holds only
+// this order, and in a copy of a year of a wholesaler's trade (the trade generator's database,
+// kept in its cache; --scale takes a share of its daily volume, --years its length). SQLite
+// always; PostgreSQL as well when ORVELLA_TEST_PG holds a server's address. Exits with 1 when
+// a window path takes more than three times its statements, or when a path did not do its work.
+//
+//   bench_documents [--scale F] [--years N] [--cache DIR]
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
@@ -38,63 +42,26 @@
 #include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "BenchHarness.h"
+#include "TradeFixture.h"
 
 namespace {
 
 constexpr int kLines = 200;
 constexpr int kRuns = 5;
 constexpr double kAllowed = 3.0;
-const QString kOrder = QStringLiteral("G24C00103001");
+// The order's number; in the trade, a count no generated order of the month reaches.
+QString kOrder = QStringLiteral("G24C00103001");
 const QString kCustomer = QStringLiteral("C001");
+// In the trade the master data is there already and the order takes its products.
+bool gTrade = false;
+using Bench::msOf;
+using Bench::signIn;
 const QString kRawDelivery = QStringLiteral("QRAW0000001");
 
-// Nothing may wait on a user: pickers are cancelled, messages take their first answer, and
-// whatever the windows report is shown so that a failed path is never timed as a fast one.
-class BenchSeam : public Modal::Seam {
-public:
-  int message(const Modal::Message& m) override {
-    ++messages;
-    std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-    return (m.buttons & Modal::Ok) ? Modal::Ok : (m.buttons & Modal::Yes) ? Modal::Yes : Modal::Cancel;
-  }
-  int errorReport(const QString& text, int) override {
-    ++reports;
-    std::fprintf(stderr, "error report:\n%s\n", qPrintable(text));
-    return 3;
-  }
-  int exec(QObject*) override { return 0; }
-  bool busy() const override { return busy_; }
-  void setBusy(bool on) override { busy_ = on; }
-  int messages = 0, reports = 0;
-
-private:
-  bool busy_ = false;
-};
-
-void signIn() {
-  RunState::reset();
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
+QString productID(int i) {
+  return gTrade ? TradeFixture::productID(i) : QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
 }
-
-// The windows remember their places: kept away from the workstation's own settings.
-void isolateSettings() {
-  static QTemporaryDir dir;
-  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    QSettings::setPath(format, QSettings::SystemScope, dir.filePath("system"));
-    QSettings::setPath(format, QSettings::UserScope, dir.filePath("user"));
-  }
-}
-
-QString productID(int i) { return QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')); }
 // Catties with whole and half catties (eight taels), as orders of the trade are.
 double lineQty(int i) { return 1 + (i % 7) * 0.5; }
 double linePrice(int i) { return 20 + i % 50; }
@@ -137,17 +104,19 @@ long scalar(const QString& sql, const QVariantList& params = {}) {
 }
 
 bool makeData() {
-  QStringList sql{
-      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
-      "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')",
-      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
-      "('C001', '北區超市', 5, 1)",
-      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
-      QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IdUserAddNew, "
+  QStringList sql;
+  if (!gTrade)
+    sql << "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')"
+        << "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')"
+        << "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
+           "('C001', '北區超市', 5, 1)"
+        << "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')";
+  sql << QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IdUserAddNew, "
                      "IsCompleteOutOrder, OutOrderID) VALUES ('%1', '2024-03-05', '%2', 1, 'BOSS', 0, '')")
-          .arg(kOrder, kCustomer)};
+          .arg(kOrder, kCustomer);
   for (int i = 1; i <= kLines; ++i) {
-    sql << QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price) "
+    if (!gTrade)
+      sql << QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price) "
                           "VALUES ('%1', '品名%2', 'S001', 5, %3)")
                .arg(productID(i))
                .arg(i)
@@ -167,13 +136,9 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double msOf(const std::function<bool()>& step, bool* ok) {
-  QElapsedTimer t;
-  t.start();
-  const bool done = step();
-  const double ms = t.nsecsElapsed() / 1e6;
-  if (!done) *ok = false;
-  return ms;
+bool report(const char* engine, const char* what, double window, double raw) {
+  return Bench::report(QString::fromUtf8(engine) + (gTrade ? QStringLiteral(" trade") : QString()),
+                       QString::fromUtf8(what), window, raw, kAllowed);
 }
 
 // Reads every value of every row, as a window filling its grid does.
@@ -192,14 +157,6 @@ bool readAll(QSqlQuery& q, int* rows) {
   q.finish();
   if (rows) *rows = n;
   return guard >= 0;
-}
-
-bool report(const char* engine, const char* what, double window, double raw) {
-  const double ratio = raw > 0 ? window / raw : 1e9;
-  const bool met = ratio <= kAllowed;
-  std::printf("%-11s %-34s raw %8.2f ms  window %8.2f ms  ratio %5.2fx  (%s)\n", engine, what, raw, window, ratio,
-              met ? "met" : "NOT met");
-  return met;
 }
 
 // ---- Customer order ----
@@ -256,11 +213,13 @@ int storedOrderLines() {
   return int(scalar(QStringLiteral("SELECT COUNT(*) FROM OR_DetailCustomerOrder WHERE OrderID = ?"), {kOrder}));
 }
 
-bool benchCustomerOrder(const char* engine, BenchSeam& seam) {
+bool benchCustomerOrder(const char* engine, Bench::Seam& seam) {
   bool ok = true;
   frmOR_CustomerOrder w;
   w.show();
   QCoreApplication::processEvents();
+  // In the trade the window opens on the first order of all.
+  if (gTrade) w.FormLoadRecord(kOrder);
   if (w.CurrentOrderID() != kOrder) {
     std::fprintf(stderr, "%s: the order window did not open on the order\n", engine);
     return false;
@@ -356,7 +315,10 @@ bool rawSaveDelivery(const std::vector<RawLine>& lines) {
 
 // The order open again and no delivery: every round takes the same order.
 bool reopenOrder() {
-  return fixture({"DELETE FROM OR_DetailOutOrder", "DELETE FROM OR_HeadOutOrder",
+  const QString ours = QStringLiteral("SELECT OrderID FROM OR_HeadOutOrder WHERE CustomerOrderID = '%1' OR OrderID = '%2'")
+                           .arg(kOrder, kRawDelivery);
+  return fixture({QStringLiteral("DELETE FROM OR_DetailOutOrder WHERE OrderID IN (%1)").arg(ours),
+                  QStringLiteral("DELETE FROM OR_HeadOutOrder WHERE OrderID IN (%1)").arg(ours),
                   QStringLiteral("UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 0, OutOrderID = '' "
                                  "WHERE OrderID = '%1'")
                       .arg(kOrder)});
@@ -370,7 +332,7 @@ bool deliveryStored(const QString& number) {
                 {kOrder, number}) == 1;
 }
 
-bool benchDelivery(const char* engine, BenchSeam& seam) {
+bool benchDelivery(const char* engine, Bench::Seam& seam) {
   bool ok = reopenOrder();
   frmOR_OutOrder w;
   w.show();
@@ -411,13 +373,11 @@ bool benchDelivery(const char* engine, BenchSeam& seam) {
 }
 
 bool benchEngine(const char* engine) {
-  BenchSeam seam;
-  Modal::setSeam(&seam);
+  Bench::Seam seam;
   bool ok = makeData();
   if (!ok) std::fprintf(stderr, "%s: could not store the master data and the order\n", engine);
   ok = ok && benchCustomerOrder(engine, seam);
   ok = benchDelivery(engine, seam) && ok;
-  Modal::setSeam(nullptr);
   return ok;
 }
 
@@ -426,43 +386,49 @@ bool benchEngine(const char* engine) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  isolateSettings();
+  Bench::isolateSettings();
+  TradeFixture::Options trade;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) trade.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--years")) trade.years = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) trade.cacheDir = v;
+    else {
+      std::fprintf(stderr, "usage: bench_documents [--scale F] [--years N] [--cache DIR]\n");
+      return 2;
+    }
+  }
   std::printf("document windows over a %d-line order against their statements (median of %d runs; allowed %.0fx)\n",
               kLines, kRuns, kAllowed);
   bool ok = true;
-  QString error;
-
-  {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("bench.db");
-    signIn();
-    if (!DbSchema::CreateDatabase(file, QStringLiteral("ZORIV"), &error)) {
-      std::fprintf(stderr, "cannot create the SQLite database: %s\n", qPrintable(error));
-      return 1;
+  for (const QString& engine : Bench::engines()) {
+    const char* name = Bench::engineName(engine);
+    {
+      gTrade = false;
+      kOrder = QStringLiteral("G24C00103001");
+      Bench::Scratch db(engine);
+      if (!db.ok()) {
+        std::fprintf(stderr, "%s: cannot create the database: %s\n", name, qPrintable(db.error()));
+        return 1;
+      }
+      ok = benchEngine(name) && ok;
     }
-    modSystem::DatabaseName = QStringLiteral("ZORIV");
-    modSystem::ServerIP = file;
-    modConn::Setup(file);
-    ok = benchEngine("SQLite") && ok;
-    modConn::Reset();
-  }
-
-  const QString pg = qEnvironmentVariable("ORVELLA_TEST_PG");
-  if (!pg.isEmpty()) {
-    const QString catalog = QStringLiteral("zoriv_bench_docs_%1").arg(QCoreApplication::applicationPid());
-    signIn();
-    if (!DbSchema::CreateDatabase(pg, catalog, &error)) {
-      std::fprintf(stderr, "cannot create the PostgreSQL database: %s\n", qPrintable(error));
-      return 1;
+    gTrade = true;
+    kOrder = QStringLiteral("G24C00103999");
+    TradeFixture::Summary s;
+    QString error;
+    if (!TradeFixture::openCopy(engine, Bench::postgresAddress(), trade, &s, &error)) {
+      std::fprintf(stderr, "%s: cannot make the trade database: %s\n", name, qPrintable(error));
+      ok = false;
+      continue;
     }
-    modSystem::DatabaseName = catalog;
-    modSystem::ServerIP = pg;
-    modConn::Setup(pg);
-    ok = benchEngine("PostgreSQL") && ok;
-    modConn::Reset();
-    DbSchema::DropDatabase(pg, catalog, &error);
-  } else {
-    std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
+    Bench::signIn();
+    std::printf("%-11s trade %s: %lld orders, %lld deliveries\n", name, qPrintable(s.name), s.orders, s.deliveries);
+    ok = benchEngine(name) && ok;
+    TradeFixture::dropCopy();
   }
+  if (Bench::postgresAddress().isEmpty()) std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
   return ok ? 0 : 1;
 }

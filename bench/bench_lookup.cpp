@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchHarness.h"
 #include "core/database/DbSchema.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
@@ -38,17 +39,15 @@ bool fill() {
 
 // Nanoseconds per lookup, the best of several rounds (least disturbed by the machine).
 double timePerLookup(int lookups, const std::function<QString(const QString&)>& lookup) {
-  double best = 1e300;
-  for (int round = 0; round < kRounds; ++round) {
+  return Bench::bestOf(kRounds, [&] {
     QElapsedTimer t;
     t.start();
     qsizetype guard = 0;
     for (int i = 0; i < lookups; ++i) guard += lookup(productKey(i * 7)).size();
     const double ns = double(t.nsecsElapsed()) / lookups;
     if (guard == 0) std::fprintf(stderr, "lookups found nothing\n");
-    best = std::min(best, ns);
-  }
-  return best;
+    return ns;
+  });
 }
 
 bool measure(const char* engine, int lookups, double target) {

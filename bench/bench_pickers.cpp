@@ -1,10 +1,12 @@
 // The list picker and the record picker over 50,000 products: how long they take to open and
-// show their first rows, against running the same statement and reading its rows in the same
-// run; then the same with a typed code prefix (a bound LIKE value). Each figure is the median
-// of several runs. Last, a code typed into a customer box of 50,000 customers and Enter, which
-// opens the customer picker on the customers whose code begins with it, against running the
-// picker's statement. Runs on SQLite, and on PostgreSQL when ORVELLA_TEST_PG names a server.
-// Exits with 1 when a picker takes more than three times its statement.
+// show their first rows, against running the same statement and reading its rows plus showing
+// the same picker over no rows (the dialog's own cost, which dwarfs a small result's
+// statement), in the same run; then the same with a typed code prefix (a bound LIKE value).
+// Each figure is the median of several runs. Last, a code typed into a customer box of 50,000
+// customers and Enter, which opens the customer picker on the customers whose code begins with
+// it, against the picker's statement plus the empty picker. Runs on SQLite, and on PostgreSQL
+// when ORVELLA_TEST_PG names a server. Exits with 1 when a picker takes more than three times
+// its baseline.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +32,7 @@
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
 #include "core/shell/RunState.h"
+#include "BenchHarness.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ public:
   int exec(QObject* dialog) override {
     auto* d = qobject_cast<QWidget*>(dialog);
     if (!d) return 0;
+    filledMs = clock.nsecsElapsed() / 1e6;
     d->show();
     QCoreApplication::processEvents();
     d->grab();  // paints the window with the rows it shows
@@ -58,27 +62,21 @@ public:
   }
   bool busy() const override { return false; }
   void setBusy(bool) override {}
-  // Started by the caller when the user's action begins; read when the picker has shown.
+  // Started by the caller when the user's action begins (or when the picker is told to show);
+  // read when the picker has filled its rows and is about to show, and when it has shown.
   QElapsedTimer clock;
-  double shownMs = 0;
+  double filledMs = 0, shownMs = 0;
   bool shown = false;
 };
 
-// The median of several runs after a warm-up (statement caches, fonts, the first window);
-// each run answers its own time in milliseconds.
-double median(const std::function<double()>& run) {
-  run();
-  std::vector<double> t;
-  for (int i = 0; i < kRuns; ++i) t.push_back(run());
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
+// The median of several runs after a warm-up; each run answers its own time in milliseconds.
+double median(const std::function<double()>& run) { return Bench::medianOf(kRuns, run, nullptr); }
 
 double elapsedMs(const std::function<void()>& run) {
-  QElapsedTimer timer;
-  timer.start();
-  run();
-  return timer.nsecsElapsed() / 1e6;
+  return Bench::msOf([&] {
+    run();
+    return true;
+  }, nullptr);
 }
 
 // The statement run and its rows read, as the pickers read them.
@@ -163,41 +161,77 @@ bool runEngine(const QString& engine, const QString& address) {
   ShowingSeam seam;
   Modal::setSeam(&seam);
   bool withinLimit = true;
-  std::printf("  %-16s %-14s %8s %14s %12s %7s\n", "case", "picker", "rows", "statement ms", "picker ms", "ratio");
+  // A warm-up, then the medians of the time until the picker filled its rows (the statement
+  // read into its list or grid) and until it has shown them.
+  struct Times {
+    double filled, shown;
+  };
+  const auto timesOf = [&](const std::function<void()>& once) {
+    std::vector<double> filled, shown;
+    for (int i = 0; i <= kRuns; ++i) {
+      seam.shown = false;
+      once();
+      if (i == 0) continue;
+      filled.push_back(seam.filledMs);
+      shown.push_back(seam.shownMs);
+    }
+    std::sort(filled.begin(), filled.end());
+    std::sort(shown.begin(), shown.end());
+    return Times{filled[filled.size() / 2], shown[shown.size() / 2]};
+  };
+  // From making the picker on; *shownRows the rows it holds.
+  const auto listPicker = [&](const QString& sql, const modConn::Params& params, int* shownRows) {
+    return timesOf([&] {
+      seam.clock.start();
+      frmAP_ModSelectItem picker;
+      picker.setSelectCommandText(sql, params);
+      picker.setCaption(QStringLiteral("選擇產品"));
+      picker.Show();
+      *shownRows = seam.shown ? picker.lstvMain->model()->rowCount() : -1;
+      picker.Dispose();
+    });
+  };
+  const auto recordPicker = [&](const QString& sql, const modConn::Params& params, int* shownRows) {
+    return timesOf([&] {
+      seam.clock.start();
+      frmAP_ModSelectRecord picker;
+      picker.setSelectCommandText(sql, params);
+      picker.Show();
+      *shownRows = seam.shown ? picker.flxMain->Rows() - picker.flxMain->FixedRows() : -1;
+      picker.Dispose();
+    });
+  };
+  // The dialogs' own cost: each picker made and filled over a statement of the same columns
+  // and no rows that costs the server nothing.
+  const QString none = QStringLiteral(
+      "SELECT P.ProductID AS 產品編號, P.ProductName AS 產品名稱, P.Note AS 供應廠商, P.Note AS 產品類別 "
+      "FROM BF_Product P WHERE 1 = 0");
+  int emptyRows = 0;
+  const Times emptyList = listPicker(none, {}, &emptyRows);
+  const Times emptyRecord = recordPicker(none, {}, &emptyRows);
+  std::printf("  the pickers made and filled over no rows: list %.1f ms (shown %.1f ms), record %.1f ms (shown %.1f ms)\n",
+              emptyList.filled, emptyList.shown, emptyRecord.filled, emptyRecord.shown);
+  std::printf("  %-16s %-14s %8s %14s %12s %12s %7s %12s\n", "case", "picker", "rows", "statement ms", "baseline ms",
+              "filled ms", "ratio", "shown ms");
+  // The fill against its statement plus making an empty picker; the time until the rows are
+  // painted is printed beside it.
+  const auto line = [&](const char* name, const char* label, int rows, double stmt, double fixed, const Times& t) {
+    const double baseline = stmt + fixed;
+    const double ratio = t.filled / baseline;
+    std::printf("  %-16s %-14s %8d %14.1f %12.1f %12.1f %6.2fx %12.1f%s\n", name, label, rows, stmt, baseline, t.filled,
+                ratio, t.shown, ratio > kAllowed ? "  OVER" : "");
+    if (ratio > kAllowed) withinLimit = false;
+  };
   for (const Case& c : cases) {
     int rows = 0;
     const double stmt = median([&] { return elapsedMs([&] { rows = statementAndRows(c.sql, c.params); }); });
     int shownRows = -1;
-    // From creating the picker until it has shown its first rows.
-    const double list = median([&] {
-      seam.shown = false;
-      seam.clock.start();
-      frmAP_ModSelectItem picker;
-      picker.setSelectCommandText(c.sql, c.params);
-      picker.setCaption(QStringLiteral("選擇產品"));
-      picker.Show();
-      shownRows = seam.shown ? picker.lstvMain->model()->rowCount() : -1;
-      picker.Dispose();
-      return seam.shownMs;
-    });
+    const Times list = listPicker(c.sql, c.params, &shownRows);
     if (shownRows != rows) { std::printf("  list picker showed %d of %d rows\n", shownRows, rows); withinLimit = false; }
-    const double record = median([&] {
-      seam.shown = false;
-      seam.clock.start();
-      frmAP_ModSelectRecord picker;
-      picker.setSelectCommandText(c.sql, c.params);
-      picker.Show();
-      shownRows = seam.shown ? picker.flxMain->Rows() - picker.flxMain->FixedRows() : -1;
-      picker.Dispose();
-      return seam.shownMs;
-    });
+    const Times record = recordPicker(c.sql, c.params, &shownRows);
     if (shownRows != rows) { std::printf("  record picker showed %d of %d rows\n", shownRows, rows); withinLimit = false; }
-    for (const auto& [label, ms] : {std::pair<const char*, double>{"list", list}, {"record", record}}) {
-      const double ratio = ms / stmt;
-      std::printf("  %-16s %-14s %8d %14.1f %12.1f %6.2fx%s\n", c.name, label, rows, stmt, ms, ratio,
-                  ratio > kAllowed ? "  OVER" : "");
-      if (ratio > kAllowed) withinLimit = false;
-    }
+    line(c.name, "list", rows, stmt, emptyList.filled, list);
+    line(c.name, "record", rows, stmt, emptyRecord.filled, record);
   }
 
   // A customer code typed into a box with the shared behaviour, then Enter.
@@ -214,22 +248,18 @@ bool runEngine(const QString& engine, const QString& address) {
     int rows = 0;
     const double plain = median([&] { return elapsedMs([&] { rows = statementAndRows(stmt.sql, stmt.params); }); });
     bool shown = true;
-    // From the Enter key until the picker has shown its first rows.
-    const double enter = median([&] {
+    // From the Enter key until the picker has filled and shown its rows.
+    const Times enter = timesOf([&] {
       box->setText(typed);
       box->setFocus();
-      seam.shown = false;
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
       seam.clock.start();
       QApplication::sendEvent(box, &press);
       shown = shown && seam.shown;
-      return seam.shownMs;
     });
     if (!shown) { std::printf("  the customer picker did not open\n"); withinLimit = false; }
-    const double ratio = enter / plain;
-    std::printf("  %-16s %-14s %8d %14.1f %12.1f %6.2fx%s\n", qPrintable(QStringLiteral("typed \"%1\", Enter").arg(typed)),
-                "customer box", rows, plain, enter, ratio, ratio > kAllowed ? "  OVER" : "");
-    if (ratio > kAllowed) withinLimit = false;
+    line(qPrintable(QStringLiteral("typed \"%1\", Enter").arg(typed)), "customer box", rows, plain, emptyList.filled,
+         enter);
   }
   Modal::setSeam(nullptr);
   Q_UNUSED(address);

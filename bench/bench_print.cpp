@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchHarness.h"
 #include "core/database/DbSchema.h"
 #include "core/database/modConn.h"
 #include "core/shell/RunState.h"
@@ -54,7 +55,8 @@ struct Timing {
 // One print of the delivery to a PDF file: command, labels, drawing; the best of the rounds.
 Timing timePrint(int lines, const QString& pdf) {
   Timing t;
-  for (int round = 0; round < kRounds; ++round) {
+  bool ok = true;
+  t.ms = Bench::bestOf(kRounds, [&] {
     QElapsedTimer clock;
     clock.start();
     deMain::cmdVOR_OutOrder(orderID(lines));
@@ -67,11 +69,11 @@ Timing timePrint(int lines, const QString& pdf) {
     deMain::rscmdVOR_OutOrder().close();
     if (!written) {
       std::fprintf(stderr, "the PDF was not written\n");
-      return Timing{};
+      return -1.0;
     }
-    t.ms = std::min(t.ms, clock.nsecsElapsed() / 1e6);
-  }
-  return t;
+    return clock.nsecsElapsed() / 1e6;
+  }, &ok);
+  return ok ? t : Timing{};
 }
 
 bool measure(const char* engine, const QString& folder) {

@@ -81,8 +81,9 @@ void frmAP_ModSelectRecord::Form_Load() {
 }
 
 void frmAP_ModSelectRecord::LoadGrid() {
-  // fillFromQuery holds the shared connection only while it reads, on every path.
-  rowCount_ = sql_.isEmpty() ? 0 : flxMain->fillFromQuery(sql_, params_);
+  // The rows are read a page at a time as the grid shows them; each reading holds the shared
+  // connection only while it reads, on every path.
+  rowCount_ = sql_.isEmpty() ? 0 : flxMain->fillPagedFromQuery(sql_, params_);
 }
 
 void frmAP_ModSelectRecord::SetGridColumns() {

@@ -15,7 +15,9 @@
 #include <QSqlQuery>
 #include <QStyleOptionHeader>
 #include <QToolBar>
+#include <memory>
 
+#include "core/database/PagedQuery.h"
 #include "core/database/modDB.h"
 #include "core/errors/ErrorReport.h"
 #include "core/input/modUI.h"
@@ -34,29 +36,51 @@
 
 using Twips::px;
 
-// The document list: the text shown for each document and the number it stands for.
+// The document list: the text shown for each document and the number it stands for. Every
+// document is a row from the start (the count is read at once); the rows themselves are read
+// a page at a time as the list shows them.
 class DocumentListModel : public QAbstractListModel {
 public:
   using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(texts_.size()); }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
   QVariant data(const QModelIndex& i, int role) const override {
-    if (!i.isValid() || i.row() >= texts_.size()) return QVariant();
-    if (role == Qt::DisplayRole) return texts_.at(i.row());
-    if (role == Qt::UserRole) return numbers_.at(i.row());
-    return QVariant();
+    if (!i.isValid() || i.row() >= rows_ || (role != Qt::DisplayRole && role != Qt::UserRole)) return QVariant();
+    const QStringList row = rowAt(i.row());
+    if (row.isEmpty()) return QVariant();
+    return role == Qt::DisplayRole ? row.value(0) : row.value(1);
   }
-  void setItems(QStringList texts, QStringList numbers) {
+  // A new reading of the list; its rows are counted now.
+  void setQuery(std::shared_ptr<PagedQuery> query, int rows) {
     beginResetModel();
-    texts_ = std::move(texts);
-    numbers_ = std::move(numbers);
+    query_ = std::move(query);
+    rows_ = query_ ? rows : 0;
+    failed_ = false;
     endResetModel();
   }
-  int rowOf(const QString& number) const { return int(numbers_.indexOf(number)); }
-  QString numberAt(int row) const { return (row >= 0 && row < numbers_.size()) ? numbers_.at(row) : QString(); }
-  const QStringList& texts() const { return texts_; }
+  int rowOf(const QString& number) const { return query_ ? query_->rowOfKey(number) : -1; }
+  QString numberAt(int row) const { return (row >= 0 && row < rows_) ? rowAt(row).value(1) : QString(); }
+  QStringList texts() const {
+    QStringList t;
+    if (query_)
+      for (const QStringList& row : query_->all()) t << row.value(0);
+    return t;
+  }
 
 private:
-  QStringList texts_, numbers_;
+  // A page that cannot be read leaves its rows empty; the list does not ask again until the
+  // next refresh (it would ask at every repaint).
+  QStringList rowAt(int row) const {
+    if (!query_ || (failed_ && !query_->isLoaded(row))) return {};
+    try {
+      return query_->row(row);
+    } catch (const std::exception&) {
+      failed_ = true;
+      return {};
+    }
+  }
+  std::shared_ptr<PagedQuery> query_;
+  int rows_ = 0;
+  mutable bool failed_ = false;
 };
 
 // The window sees the keys of its controls before they do (the original windows' key preview).
@@ -211,6 +235,8 @@ void DocumentForm::buildWindow() {
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Rows of one height: the list lays out without reading every row.
+  lstMain->setUniformItemSizes(true);
   lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
   lstMain->installEventFilter(this);
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -333,24 +359,17 @@ void DocumentForm::resizeEvent(QResizeEvent* e) {
 
 void DocumentForm::subFormListRefresh() {
   StepRunner run(context("subFormListRefresh"));
-  QStringList texts, numbers;
+  std::shared_ptr<PagedQuery> query;
+  int rows = 0;
   run([&] {
-    texts.clear();
-    numbers.clear();
-    modConn::Guard guard;
-    if (!modConn::OpenConnection()) return;
-    QSqlQuery& q = modConn::Run(setup_.listSql);
-    while (q.next()) {
-      texts << modDB::FieldToString(q.value(0));
-      numbers << modDB::FieldToString(q.value(1));
-    }
-    q.finish();
-    modConn::CloseConnection();
+    auto q = std::make_shared<PagedQuery>(setup_.listSql, modConn::Params{}, QStringLiteral("BoundColumn"));
+    rows = q->count();
+    query = std::move(q);
   });
   positioning_ = true;
-  listModel_->setItems(texts, numbers);
+  listModel_->setQuery(query, rows);
   positioning_ = false;
-  DocumentCount_ = int(numbers.size());
+  DocumentCount_ = rows;
   if (DocumentCount_ == 0) subFormListEmpty();
   browseCommands();
   if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);

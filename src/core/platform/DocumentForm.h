@@ -51,7 +51,8 @@ public:
     QString headTable;         // "OR_HeadCustomerOrder"
     QString detailTable;       // "OR_DetailCustomerOrder"
     QString partnerColumn = QStringLiteral("CustomerID");
-    // The list: ListField shown, BoundColumn the number; documents with lines only.
+    // The list: ListField shown, BoundColumn the number; documents with lines only. No ORDER
+    // BY: the list reads it a page at a time in the order of BoundColumn.
     QString listSql;
     // The smallest number of all documents of the kind.
     QString firstNumberSql;

@@ -13,6 +13,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/database/PagedQuery.h"
 #include "core/database/modDB.h"
 #include "core/platform/Twips.h"
 
@@ -78,7 +79,7 @@ QVariant FlexGridModel::data(const QModelIndex& idx, int role) const {
   if (!idx.isValid()) return QVariant();
   const int r = idx.row() + headerRows(), c = idx.column() + fixedCols_;
   switch (role) {
-    case Qt::DisplayRole: return cells_.at(cell(r, c));
+    case Qt::DisplayRole: return paged(r) ? pagedText(r, c) : cells_.at(cell(r, c));
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(c));
     case Qt::BackgroundRole: {
       const auto it = styles_.constFind(cell(r, c));
@@ -118,6 +119,7 @@ void FlexGridModel::resize(int rows, int cols) {
   rows = qMax(0, rows);
   cols = qMax(0, cols);
   if (rows == rows_ && cols == cols_) return;
+  materialize();
   beginResetModel();
   QVector<QString> cells(rows * cols);
   for (int r = 0; r < qMin(rows, rows_); ++r)
@@ -152,11 +154,12 @@ void FlexGridModel::setFixedCols(int n) {
 
 QString FlexGridModel::text(int row, int col) const {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return QString();
-  return cells_.at(cell(row, col));
+  return paged(row) ? pagedText(row, col) : cells_.at(cell(row, col));
 }
 
 void FlexGridModel::setText(int row, int col, const QString& t) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  if (paged(row)) materialize();
   cells_[cell(row, col)] = t;
   if (row < headerRows()) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
   else if (col < fixedCols_) emit headerDataChanged(Qt::Vertical, row - headerRows(), row - headerRows());
@@ -227,6 +230,7 @@ void FlexGridModel::setFixedAlignment(int col, Qt::Alignment a) {
 
 void FlexGridModel::fill(const QStringList& headings, QVector<QString>&& cells, int rowCount) {
   beginResetModel();
+  source_.reset();
   const int cols = fixedCols_ + headings.size();
   const int rows = fixedRows_ + rowCount;
   QVector<QString> all(rows * cols);
@@ -244,8 +248,48 @@ void FlexGridModel::fill(const QStringList& headings, QVector<QString>&& cells, 
   endResetModel();
 }
 
+void FlexGridModel::fillPaged(const QStringList& headings, std::shared_ptr<PagedQuery> source, int rowCount) {
+  fill(headings, {}, 0);
+  beginResetModel();
+  source_ = std::move(source);
+  sourceFailed_ = false;
+  rows_ = fixedRows_ + (source_ ? qMax(0, rowCount) : 0);
+  endResetModel();
+}
+
+QString FlexGridModel::pagedText(int row, int col) const {
+  const int r = row - fixedRows_, c = col - fixedCols_;
+  // A page that cannot be read stays empty; it is not asked for again at every repaint.
+  if (c < 0 || (sourceFailed_ && !source_->isLoaded(r))) return QString();
+  try {
+    return source_->text(r, c);
+  } catch (const std::exception&) {
+    sourceFailed_ = true;
+    return QString();
+  }
+}
+
+void FlexGridModel::materialize() {
+  if (!source_) return;
+  QVector<QStringList> rows;
+  try {
+    rows = source_->all();
+  } catch (const std::exception&) {
+    // What was read stays; the rest is empty.
+    for (int r = 0; r < rows_ - fixedRows_; ++r) rows << (source_->isLoaded(r) ? source_->row(r) : QStringList());
+  }
+  source_.reset();
+  QVector<QString> cells(rows_ * cols_);
+  for (int i = 0; i < fixedRows_ * cols_ && i < cells_.size(); ++i) cells[i] = cells_.at(i);
+  for (int r = 0; r < rows_ - fixedRows_ && r < rows.size(); ++r)
+    for (int c = 0; c + fixedCols_ < cols_ && c < rows.at(r).size(); ++c)
+      cells[cell(fixedRows_ + r, fixedCols_ + c)] = rows.at(r).at(c);
+  cells_ = std::move(cells);
+}
+
 void FlexGridModel::permuteRows(const QVector<int>& order, int firstRow, bool followRows) {
   if (order.isEmpty() || cols_ == 0) return;
+  materialize();
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QVector<QString> cells = cells_;
   QHash<int, Style> styles;
@@ -319,6 +363,7 @@ QVector<int> FlexGridModel::sortOrder(const QVector<QString>& cells, int sortCod
 
 void FlexGridModel::sortRows(int col, int sortCode, int firstRow, bool followRows) {
   if (col < 0 || col >= cols_ || firstRow < 0 || rows_ - firstRow < 2) return;
+  materialize();
   QVector<QString> column;
   column.reserve(rows_ - firstRow);
   for (int r = firstRow; r < rows_; ++r) column << cells_.at(cell(r, col));
@@ -459,6 +504,13 @@ int FlexGrid::fillFromQuery(const QString& sql, const modConn::Params& params) {
   q.finish();
   modConn::CloseConnection();
   model_->fill(headings, std::move(cells), n);
+  return n;
+}
+
+int FlexGrid::fillPagedFromQuery(const QString& sql, const modConn::Params& params) {
+  auto source = std::make_shared<PagedQuery>(sql, params);
+  const int n = source->count();
+  model_->fillPaged(FlexGridModel::headingsOf(source->record(), sql), source, n);
   return n;
 }
 

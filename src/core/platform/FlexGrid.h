@@ -7,9 +7,11 @@
 #include <QColor>
 #include <QTableView>
 #include <QVector>
+#include <memory>
 
 #include "core/database/modConn.h"
 
+class PagedQuery;
 class QSqlRecord;
 
 class FlexGridModel : public QAbstractTableModel {
@@ -52,6 +54,9 @@ public:
 
   // Replaces the data rows by a statement's rows; the heading row takes its column names.
   void fill(const QStringList& headings, QVector<QString>&& cells, int rowCount);
+  // The same for rows read a page at a time as they are shown; the rows are all read before
+  // anything changes them (a sort, an edit, rows added or taken away).
+  void fillPaged(const QStringList& headings, std::shared_ptr<PagedQuery> source, int rowCount);
   // Reorders the rows from firstRow on: row firstRow + i takes the former row order[i].
   // followRows: selections and other kept places move with their rows (as in a list);
   // otherwise they stay where they are (as in a grid, whose current row is a position).
@@ -73,12 +78,19 @@ private:
     bool strike = false;
   };
   int cell(int row, int col) const { return row * cols_ + col; }
+  // The cell of a data row still to be read from the paged source.
+  bool paged(int row) const { return source_ && row >= fixedRows_; }
+  QString pagedText(int row, int col) const;
+  // Reads the paged rows that are still to be read into the cells; the source goes.
+  void materialize();
   void resize(int rows, int cols);
   QModelIndex bodyIndex(int row, int col) const { return createIndex(row - headerRows(), col - fixedCols_); }
   bool inBody(int row, int col) const { return row >= headerRows() && col >= fixedCols_; }
 
   int rows_ = 0, cols_ = 0, fixedRows_ = 0, fixedCols_ = 0;
-  QVector<QString> cells_;
+  QVector<QString> cells_;  // all cells; only the fixed rows while a paged source is kept
+  std::shared_ptr<PagedQuery> source_;
+  mutable bool sourceFailed_ = false;
   QHash<int, Style> styles_;  // few cells are styled; keyed by index
   QVector<QColor> rowBack_;   // whole-row colours (bands), by grid row
   QVector<Qt::Alignment> align_;
@@ -125,6 +137,9 @@ public:
   // Fills the data rows from a statement (bound values in params); the fixed heading row
   // takes the column names. Errors pass to the caller. Answers the number of data rows.
   int fillFromQuery(const QString& sql, const modConn::Params& params = {});
+  // The same, the rows read a page at a time as the grid shows them (any SELECT, in its own
+  // order); the count and the first page are read now. Answers the number of data rows.
+  int fillPagedFromQuery(const QString& sql, const modConn::Params& params = {});
 
   // Grid coordinates of a model index and back.
   int gridRow(const QModelIndex& i) const { return i.row() + model_->headerRows(); }

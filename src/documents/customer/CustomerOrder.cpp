@@ -9,8 +9,7 @@ namespace CustomerOrder {
 QString ListSql() {
   return QStringLiteral(
       "SELECT H.OrderID || CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, H.OrderID AS BoundColumn "
-      "FROM OR_HeadCustomerOrder AS H INNER JOIN OR_DetailCustomerOrder AS D ON H.OrderID = D.OrderID "
-      "GROUP BY H.OrderID, H.Active ORDER BY H.OrderID");
+      "FROM OR_HeadCustomerOrder AS H WHERE EXISTS (SELECT 1 FROM OR_DetailCustomerOrder AS D WHERE D.OrderID = H.OrderID)");
 }
 
 QString FirstNumberSql() { return QStringLiteral("SELECT MIN(OrderID) FROM OR_HeadCustomerOrder"); }

@@ -9,8 +9,7 @@ namespace CustomerQuote {
 QString ListSql() {
   return QStringLiteral(
       "SELECT H.OrderID || CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, H.OrderID AS BoundColumn "
-      "FROM OR_HeadCustomerQuote AS H INNER JOIN OR_DetailCustomerQuote AS D ON H.OrderID = D.OrderID "
-      "GROUP BY H.OrderID, H.Active ORDER BY H.OrderID");
+      "FROM OR_HeadCustomerQuote AS H WHERE EXISTS (SELECT 1 FROM OR_DetailCustomerQuote AS D WHERE D.OrderID = H.OrderID)");
 }
 
 QString FirstNumberSql() { return QStringLiteral("SELECT MIN(OrderID) FROM OR_HeadCustomerQuote"); }

@@ -22,8 +22,7 @@ QString ListSql() {
   return QStringLiteral(
       "SELECT H.OrderID || '[' || FORMAT(H.OrderDate, 'yyyy/mm/dd') || ']' || "
       "CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, H.OrderID AS BoundColumn "
-      "FROM OR_HeadOutOrder AS H INNER JOIN OR_DetailOutOrder AS D ON H.OrderID = D.OrderID "
-      "GROUP BY H.OrderID, H.OrderDate, H.Active ORDER BY H.OrderID");
+      "FROM OR_HeadOutOrder AS H WHERE EXISTS (SELECT 1 FROM OR_DetailOutOrder AS D WHERE D.OrderID = H.OrderID)");
 }
 
 QString FirstNumberSql() { return QStringLiteral("SELECT MIN(OrderID) FROM OR_HeadOutOrder"); }

@@ -1,0 +1,278 @@
+// The statements that read stock, and the windows that list documents, over one and three
+// years of a wholesaler's trade (the trade generator's databases, kept in its cache):
+//   taking a 20-line customer order into a new delivery (LoadCustomerOrderItems), against the
+//     same lines read without stock;
+//   loading a saved 20-line delivery (FormLoadRecord), against its header and lines read
+//     without stock;
+//   the stock of one product (GetProductStockQty);
+//   the stock view over all products, against reading the product table alone;
+//   the product list of a new stock adjustment (every active product with its stock);
+//   the Find picker of the customer orders, the open-order picker of a customer and the
+//     delivery's customer picker;
+//   opening the customer order window and the delivery window.
+// Each figure is the median of several runs; then each figure at three years against one
+// year. Bounds: three years within 1.3 times one year; taking an order and loading a delivery
+// within 3 times their lines without stock; the stock view within 3 times the product table.
+// SQLite always; PostgreSQL as well when ORVELLA_TEST_PG names a server. Exits with 1 when a
+// bound is not met or a path did not do its work.
+//
+//   bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]
+//
+// --scale takes a share of the daily volume (1: about 200 orders a day).
+#include <QApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <cstdio>
+
+#include "BenchHarness.h"
+#include "TradeFixture.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/platform/FlexGrid.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/pickers/frmAP_ModSelectRecord.h"
+#include "documents/customer/CustomerOrder.h"
+#include "documents/customer/OutOrder.h"
+#include "documents/customer/frmOR_CustomerOrder.h"
+#include "documents/customer/frmOR_OutOrder.h"
+
+namespace {
+
+int gRuns = 5;
+// "windows": only the windows and pickers (the stock statements can take minutes each on a
+// large history); "stock": only the stock statements; empty: both.
+QString gOnly;
+
+// A statement of the program without its stock: the stock column empty, the view not joined.
+// Empty when the statement no longer reads the stock the way this expects.
+QString withoutStock(const QString& sql, const QString& stockColumn) {
+  const QString join = QStringLiteral("LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID ");
+  const qsizetype column = sql.indexOf(stockColumn);
+  if (!sql.contains(join) || column < 0) return QString();
+  QString out = sql;
+  out.replace(column, stockColumn.size(), QStringLiteral("'' AS 存量"));
+  return out.remove(join);
+}
+
+// The lines of a customer order as the delivery takes them, without their stock.
+QString orderLinesWithoutStock() {
+  return withoutStock(OutOrder::OrderLinesSql(),
+                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
+}
+
+// A saved delivery's lines without their stock.
+QString deliveryLinesWithoutStock() {
+  return withoutStock(OutOrder::LinesSql(),
+                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
+}
+
+// The company's stock, every product.
+const QString kStockView = QStringLiteral(
+    "SELECT PS.ProductID, PS.ProductName, GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 存量, "
+    "PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
+const QString kProductTable = QStringLiteral(
+    "SELECT P.ProductID, P.ProductName, P.MeasurementUnitID, P.Cost, P.Price FROM BF_Product AS P ORDER BY P.ProductID");
+
+// A new stock adjustment's lines: every active product with its stock.
+const QString kAdjustmentProducts = QStringLiteral(
+    "SELECT P.ProductID, P.ProductName, PS.FinalMeasurementUnitName, PS.FinalMeasurementUnitID, P.Price, "
+    "GetFinalQty(COALESCE(PS.StockQty, 0), PS.FinalMeasurementUnitID) AS 目前存量, 0 AS 單據盤點量, '' AS 調整量, "
+    "GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 調整後存量, '' AS 備註 "
+    "FROM BF_Product AS P INNER JOIN VSM_ProductStock AS PS ON PS.ProductID = P.ProductID "
+    "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName");
+
+// An open customer order (or a delivery) of about 20 lines, of the last days of trade.
+QString pickDocument(const QString& sql) { return modDB::GetScalarString(sql); }
+
+struct Figures {
+  QMap<QString, double> ms;
+  QStringList order;  // the figures' names in the order measured
+  bool ok = true;
+  // Records a figure; a path that did not do its work is named.
+  void put(const QString& what, double v, bool* pathOk = nullptr) {
+    if (!ms.contains(what)) order << what;
+    ms[what] = v;
+    if (pathOk && !*pathOk && !failed) {
+      std::fprintf(stderr, "did not do its work: %s\n", qPrintable(what.trimmed()));
+      failed = true;
+    }
+  }
+  bool failed = false;
+};
+
+bool measure(const QString& engine, Figures& f) {
+  Bench::Seam seam;
+  const QString name = Bench::engineName(engine);
+  bool ok = true;
+  const QString order = pickDocument(
+      "SELECT H.OrderID FROM OR_HeadCustomerOrder AS H WHERE H.Active = 1 AND COALESCE(H.IsCompleteOutOrder, 0) = 0 "
+      "ORDER BY ABS((SELECT COUNT(*) FROM OR_DetailCustomerOrder AS D WHERE D.OrderID = H.OrderID) - 20), H.OrderID "
+      "LIMIT 1");
+  const QString customer = modDB::GetScalarString(OutOrder::OrderCustomerSql(), {order});
+  const QString delivery = pickDocument(
+      "SELECT H.OrderID FROM OR_HeadOutOrder AS H WHERE H.Active = 1 AND H.OrderDate >= '2026-11-01' AND "
+      "(SELECT COUNT(*) FROM OR_DetailOutOrder AS D WHERE D.OrderID = H.OrderID) = 20 ORDER BY H.OrderID LIMIT 1");
+  const QString product = TradeFixture::productID(1234);
+  if (orderLinesWithoutStock().isEmpty() || deliveryLinesWithoutStock().isEmpty()) {
+    std::fprintf(stderr, "the delivery's statements no longer read the stock as this benchmark expects\n");
+    return false;
+  }
+  if (order.isEmpty() || delivery.isEmpty()) {
+    std::fprintf(stderr, "%s: no open order or no 20-line delivery in the trade\n", qPrintable(name));
+    return false;
+  }
+  const int orderLines = int(modDB::GetScalarLong("SELECT COUNT(*) FROM OR_DetailCustomerOrder WHERE OrderID = ?", {order}));
+  std::printf("%-11s order %s (%d lines) of %s, delivery %s, product %s\n", qPrintable(name), qPrintable(order),
+              orderLines, qPrintable(customer), qPrintable(delivery), qPrintable(product));
+  const int complaints = seam.complaints();
+
+  const bool windows = gOnly != QLatin1String("stock"), stock = gOnly != QLatin1String("windows");
+  // Opening the windows: constructing and showing them (the list and the first document).
+  if (windows) f.put("open customer order window", Bench::medianMs(gRuns, [] {
+          frmOR_CustomerOrder w;
+          w.show();
+          QCoreApplication::processEvents();
+          return !w.CurrentOrderID().isEmpty() && w.DocumentCount() > 0;
+        }, &ok), &ok);
+  // The delivery window opens on its first delivery, whose lines show their stock.
+  if (stock) f.put("open delivery window", Bench::medianMs(gRuns, [] {
+          frmOR_OutOrder w;
+          w.show();
+          QCoreApplication::processEvents();
+          return !w.CurrentOrderID().isEmpty() && w.DocumentCount() > 0;
+        }, &ok), &ok);
+
+  if (stock) {
+    frmOR_OutOrder w;
+    w.show();
+    QCoreApplication::processEvents();
+    // A new delivery: the customer picker is cancelled by the seam, the customer and the order
+    // are then put in their boxes as the pickers would leave them.
+    w.subFormAddNew();
+    w.txtCustomerID->setText(customer);
+    w.txtCustomerOrderID->setText(order);
+    if (!w.IsAddNew()) ok = false;
+    f.put("take order into delivery", Bench::medianMs(gRuns, [&] {
+            w.LoadCustomerOrderItems(order);
+            int lines = 0;
+            for (int r = w.flxMain->FixedRows(); r < w.flxMain->Rows(); ++r)
+              if (!w.flxMain->TextMatrix(r, 0).isEmpty()) ++lines;
+            return lines == orderLines;
+          }, &ok), &ok);
+    f.put("  order lines without stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(orderLinesWithoutStock(), {order}) == orderLines;
+          }, &ok), &ok);
+    w.subFormCancel();
+  }
+  if (stock) {
+    frmOR_OutOrder w;
+    w.show();
+    QCoreApplication::processEvents();
+    f.put("load delivery", Bench::medianMs(gRuns, [&] { return w.FormLoadRecord(delivery); }, &ok), &ok);
+    f.put("  delivery without stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(QStringLiteral("SELECT * FROM OR_HeadOutOrder WHERE OrderID = ?"), {delivery}) == 1 &&
+                   Bench::readAll(deliveryLinesWithoutStock(), {delivery}) == 20;
+          }, &ok), &ok);
+  }
+  if (stock) f.put("stock of one product", Bench::medianMs(gRuns, [&] {
+          return !modDB_ZORIV::GetProductStockQty(product, 5).isEmpty();
+        }, &ok), &ok);
+  if (stock) f.put("stock view, all products", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(kStockView) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(kProductTable) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  if (windows) f.put("Find picker of customer orders", Bench::medianMs(gRuns, [] {
+          frmAP_ModSelectRecord picker;
+          picker.setSelectCommandText(CustomerOrder::FindSql());
+          picker.Show();
+          const bool filled = picker.flxMain->Rows() > picker.flxMain->FixedRows();
+          picker.Dispose();
+          return filled;
+        }, &ok), &ok);
+  if (windows) f.put("open-order picker", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(OutOrder::OpenOrdersSql(), {customer}) > 0;
+        }, &ok), &ok);
+  if (windows) f.put("delivery's customer picker", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(OutOrder::CustomerPickerSql()) == TradeFixture::kCustomers;
+        }, &ok), &ok);
+  if (seam.complaints() != complaints) ok = false;
+  if (!ok) std::fprintf(stderr, "%s: a path did not do its work\n", qPrintable(name));
+  f.ok = ok;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Bench::isolateSettings();
+  TradeFixture::Options o;
+  QList<int> years{1, 3};
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--only")) gOnly = v;
+    else if (k == QLatin1String("--years")) {
+      years.clear();
+      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
+    } else {
+      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
+      return 2;
+    }
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("stock and document lists over a wholesaler's trade, scale %.3f of about 200 orders a day "
+              "(median of %d runs)\n", o.scale, gRuns);
+  bool ok = true;
+  for (const QString& engine : Bench::engines()) {
+    const QString name = Bench::engineName(engine);
+    QMap<int, Figures> byYears;
+    for (int y : years) {
+      o.years = y;
+      TradeFixture::Summary s;
+      QString error;
+      if (!TradeFixture::open(engine, Bench::postgresAddress(), o, &s, &error)) {
+        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
+        ok = false;
+        continue;
+      }
+      Bench::signIn();
+      std::printf("\n%-11s %d year(s): %s, %lld orders (%lld lines), %lld deliveries (%lld lines), %lld receipt "
+                  "lines, %lld adjustment lines%s\n",
+                  qPrintable(name), y, qPrintable(s.name), s.orders, s.orderLines, s.deliveries, s.deliveryLines,
+                  s.receiptLines, s.adjustmentLines,
+                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
+      Figures& f = byYears[y];
+      ok = measure(engine, f) && ok;
+      for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
+      const QString at = QStringLiteral(" (%1 y)").arg(y);
+      if (f.ms.contains("load delivery")) {
+      ok = Bench::report(name, "take order into delivery" + at, f.ms["take order into delivery"],
+                         f.ms["  order lines without stock"], 3.0, "no stock") && ok;
+      ok = Bench::report(name, "load delivery" + at, f.ms["load delivery"], f.ms["  delivery without stock"], 3.0,
+                         "no stock") && ok;
+      ok = Bench::report(name, "stock view, all products" + at, f.ms["stock view, all products"],
+                         f.ms["  the product table alone"], 3.0, "products") && ok;
+      }
+      modConn::Reset();
+    }
+    if (byYears.contains(1) && byYears.contains(3)) {
+      std::printf("%-11s three years against one year\n", qPrintable(name));
+      for (const QString& what : byYears[3].order) {
+        if (what.startsWith(QLatin1Char(' '))) continue;
+        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), 1.3, "1 year") && ok;
+      }
+    }
+  }
+  return ok ? 0 : 1;
+}
