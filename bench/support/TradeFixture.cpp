@@ -121,11 +121,14 @@ QString productID(int i) {
 }
 
 QString cacheName(const QString& engine, const Options& o) {
-  return QStringLiteral("trade_%1_y%2_s%3_v%4")
+  // The schema's version is part of the key: a database made for another schema is no
+  // measure of this one.
+  return QStringLiteral("trade_%1_y%2_s%3_v%4_d%5")
       .arg(engine == QLatin1String("sqlite") ? QStringLiteral("sqlite") : QStringLiteral("pg"))
       .arg(o.years)
       .arg(qRound(o.scale * 1000))
-      .arg(kVersion);
+      .arg(kVersion)
+      .arg(DbSchema::CurrentVersion);
 }
 
 bool fill(QSqlDatabase& db, const Options& o, Summary* s, QString* error) {

@@ -5,9 +5,9 @@
 // a number of years up to yesterday's orders (the last day's orders are still open). It is
 // written with plain SQL into the program's own schema.
 //
-// The databases are kept in a cache between runs, keyed by engine, years, scale and the
-// generator's version: a SQLite file in the cache folder, a database of that name on the
-// PostgreSQL server.
+// The databases are kept in a cache between runs, keyed by engine, years, scale, the
+// generator's version and the schema's version: a SQLite file in the cache folder, a
+// database of that name on the PostgreSQL server.
 //
 //   TradeFixture::Options o;
 //   o.years = 3;
