@@ -24,6 +24,8 @@ public:
 
   // The number of rows (counted once; a short first page counts itself).
   int count();
+  // The number of rows as something else keeps it (a count the database maintains).
+  void setCount(int rows) { count_ = rows; }
   // The cells of a row; empty when the statement has no such row (any more).
   QStringList row(int r);
   // The cell of a row, "" when there is none.

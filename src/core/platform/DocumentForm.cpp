@@ -363,6 +363,9 @@ void DocumentForm::subFormListRefresh() {
   int rows = 0;
   run([&] {
     auto q = std::make_shared<PagedQuery>(setup_.listSql, modConn::Params{}, QStringLiteral("BoundColumn"));
+    if (setup_.countKeptByDatabase)
+      q->setCount(modDB::GetScalarLong(
+          QStringLiteral("SELECT DocumentCount FROM VSM_DocumentCount WHERE OrderType = ?"), {setup_.orderType}));
     rows = q->count();
     query = std::move(q);
   });

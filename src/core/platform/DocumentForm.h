@@ -54,6 +54,9 @@ public:
     // The list: ListField shown, BoundColumn the number; documents with lines only. No ORDER
     // BY: the list reads it a page at a time in the order of BoundColumn.
     QString listSql;
+    // The database keeps the number of the kind's documents with lines (the list's rows), so
+    // that opening the window never counts the history; otherwise the list is counted.
+    bool countKeptByDatabase = false;
     // The smallest number of all documents of the kind.
     QString firstNumberSql;
     // The record picker of Find; its first column is the number.

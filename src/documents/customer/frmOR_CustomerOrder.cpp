@@ -37,6 +37,7 @@ DocumentForm::Setup orderSetup() {
   s.detailTable = QStringLiteral("OR_DetailCustomerOrder");
   s.partnerColumn = QStringLiteral("CustomerID");
   s.listSql = CustomerOrder::ListSql();
+  s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerOrder::FirstNumberSql();
   s.findSql = CustomerOrder::FindSql();
   s.linesSql = CustomerOrder::LinesSql();

@@ -37,6 +37,7 @@ DocumentForm::Setup quoteSetup() {
   s.detailTable = QStringLiteral("OR_DetailCustomerQuote");
   s.partnerColumn = QStringLiteral("CustomerID");
   s.listSql = CustomerQuote::ListSql();
+  s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerQuote::FirstNumberSql();
   s.findSql = CustomerQuote::FindSql();
   s.linesSql = CustomerQuote::LinesSql();

@@ -50,6 +50,7 @@ DocumentForm::Setup outOrderSetup() {
   s.detailTable = QStringLiteral("OR_DetailOutOrder");
   s.partnerColumn = QStringLiteral("CustomerID");
   s.listSql = OutOrder::ListSql();
+  s.countKeptByDatabase = true;
   s.firstNumberSql = OutOrder::FirstNumberSql();
   s.findSql = OutOrder::FindSql();
   s.linesSql = OutOrder::LinesSql();

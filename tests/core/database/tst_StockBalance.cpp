@@ -217,6 +217,30 @@ QString differences(const Stock& kept, const Stock& fromLines) {
   return out.join(QStringLiteral("; "));
 }
 
+// Where the document counts the database keeps differ from the documents with lines.
+QString countDifferences() {
+  static const QList<QPair<int, QPair<const char*, const char*>>> kinds = {
+      {1, {"OR_HeadCustomerQuote", "OR_DetailCustomerQuote"}}, {10, {"OR_HeadCustomerOrder", "OR_DetailCustomerOrder"}},
+      {20, {"OR_HeadInStock", "OR_DetailInStock"}},             {30, {"OR_HeadOutOrder", "OR_DetailOutOrder"}},
+      {60, {"OR_HeadStockTaking", "OR_DetailStockTaking"}}};
+  QStringList out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return QStringLiteral("no connection");
+  QSqlQuery q(modConn::Database());
+  for (const auto& k : kinds) {
+    const QString sql = QStringLiteral(
+        "SELECT (SELECT DocumentCount FROM VSM_DocumentCount WHERE OrderType = %1), "
+        "(SELECT COUNT(*) FROM %2 AS H WHERE EXISTS (SELECT 1 FROM %3 AS D WHERE D.OrderID = H.OrderID))")
+                            .arg(k.first)
+                            .arg(QLatin1String(k.second.first), QLatin1String(k.second.second));
+    if (!q.exec(sql) || !q.next()) return q.lastError().text();
+    if (q.value(0).isNull() || q.value(0).toInt() != q.value(1).toInt())
+      out << QStringLiteral("%1: kept %2, counted %3").arg(k.first).arg(q.value(0).toString()).arg(q.value(1).toInt());
+  }
+  modConn::CloseConnection();
+  return out.join(QStringLiteral("; "));
+}
+
 bool products() {
   return TestDb::execAll({
       "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
@@ -270,6 +294,7 @@ private slots:
     for (int round = 0; round < 6; ++round) {
       QVERIFY(history.run(70));
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+      QCOMPARE(countDifferences(), QString());
     }
   }
 
@@ -307,8 +332,10 @@ private slots:
     }
     QCOMPARE(catalogue(engine), fresh);
     QCOMPARE(differences(readStock("VSM_ProductStock"), before), QString());
+    QCOMPARE(countDifferences(), QString());
     QVERIFY(history.run(150));
     QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+    QCOMPARE(countDifferences(), QString());
   }
 
   // A step that fails leaves the old database as it was.
