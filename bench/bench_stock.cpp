@@ -43,28 +43,24 @@ int gRuns = 5;
 // large history); "stock": only the stock statements; empty: both.
 QString gOnly;
 
-// A statement of the program without its stock: the stock column empty, the view not joined.
-// Empty when the statement no longer reads the stock the way this expects.
-QString withoutStock(const QString& sql, const QString& stockColumn) {
-  const QString join = QStringLiteral("LEFT JOIN VSM_ProductStock AS PS ON PS.ProductID = D.ProductID ");
+// A statement of the program without its stock: the stock column empty. Empty when the
+// statement no longer reads the stock the way this expects (one product's row of the view).
+QString withoutStock(const QString& sql, const QString& factor) {
+  const QString stockColumn =
+      QStringLiteral("GetFinalQty((SELECT PS.StockQty FROM VSM_ProductStock AS PS WHERE PS.ProductID = D.ProductID) "
+                     "* COALESCE(%1.TransformFactor, 1), D.MeasurementUnitID) AS 存量")
+          .arg(factor);
   const qsizetype column = sql.indexOf(stockColumn);
-  if (!sql.contains(join) || column < 0) return QString();
+  if (column < 0) return QString();
   QString out = sql;
-  out.replace(column, stockColumn.size(), QStringLiteral("'' AS 存量"));
-  return out.remove(join);
+  return out.replace(column, stockColumn.size(), QStringLiteral("'' AS 存量"));
 }
 
 // The lines of a customer order as the delivery takes them, without their stock.
-QString orderLinesWithoutStock() {
-  return withoutStock(OutOrder::OrderLinesSql(),
-                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MFS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
-}
+QString orderLinesWithoutStock() { return withoutStock(OutOrder::OrderLinesSql(), QStringLiteral("MFS")); }
 
 // A saved delivery's lines without their stock.
-QString deliveryLinesWithoutStock() {
-  return withoutStock(OutOrder::LinesSql(),
-                      QStringLiteral("GetFinalQty(PS.StockQty * COALESCE(MTS.TransformFactor, 1), D.MeasurementUnitID) AS 存量"));
-}
+QString deliveryLinesWithoutStock() { return withoutStock(OutOrder::LinesSql(), QStringLiteral("MTS")); }
 
 // The company's stock, every product.
 const QString kStockView = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "TradeFixture.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -121,14 +122,16 @@ QString productID(int i) {
 }
 
 QString cacheName(const QString& engine, const Options& o) {
-  // The schema's version is part of the key: a database made for another schema is no
-  // measure of this one.
-  return QStringLiteral("trade_%1_y%2_s%3_v%4_d%5")
+  // The schema the program carries is part of the key: a database made for another schema
+  // is no measure of this one.
+  const QString schema = DbSchema::schemaText(engine);
+  const QByteArray digest = QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+  return QStringLiteral("trade_%1_y%2_s%3_v%4_%5")
       .arg(engine == QLatin1String("sqlite") ? QStringLiteral("sqlite") : QStringLiteral("pg"))
       .arg(o.years)
       .arg(qRound(o.scale * 1000))
       .arg(kVersion)
-      .arg(DbSchema::CurrentVersion);
+      .arg(QString::fromLatin1(digest));
 }
 
 bool fill(QSqlDatabase& db, const Options& o, Summary* s, QString* error) {

@@ -6,7 +6,7 @@
 // written with plain SQL into the program's own schema.
 //
 // The databases are kept in a cache between runs, keyed by engine, years, scale, the
-// generator's version and the schema's version: a SQLite file in the cache folder, a
+// generator's version and the schema the program carries: a SQLite file in the cache folder, a
 // database of that name on the PostgreSQL server.
 //
 //   TradeFixture::Options o;
