@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QValidator>
 
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/lookups/modDB_ZORIV.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"

@@ -19,7 +19,7 @@
 
 #include "core/database/PagedQuery.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"

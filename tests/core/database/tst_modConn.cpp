@@ -10,7 +10,7 @@
 #include "core/database/DbError.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
 #include "support/PrintedMessages.h"
 #include "support/TestDb.h"
@@ -418,5 +418,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_modConn)
+QTEST_GUILESS_MAIN(tst_modConn)
 #include "tst_modConn.moc"
