@@ -8,7 +8,8 @@
 #            number format writer (the SQLite engine's own functions compute with them)
 #   data     connection, query helpers, step runner, dialect, schema, engine functions
 #   domain   lookups, periods, document numbers, document rules, permissions, the print model
-#            and the customer documents' layouts and print data
+#            and the customer documents' layouts and print data; the index headers of the
+#            modules whose functions live in several files (core/modules)
 #   sheet    the spreadsheet export (the office's UNO interface)
 #   print    the renderer and the preview of the print model
 #   uikit    grid, cell editors, edit-box behaviour, pickers, the window kinds, the error dialog
@@ -33,6 +34,7 @@ set(ORVELLA_LAYER_values_FILES
 set(ORVELLA_LAYER_data_FILES
   core/database/*)
 set(ORVELLA_LAYER_domain_FILES
+  core/modules/*
   core/lookups/*
   core/calculator/UnitQtyCalculation.*
   core/security/Passwords.*
