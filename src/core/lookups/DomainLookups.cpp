@@ -3,7 +3,6 @@
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/database/StepRunner.h"
-#include "core/platform/ModalSeam.h"
 #include "core/shell/RunState.h"
 
 namespace modDB_ZORIV {
