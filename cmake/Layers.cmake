@@ -7,7 +7,8 @@
 #   values   the pure value rules under everything that computes: catty/tael text and the
 #            number format writer (the SQLite engine's own functions compute with them)
 #   data     connection, query helpers, step runner, dialect, schema, engine functions
-#   domain   lookups, periods, document numbers, document rules, permissions, the print model
+#   domain   lookups, periods, document numbers, document rules, permissions, passwords and
+#            the first administrator, the edit boxes' character filter, the print model
 #            and the customer documents' layouts and print data; the index headers of the
 #            modules whose functions live in several files (core/modules)
 #   sheet    the spreadsheet export (the office's UNO interface)
@@ -37,8 +38,10 @@ set(ORVELLA_LAYER_domain_FILES
   core/modules/*
   core/lookups/*
   core/calculator/UnitQtyCalculation.*
+  core/input/CharacterFilter.*
   core/security/Passwords.*
   core/security/Permissions.*
+  core/security/FirstAdministrator.*
   core/print/ReportLayout.*
   masterdata/*/[A-Z]*
   documents/*/print/de*
