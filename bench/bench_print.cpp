@@ -13,7 +13,7 @@
 #include "core/database/DbSchema.h"
 #include "core/database/modConn.h"
 #include "core/shell/RunState.h"
-#include "documents/customer/print/ReportRenderer.h"
+#include "core/print/ReportRenderer.h"
 #include "documents/customer/print/deMain.h"
 #include "documents/customer/print/drpOR.h"
 

@@ -1,3 +1,3 @@
 # The client library of PostgreSQL: the session's state and socket, and its notices.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
-target_link_libraries(orvella_core PUBLIC PkgConfig::LIBPQ)
+target_link_libraries(orvella_data PUBLIC PkgConfig::LIBPQ)

@@ -1,7 +1,7 @@
 # LibreOffice Calc through its UNO C++ interface, for the spreadsheet export (src/core/spreadsheet).
 # The C++ headers of the UNO types the export uses are generated from the office's type
 # libraries when the build is configured. Only the export's own sources and its test see the
-# UNO headers and their defines; everything that links orvella_core gets the UNO libraries.
+# UNO headers and their defines; everything that links orvella_sheet gets the UNO libraries.
 
 set(ORVELLA_OFFICE_PROGRAM_DIR /usr/lib/libreoffice/program CACHE PATH "LibreOffice's program folder")
 set(ORVELLA_OFFICE_SDK_DIR /usr/lib/libreoffice/sdk CACHE PATH "LibreOffice's SDK folder")
@@ -110,8 +110,8 @@ set_source_files_properties(${_orvella_uno_sources} PROPERTIES
 
 # The UNO runtime lives in the office's program folder, and its libraries find each other
 # there only when they are loaded from there.
-target_link_libraries(orvella_core PUBLIC ${_orvella_uno_libs})
-target_link_options(orvella_core PUBLIC
+target_link_libraries(orvella_sheet PUBLIC ${_orvella_uno_libs})
+target_link_options(orvella_sheet PUBLIC
   "LINKER:-rpath-link,${ORVELLA_OFFICE_PROGRAM_DIR}" "LINKER:-rpath,${ORVELLA_OFFICE_PROGRAM_DIR}")
 
 # The export's test reads stored workbooks back through UNO itself.

@@ -13,7 +13,7 @@
 #include "core/calculator/UnitQtyCalculation.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
@@ -164,7 +164,8 @@ void frmSU_UnitQtyCalculate::Calculate() {
   std::optional<double> factor;
   StepRunner run(PaddedContext(QStringLiteral("Calculate")));
   if (!run([&] { factor = UnitQtyCalculation::TransformFactor(in.fromUnit, in.toUnit); })) return;
-  const UnitQtyCalculation::Result r = UnitQtyCalculation::Calculate(in, factor);
+  UnitQtyCalculation::Result r;
+  if (!run([&] { r = UnitQtyCalculation::Calculate(in, factor); }) || run.skipped()) return;
 
   sspQtyCathyFromLabel->setVisible(r.sourceIsCatty);
   sspQtyCathyFrom->setVisible(r.sourceIsCatty);

@@ -299,6 +299,10 @@ QString beginSql(const QSqlDatabase& db) {
   return engineOf(db) == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QString keyLockSql(const QSqlDatabase& db) {
+  return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(?)") : QString();
+}
+
 QVariant bindable(const QSqlDatabase&, const QVariant& v) {
   if (v.isNull()) return v;
   switch (v.typeId()) {

@@ -70,6 +70,10 @@ bool serverAnswers(const QSqlDatabase& db);
 // The server's local date and time now.
 QString serverNowSql(const QSqlDatabase& db);
 QString beginSql(const QSqlDatabase& db);
+// A statement that holds a lock on a number (its one bound value) until the transaction
+// ends, so that the writers of one key queue; empty where the transaction's start already
+// took the write lock (SQLite's BEGIN IMMEDIATE keeps every other writer waiting).
+QString keyLockSql(const QSqlDatabase& db);
 // A bound value as the engine stores it (dates as ISO text on SQLite).
 QVariant bindable(const QSqlDatabase& db, const QVariant& v);
 // An insert that answers the server-assigned key of the new row.

@@ -9,7 +9,7 @@
 
 #include "core/database/ConnectFailure.h"
 #include "core/database/DbError.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/platform/ModalSeam.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/shell/RunState.h"
@@ -223,8 +223,21 @@ Dialect::Engine Engine() { return Dialect::engineForAddress(st().address); }
 QSqlDatabase Database() { return db(); }
 
 QSqlDatabase OpenSeparate(const QString& connectionName) {
-  QSqlDatabase d = Dialect::configure(connectionName, st().address, catalog());
-  if (!d.open()) throw statementError(d.lastError(), d);
+  const State& s = st();
+  if (!s.setUp) throw DbError(DbError::E_FAIL, QStringLiteral("no server address"), sourceName());
+  QSqlDatabase d = Dialect::configure(connectionName, s.address, catalog());
+  if (Dialect::engineOf(d) == Dialect::Engine::SQLite && !QFileInfo(d.databaseName()).isFile()) {
+    // As for the shared session: a path without a database file is never made one.
+    throw DbError(DbError::E_FAIL, ConnectFailure::Describe(ConnectFailure::Cause::FileMissing, d), sourceName());
+  }
+  if (!d.open()) {
+    // The shared session is not this one: its state stays as it is.
+    DbError err = errorOf(d.lastError(), d);
+    err.number = DbError::E_FAIL;
+    err.source = sourceName();
+    err.connectionLost = false;
+    throw err;
+  }
   Dialect::prepareSession(d);
   return d;
 }

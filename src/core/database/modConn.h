@@ -38,7 +38,9 @@ Dialect::Engine Engine();
 QSqlDatabase Database();
 // The error of a failed statement on a session, classified by the engine's code.
 DbError ErrorOf(const QSqlError& e, const QSqlDatabase& d);
-// A second, independent session to the same database (another workstation, in tests).
+// A second, independent session to the same database and catalog as the shared one (the
+// print data environment's own, another workstation in tests). Throws DbError: E_FAIL when
+// the database cannot be reached (no address set up, no database file, no server).
 QSqlDatabase OpenSeparate(const QString& connectionName);
 
 bool OpenConnection();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/platform/ModalSeam.h"
 #include "core/shell/RunState.h"
 

@@ -3,7 +3,8 @@
 // character filter by field type (for typed, pasted and input-method text alike), moving
 // between boxes with Enter, Backspace, Left and Right, the supplier and customer pickers and
 // the calendar on Enter, the supplier check when a box is left, placing the focus, sorting a
-// grid by a click on its heading, and the grid's colour bands.
+// grid by a click on its heading, and the grid's colour bands. The field types and the
+// character filter itself are plain rules in core/input/CharacterFilter.h (included here).
 //
 // A window attaches the behaviour to each box once:
 //   modUI::Attach(txtSupplierID, modUI::FieldType::SupplierCode)->setNextBox(txtNote);
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QString>
 
+#include "core/input/CharacterFilter.h"
 #include "core/platform/FlexGrid.h"
 
 class QComboBox;
@@ -27,22 +29,6 @@ class QKeyEvent;
 
 namespace modUI {
 
-// What a box holds; handed with the box to every procedure below.
-namespace FieldType {
-constexpr qint16 Date = 2;
-constexpr qint16 YesNo = 4;
-constexpr qint16 FreeText = 10;
-constexpr qint16 TaxNumber = 13;
-constexpr qint16 UserID = 16;
-constexpr qint16 Password = 17;
-constexpr qint16 FreeCode = 21;
-constexpr qint16 ProductCode = 30;
-constexpr qint16 CustomerCode = 31;
-constexpr qint16 SupplierCode = 32;
-constexpr qint16 Quantity = 40;     // quantities, prices and costs; 40 to 49 are numbers
-constexpr qint16 WholeNumber = 44;  // sort orders and goods-receipt quantities: no sign
-constexpr qint16 Price = 46;        // product price and cost
-}  // namespace FieldType
 
 // Length of the text that the latest key press, in any box, found before its character.
 extern qint16 LastTextLength;
@@ -87,25 +73,6 @@ void GridMouseUP(QWidget* Frm, FlexGrid* Grid, Qt::MouseButton Button, int Mouse
 // window background colour, then the tooltip background colour, and so on.
 void FlexRefreshBackColor(FlexGrid* Grid, int FirstRow = -1);
 
-// Character classes behind the filter (character codes).
-bool IsControlKey(int KeyAscii);
-bool IsDigitKey(int KeyAscii);
-bool IsSignOrPointKey(int KeyAscii);
-bool IsDateMarkKey(int KeyAscii);
-bool IsYesNoKey(int KeyAscii);
-bool IsSeparatorKey(int KeyAscii);
-bool IsNamePunctuationKey(int KeyAscii);
-bool IsCodePunctuationKey(int KeyAscii);
-
-// The filter on one character: the character as it arrives (upper-cased where the type
-// wants it), or 0 when the type refuses it.
-int FilterKey(int KeyAscii, qint16 fieldType, bool AllowSeparator);
-// The filter on text that arrives in one piece (pasted, dropped, from an input method):
-// what the type takes of it; control characters (NUL, Tab, ESC, DEL and the like), which are
-// no keystrokes here, go.
-QString FilterInput(const QString& text, qint16 fieldType, bool AllowSeparator);
-// The text without its control characters.
-QString WithoutControls(const QString& text);
 
 // Dates as the program reads them: year, month and day separated by "/", "-" or "."
 // ("2024/01/05", "2024-1-5"), a time of day after them allowed; an invalid date otherwise.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/database/DbError.h"
-#include "core/errors/ErrorReport.h"
 #include "core/shell/RunState.h"
 
 namespace CattyTael {
@@ -235,21 +234,10 @@ double ConvertCattyTaelToCatty(const QString& text, const QString& separator, bo
 
 QString ConvertCattyToCattyTael(double catty, const QString& unitSeparateUnit) {
   const QString sep = CattyTael::effectiveSeparator(unitSeparateUnit, UnitSeparateString);
-  for (;;) {
-    if (const auto text = CattyTael::quantityText(catty, CattyUnitID, sep, RoundLengthQty)) return *text;
-    const DbError error(DbError::E_STATEMENT,
-                        QStringLiteral("數值超出範圍：%1").arg(QString::number(catty, 'g', 17)),
-                        QStringLiteral("Orvella"));
-    modSystem::ErrText = QStringLiteral("例外程序　　　　　：modSystem_ZORIV.ConvertCattyToCattyTael\r\n") +
-                         QStringLiteral("Catty 　　　　　　：") + QString::number(catty, 'g', 17) + QStringLiteral("\r\n") +
-                         QStringLiteral("UnitSeparateUnit　：") + sep + QStringLiteral("\r\n") +
-                         QStringLiteral("lngValue1 　　　　：0\r\n") +
-                         QStringLiteral("dubvalue2　 　　　：0\r\n") +
-                         QStringLiteral("strString2　　　　：\r\n");
-    // Only retry runs the writer again; going on without the whole catties would write a
-    // quantity that is not this one, so ignore ends as leave does.
-    if (modSystem::ShowErrorReport(&error, modSystem::ErrText) != modSystem::ErrReturnRetry) return QString();
-  }
+  if (const auto text = CattyTael::quantityText(catty, CattyUnitID, sep, RoundLengthQty)) return *text;
+  // Going on without the whole catties would write a quantity that is not this one.
+  throw DbError(DbError::E_STATEMENT, QStringLiteral("數值超出範圍：%1").arg(QString::number(catty, 'g', 17)),
+                QStringLiteral("modSystem_ZORIV.ConvertCattyToCattyTael"));
 }
 
 bool IsCattyTaelUnit(qint16 unitID) { return unitID == CattyUnitID; }

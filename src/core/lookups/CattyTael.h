@@ -16,8 +16,8 @@ namespace modSystem_ZORIV {
 double ConvertCattyTaelToCatty(const QString& text, const QString& separator = QString(), bool* ok = nullptr);
 
 // Writes decimal catties as catty/tael text, the taels rounded to RoundLengthQty decimals
-// (half to even). A quantity whose whole catties do not fit 32 bits is reported through the
-// error report; the answer is then an empty text.
+// (half to even). A quantity that cannot be written (not finite, or whole catties beyond
+// 32 bits) throws DbError.
 QString ConvertCattyToCattyTael(double catty, const QString& unitSeparateUnit = QString());
 
 bool IsCattyTaelUnit(qint16 unitID);

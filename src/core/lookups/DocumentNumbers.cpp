@@ -54,10 +54,9 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& params) 
 QString draw(QSqlDatabase& db, bool inTransaction, qint16 orderType, const QString& partnerID, const QDate& today) {
   Kind kind;
   if (!kindOf(orderType, &kind)) return QString();
-  if (inTransaction && Dialect::engineOf(db) == Dialect::Engine::PostgreSQL) {
-    // Held until the save commits or rolls back. (On SQLite the save's write lock, taken at
-    // its start, already keeps every other saver waiting.)
-    run(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(orderType, partnerID)});
+  if (const QString lockSql = Dialect::keyLockSql(db); inTransaction && !lockSql.isEmpty()) {
+    // Held until the save commits or rolls back.
+    run(db, lockSql, {lockKey(orderType, partnerID)});
   }
   const QString head = prefix(kind, partnerID, today);
   // The documents of this kind, partner, year and month, nullified ones included. The typed

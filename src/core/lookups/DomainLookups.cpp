@@ -2,8 +2,7 @@
 
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
-#include "core/platform/ModalSeam.h"
+#include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
 
 namespace modDB_ZORIV {
@@ -207,7 +206,7 @@ QString GetProductStockQty(const QString& productID, qint16 unitID) {
   return modDB::GetScalarString(QStringLiteral("SELECT StockQty FROM VSM_ProductStock WHERE ProductID = ?"), {productID});
 }
 
-bool CheckProductID(const QString& productID, bool showMessage) {
+QString ProductIDProblem(const QString& productID) {
   QString problem;
   const qint16 length = modSystem_ZORIV::FixedLengthProductID;
   if (productID.size() != length) {
@@ -217,9 +216,9 @@ bool CheckProductID(const QString& productID, bool showMessage) {
              productID) {
     problem = QStringLiteral("資料庫中找不到此「產品代碼： ") + productID + QStringLiteral(" 」");
   }
-  if (!problem.isEmpty() && showMessage)
-    Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("產品代碼檢查模組"));
-  return problem.isEmpty();
+  return problem;
 }
+
+bool CheckProductID(const QString& productID) { return ProductIDProblem(productID).isEmpty(); }
 
 }  // namespace modDB_ZORIV

@@ -33,7 +33,10 @@ void GetSelfCompany(qint16 targetType, const QString& targetID, QString* company
                     QString* address);
 // The product's stock as display text in a unit (-1: the system default unit).
 QString GetProductStockQty(const QString& productID, qint16 unitID);
-// Whether a product code is usable; shows why not when asked.
-bool CheckProductID(const QString& productID, bool showMessage);
+// Why a product code is not usable (its length, or no such product); empty when it is.
+// The window code shows the problem (modUI_ZORIV::CheckProductID).
+QString ProductIDProblem(const QString& productID);
+// Whether a product code is usable.
+bool CheckProductID(const QString& productID);
 
 }  // namespace modDB_ZORIV

@@ -1,4 +1,9 @@
 #pragma once
+// modDB_ZORIV, the firm's database questions, lives in three headers:
+//   core/lookups/modDB_ZORIV.h       this one: codes that exist, the pickers' statements
+//   core/lookups/DomainLookups.h     names, units, payment types, prices, stock, product codes
+//   core/lookups/DocumentNumbers.h   GetNewOrderID, the next document number
+//
 // Small read-only questions about the firm's master data that the windows ask while a user
 // types: whether a code exists, and the statement behind the supplier and customer pickers.
 // Every typed code or text reaches the server as a bound value.

@@ -10,7 +10,7 @@
 
 #include "core/database/DbError.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"

@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "core/input/modUI.h"
+#include "core/lookups/DomainLookups.h"
 #include "core/lookups/modDB_ZORIV.h"
+#include "core/platform/ModalSeam.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
 
 namespace modUI_ZORIV {
@@ -31,6 +33,12 @@ bool SelectSupplier(QString& SupplierID, QWidget* owner) {
 
 bool SelectCustomer(QString& CustomerID, QWidget* owner) {
   return selectPartner(modUI::FieldType::CustomerCode, QStringLiteral("選擇客戶"), CustomerID, owner);
+}
+
+bool CheckProductID(const QString& productID) {
+  const QString problem = modDB_ZORIV::ProductIDProblem(productID);
+  if (!problem.isEmpty()) Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("產品代碼檢查模組"));
+  return problem.isEmpty();
 }
 
 }  // namespace modUI_ZORIV

@@ -1,5 +1,6 @@
 #pragma once
-// The supplier and customer pickers over the whole master tables.
+// The supplier and customer pickers over the whole master tables, and the product code check
+// as the windows tell it.
 #include <QString>
 
 class QWidget;
@@ -12,5 +13,8 @@ namespace modUI_ZORIV {
 bool SelectSupplier(QString& SupplierID, QWidget* owner = nullptr);
 // The same over every customer (caption "選擇客戶").
 bool SelectCustomer(QString& CustomerID, QWidget* owner = nullptr);
+
+// Whether a product code is usable; when not, tells the user why (title "產品代碼檢查模組").
+bool CheckProductID(const QString& productID);
 
 }  // namespace modUI_ZORIV

@@ -13,9 +13,9 @@ namespace modUI {
 class TextBoxBehaviour;
 }
 
-// Limits what the user types, pastes or drops into a box to a number of characters, the way a
-// length limit of the original boxes works: text the program puts in the box is never cut,
-// so a loaded value longer than the limit is shown and written back whole. The limit is the
+// Limits what the user types, pastes or drops into a box to a number of characters. The limit
+// is on the user's input only: text the program puts in the box is never cut, so a loaded
+// value longer than the limit is shown and written back whole. The limit is the
 // shared edit-box rule (modUI::SetTypingLimit), which also keeps control characters out.
 namespace TypingLimit {
 // Installs the limit on a box or changes the one installed; 0 lifts it. Width, when given,

@@ -19,7 +19,7 @@
 
 #include "core/database/PagedQuery.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
@@ -83,7 +83,8 @@ private:
   mutable bool failed_ = false;
 };
 
-// The window sees the keys of its controls before they do (the original windows' key preview).
+// The window sees the keys of its controls before they do, so that its function keys and
+// Enter work the same whichever control has the focus.
 class DocumentKeyPreview : public QObject {
 public:
   explicit DocumentKeyPreview(DocumentForm* form) : QObject(form), form_(form) {}

@@ -16,7 +16,7 @@
 
 #include "core/database/DbError.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"

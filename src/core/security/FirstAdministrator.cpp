@@ -2,7 +2,7 @@
 
 #include "core/database/DbError.h"
 #include "core/database/modConn.h"
-#include "core/input/modUI.h"
+#include "core/input/CharacterFilter.h"
 #include "core/security/Passwords.h"
 #include "core/security/Permissions.h"
 

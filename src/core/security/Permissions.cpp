@@ -1,15 +1,10 @@
 #include "core/security/Permissions.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-
 #include "core/database/DbError.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
-#include "core/shell/frmAP_Main.h"
 
 namespace Permissions {
 
@@ -129,29 +124,34 @@ bool MayOpen(const QString& menuName) {
   return IsAllowed(g, menuName);
 }
 
-void ApplyGrants(frmAP_Main* main, const Grants& grants) {
-  if (!main) return;
-  for (const Node& n : Nodes()) {
-    QAction* a = nullptr;
-    if (n.isGroup()) {
-      if (QMenu* m = main->menu(n.menu)) a = m->menuAction();
-    } else {
-      a = main->menuItem(n.menu);
-    }
-    if (a) a->setVisible(grants.value(n.key, false));
-  }
+namespace {
+struct Menus {
+  const void* owner = nullptr;
+  ShowNode show;
+};
+Menus& menus() {
+  static Menus m;
+  return m;
+}
+}  // namespace
+
+void SetMenus(const void* owner, ShowNode show) { menus() = Menus{owner, std::move(show)}; }
+
+void ClearMenus(const void* owner) {
+  if (menus().owner == owner) menus() = Menus{};
 }
 
-void subMenuSet(frmAP_Main* main) {
+void ApplyGrants(const ShowNode& show, const Grants& grants) {
+  if (!show) return;
+  for (const Node& n : Nodes()) show(n, grants.value(n.key, false));
+}
+
+void subMenuSet() {
+  const ShowNode show = menus().show;  // a copy: the rows are read before it is used
+  if (!show) return;
   Grants g;
   if (!readSignedInGrants(QStringLiteral("subMenuSet"), &g)) g.clear();
-  ApplyGrants(main, g);
-}
-
-frmAP_Main* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<frmAP_Main*>(w)) return m;
-  return nullptr;
+  ApplyGrants(show, g);
 }
 
 int CountAdministrators() {

@@ -8,8 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class frmAP_Main;
+#include <functional>
 
 namespace Permissions {
 
@@ -50,13 +49,19 @@ Grants ReadGrants(const QString& idUser);
 // afresh; a failure to read them (reported to the user) allows nothing.
 bool MayOpen(const QString& menuName);
 
-// Applies the signed-in user's rows to the main window's menus: a node not granted is
-// hidden, and a hidden group hides all its items. A failure to read hides every node.
-void subMenuSet(frmAP_Main* main);
-// The same with rows at hand.
-void ApplyGrants(frmAP_Main* main, const Grants& grants);
-// The program's main window, when one is open.
-frmAP_Main* MainWindow();
+// Shows or hides the menu (or menu item) a node stands for.
+using ShowNode = std::function<void(const Node& node, bool visible)>;
+// The menus the signed-in user's rows apply to: the main window hands them down while it is
+// open and takes them back (by the same owner) when it closes.
+void SetMenus(const void* owner, ShowNode show);
+void ClearMenus(const void* owner);
+
+// Applies the signed-in user's rows to the menus handed down: a node not granted is hidden,
+// and a hidden group hides all its items. A failure to read hides every node. Nothing
+// happens while no menus are handed down.
+void subMenuSet();
+// The same with rows at hand, on the given menus.
+void ApplyGrants(const ShowNode& show, const Grants& grants);
 
 // Users (of BF_User) allowed the permission window; the statement runs on the shared
 // connection, inside the caller's transaction when there is one. Throws DbError.

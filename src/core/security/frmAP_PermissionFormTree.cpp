@@ -15,7 +15,7 @@
 
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
@@ -148,7 +148,7 @@ QAction* frmAP_PermissionFormTree::popupItem(const char* name, const QString& te
   return a;
 }
 
-void frmAP_PermissionFormTree::subMenuSet() { Permissions::subMenuSet(Permissions::MainWindow()); }
+void frmAP_PermissionFormTree::subMenuSet() { Permissions::subMenuSet(); }
 
 // ---- building ----
 

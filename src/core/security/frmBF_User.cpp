@@ -11,7 +11,7 @@
 
 #include "core/database/DbError.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"

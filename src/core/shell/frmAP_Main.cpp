@@ -67,11 +67,22 @@ frmAP_Main::frmAP_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea
   setCentralWidget(mdi_);
   buildMenus();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &frmAP_Main::refreshWindowList);
+  // The permissions show and hide this window's menus by their nodes.
+  Permissions::SetMenus(this, [this](const Permissions::Node& n, bool visible) {
+    QAction* a = nullptr;
+    if (n.isGroup()) {
+      if (QMenu* m = menu(n.menu)) a = m->menuAction();
+    } else {
+      a = menuItem(n.menu);
+    }
+    if (a) a->setVisible(visible);
+  });
   MDIForm_Load();
   if (QScreen* s = QGuiApplication::primaryScreen()) resize(s->availableGeometry().size() * 3 / 4);
 }
 
 frmAP_Main::~frmAP_Main() {
+  Permissions::ClearMenus(this);
   // The children go down after this frame's own members: no window-list updates then.
   disconnect(mdi_, nullptr, this, nullptr);
 }
@@ -88,7 +99,7 @@ QString frmAP_Main::CaptionText() {
 
 void frmAP_Main::MDIForm_Load() {
   // Every user, every time: the menus show what the signed-in user may use.
-  Permissions::subMenuSet(this);
+  Permissions::subMenuSet();
   setWindowTitle(CaptionText());
 }
 

@@ -5,23 +5,25 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "core/platform/WindowHost.h"
+
 class QMdiArea;
 class QMenu;
 
-class frmAP_Main : public QMainWindow {
+class frmAP_Main : public QMainWindow, public WindowHost {
   Q_OBJECT
 public:
   explicit frmAP_Main(QWidget* parent = nullptr);
   ~frmAP_Main() override;
 
-  QMdiArea* mdiArea() const { return mdi_; }
+  QMdiArea* mdiArea() const override { return mdi_; }
   // The menu item by its name (mnuOR_CustomerOrder, …).
   QAction* menuItem(const QString& name) const { return items_.value(name); }
   QMenu* menu(const QString& name) const { return menus_.value(name); }
   // Chooses a menu item as the user would.
   void choose(const QString& name);
   // Shows a window as a child, bringing it to the front when it is open already.
-  void ShowForm(const QString& name, QWidget* form);
+  void ShowForm(const QString& name, QWidget* form) override;
   // The open window of a menu item, if any.
   QWidget* openWindow(const QString& name) const;
 

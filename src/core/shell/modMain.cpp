@@ -9,7 +9,7 @@
 #include "core/database/Dialect.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Translations.h"
 #include "core/platform/WidgetSeam.h"

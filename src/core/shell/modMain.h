@@ -1,5 +1,13 @@
 #pragma once
+// modMain, the start module. Start-up and sign-in are here; its quantity and date helpers
+// live with the rules they use and come along with this header:
+//   core/lookups/CattyTael.h          ParseQtyByUnit, IsValidQtyByUnit
+//   core/lookups/SettlementPeriods.h  GetDefaultOrderDate
 #include <QString>
+
+#include "core/lookups/CattyTael.h"
+#include "core/lookups/SettlementPeriods.h"
+
 class QApplication;
 
 namespace modMain {

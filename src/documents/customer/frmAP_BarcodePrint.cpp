@@ -8,7 +8,7 @@
 
 #include "core/platform/FlexGrid.h"
 #include "core/platform/Twips.h"
-#include "core/shell/frmAP_Main.h"
+#include "core/platform/WindowHost.h"
 #include "documents/customer/CustomerOrder.h"
 
 namespace {
@@ -19,12 +19,6 @@ QPointer<frmAP_BarcodePrint>& theWindow() {
 }
 
 const QString kName = QStringLiteral("frmAP_BarcodePrint");
-
-frmAP_Main* mainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<frmAP_Main*>(w)) return m;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -64,7 +58,7 @@ frmAP_BarcodePrint* frmAP_BarcodePrint::PrintByInStock(const QString& OrderID) {
 }
 
 void frmAP_BarcodePrint::showForm() {
-  if (frmAP_Main* main = mainWindow()) {
+  if (WindowHost* main = WindowHost::current()) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
       main->mdiArea()->setActiveSubWindow(sub);
       return;

@@ -5,11 +5,12 @@
 #include <QSqlQuery>
 
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -188,7 +189,7 @@ void frmOR_CustomerOrder::FlexEditQty(int Row, int Col, const QString& Text, boo
 
 void frmOR_CustomerOrder::FlexFillProduct(const QString& ProductID, int Row) {
   if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+  if (modDB_ZORIV::CheckProductID(ProductID)) {
     QString unitName;
     flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
     const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
@@ -225,7 +226,7 @@ void frmOR_CustomerOrder::FlexSelectProduct(int Row) {
 
 void frmOR_CustomerOrder::txtBuffProductID_Enter() {
   const QString code = txtBuffProductID->text().trimmed();
-  if (!modDB_ZORIV::CheckProductID(code, true)) {
+  if (!modUI_ZORIV::CheckProductID(code)) {
     // The check said why; the code stays for correction.
     modUI::SetFocusTextBox(txtBuffProductID, true);
     return;

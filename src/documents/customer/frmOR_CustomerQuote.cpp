@@ -9,6 +9,7 @@
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -226,7 +227,7 @@ void frmOR_CustomerQuote::FlexEditPrice(int Row, int Col, const QString& Text, b
 
 void frmOR_CustomerQuote::FlexFillProduct(const QString& ProductID, int Row) {
   if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+  if (modDB_ZORIV::CheckProductID(ProductID)) {
     QString unitName;
     const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
     flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
@@ -259,7 +260,7 @@ void frmOR_CustomerQuote::FlexSelectProduct(int Row) {
 
 void frmOR_CustomerQuote::txtBuffProductID_Enter() {
   const QString code = txtBuffProductID->text().trimmed();
-  if (!modDB_ZORIV::CheckProductID(code, true)) {
+  if (!modUI_ZORIV::CheckProductID(code)) {
     // The check said why; the code stays for correction.
     modUI::SetFocusTextBox(txtBuffProductID, true);
     return;

@@ -8,13 +8,14 @@
 #include <QPushButton>
 
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
 #include "core/pickers/frmAP_ModSelectRecord.h"
+#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -625,7 +626,7 @@ void frmOR_OutOrder::FlexEditQty(int Row, int Col, const QString& Text, bool Typ
 
 void frmOR_OutOrder::FlexFillProduct(const QString& ProductID, int Row) {
   if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID, false)) {
+  if (modDB_ZORIV::CheckProductID(ProductID)) {
     QString unitName;
     // A weight product takes the customer's unit; its price and stock are in that unit.
     const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
@@ -677,7 +678,7 @@ void frmOR_OutOrder::FlexSelectItemNote(int Row) {
 
 void frmOR_OutOrder::txtBuffProductID_Enter() {
   const QString code = txtBuffProductID->text().trimmed();
-  if (!modDB_ZORIV::CheckProductID(code, true)) {
+  if (!modUI_ZORIV::CheckProductID(code)) {
     // The check said why; the code stays for correction.
     modUI::SetFocusTextBox(txtBuffProductID, true);
     return;

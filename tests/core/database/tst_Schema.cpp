@@ -13,6 +13,7 @@
 #include "core/database/DbError.h"
 #include "core/database/DbSchema.h"
 #include "core/database/SqliteFunctions.h"
+#include "core/lookups/NumberFormat.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/lookups/CattyTael.h"
@@ -721,7 +722,7 @@ private slots:
     QFETCH(QString, value);
     QFETCH(QString, pattern);
     QVERIFY(!TestDb::useFresh("sqlite").isEmpty());
-    const QVariant general = SqliteFunctions::format(value, pattern);
+    const QVariant general = NumberFormat::format(value, pattern);
     const QVariant sql = scalar("SELECT FORMAT(?, ?)", {value, pattern});
     QCOMPARE(sql.isNull(), general.isNull());
     QCOMPARE(sql.toString(), general.toString());

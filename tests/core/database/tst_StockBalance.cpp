@@ -460,5 +460,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_StockBalance)
+QTEST_GUILESS_MAIN(tst_StockBalance)
 #include "tst_StockBalance.moc"

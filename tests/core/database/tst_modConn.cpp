@@ -10,7 +10,7 @@
 #include "core/database/DbError.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
 #include "support/PrintedMessages.h"
 #include "support/TestDb.h"
@@ -236,6 +236,26 @@ private slots:
     modConn::SetServerUnreachableHandler(nullptr);
   }
 
+  // A separate session (the print data environment's) to a missing file fails without a
+  // word to the user, makes no empty database, and leaves the shared session as it was.
+  void separateSessionToMissingFile() {
+    TestSeam seam;
+    RunState::reset();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zoriv.db");
+    modConn::Setup(path);
+    try {
+      modConn::OpenSeparate("orvella_separate");
+      QFAIL("a session to a missing file was opened");
+    } catch (const DbError& e) {
+      QCOMPARE(e.number, DbError::E_FAIL);
+      QVERIFY2(e.description.contains(path), qPrintable(e.description));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(seam.messages.isEmpty());
+    QVERIFY(!modConn::IsOpen());
+  }
+
   // The detail line names the cause as this workstation finds it.
   void unreachableServer_data() {
     QTest::addColumn<QString>("address");
@@ -418,5 +438,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_modConn)
+QTEST_GUILESS_MAIN(tst_modConn)
 #include "tst_modConn.moc"

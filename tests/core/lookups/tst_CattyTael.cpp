@@ -133,25 +133,23 @@ private slots:
     }
   }
 
-  void tooManyCattiesIsReported_data() {
-    QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<int>("reports");
-    QTest::newRow("leave") << QList<int>{modSystem::ErrReturnExit} << 1;
-    QTest::newRow("ignore") << QList<int>{modSystem::ErrReturnIgnore} << 1;
-    QTest::newRow("retry, then leave") << QList<int>{modSystem::ErrReturnRetry, modSystem::ErrReturnExit} << 2;
+  void unwritableQuantityThrows_data() {
+    QTest::addColumn<double>("catties");
+    QTest::newRow("beyond 32 bits") << 2147483648.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
   }
-  void tooManyCattiesIsReported() {
-    QFETCH(QList<int>, answers);
-    QFETCH(int, reports);
+  void unwritableQuantityThrows() {
+    QFETCH(double, catties);
     TestSeam seam;
-    for (int a : answers) seam.reportAnswers.enqueue(a);
-    QCOMPARE(ConvertCattyToCattyTael(2147483648.0), QString());
-    QCOMPARE(seam.reports.size(), reports);
-    QVERIFY(seam.reports.first().contains(
-        QStringLiteral("例外程序　　　　　：modSystem_ZORIV.ConvertCattyToCattyTael\r\nCatty 　　　　　　：2147483648\r\n"
-                       "UnitSeparateUnit　：/\r\n")));
-    seam.reportAnswers.enqueue(modSystem::ErrReturnExit);
-    QCOMPARE(ConvertCattyToCattyTael(std::numeric_limits<double>::quiet_NaN()), QString());
+    try {
+      ConvertCattyToCattyTael(catties);
+      QFAIL("a quantity that cannot be written gave a text");
+    } catch (const DbError& e) {
+      QVERIFY2(e.description.startsWith(QStringLiteral("數值超出範圍：")), qPrintable(e.description));
+      QCOMPARE(e.source, QStringLiteral("modSystem_ZORIV.ConvertCattyToCattyTael"));
+    }
+    QVERIFY(seam.reports.isEmpty());  // a computation never asks the user
   }
 
   void plainQuantities_data() {

@@ -152,5 +152,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_DocumentNumbers)
+QTEST_GUILESS_MAIN(tst_DocumentNumbers)
 #include "tst_DocumentNumbers.moc"

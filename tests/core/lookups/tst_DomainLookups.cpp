@@ -118,22 +118,21 @@ private slots:
     QCOMPARE(GetProductStockQty("P01", 5), QString());
   }
 
-  void checkProductID_data() { TestDb::addEngineRows(); }
-  void checkProductID() {
+  void productIDProblem_data() { TestDb::addEngineRows(); }
+  void productIDProblem() {
     USE_FRESH_DB();
     prepare();
     TestSeam seam;
-    QVERIFY(modDB_ZORIV::CheckProductID("P001", true));
-    QVERIFY(!modDB_ZORIV::CheckProductID("P01", false));
-    QVERIFY(seam.messages.isEmpty());
-    QVERIFY(!modDB_ZORIV::CheckProductID("P01", true));
-    QCOMPARE(seam.lastMessageText(),
+    QVERIFY(modDB_ZORIV::CheckProductID("P001"));
+    QCOMPARE(modDB_ZORIV::ProductIDProblem("P001"), QString());
+    QVERIFY(!modDB_ZORIV::CheckProductID("P01"));
+    QCOMPARE(modDB_ZORIV::ProductIDProblem("P01"),
              QStringLiteral("您輸入的「產品代碼：P01」長度不正確\r\n\r\n系統限制的產品代碼長度固定為 4 碼"));
-    QCOMPARE(seam.messages.last().title, QStringLiteral("產品代碼檢查模組"));
-    QVERIFY(!modDB_ZORIV::CheckProductID("p001", true));
-    QCOMPARE(seam.lastMessageText(), QStringLiteral("資料庫中找不到此「產品代碼： p001 」"));
+    QVERIFY(!modDB_ZORIV::CheckProductID("p001"));
+    QCOMPARE(modDB_ZORIV::ProductIDProblem("p001"), QStringLiteral("資料庫中找不到此「產品代碼： p001 」"));
+    QVERIFY(seam.messages.isEmpty());  // a lookup never talks to the user
   }
 };
 
-QTEST_MAIN(tst_DomainLookups)
+QTEST_GUILESS_MAIN(tst_DomainLookups)
 #include "tst_DomainLookups.moc"

@@ -51,5 +51,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_SettlementPeriods)
+QTEST_GUILESS_MAIN(tst_SettlementPeriods)
 #include "tst_SettlementPeriods.moc"

@@ -6,6 +6,7 @@
 #include "core/lookups/modDB_ZORIV.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
 #include "core/pickers/modUI_ZORIV.h"
+#include "core/shell/RunState.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -105,6 +106,22 @@ private slots:
     got.sort();
     QCOMPARE(got, codes);
     QVERIFY(modDB_ZORIV::GetLookupSQL(30, prefix).isEmpty());  // no picker for product codes here
+  }
+
+  // The window side of the product code check tells the problem the lookup answers.
+  void checkProductIDTellsTheProblem_data() { TestDb::addEngineRows(); }
+  void checkProductIDTellsTheProblem() {
+    USE_FRESH_DB();
+    QVERIFY(TestDb::execAll({"INSERT INTO BF_Product (ProductID, ProductName) VALUES ('P001', '高麗菜')"}));
+    RunState::reset();
+    modSystem_ZORIV::FixedLengthProductID = 4;
+    TestSeam seam;
+    QVERIFY(modUI_ZORIV::CheckProductID("P001"));
+    QVERIFY(seam.messages.isEmpty());
+    QVERIFY(!modUI_ZORIV::CheckProductID("p001"));
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("資料庫中找不到此「產品代碼： p001 」"));
+    QCOMPARE(seam.messages.last().title, QStringLiteral("產品代碼檢查模組"));
+    QCOMPARE(seam.messages.last().icon, Modal::Icon::Warning);
   }
 };
 

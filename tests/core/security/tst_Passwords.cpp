@@ -61,5 +61,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_Passwords)
+QTEST_GUILESS_MAIN(tst_Passwords)
 #include "tst_Passwords.moc"

@@ -53,5 +53,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_WorkstationSettings)
+QTEST_GUILESS_MAIN(tst_WorkstationSettings)
 #include "tst_WorkstationSettings.moc"

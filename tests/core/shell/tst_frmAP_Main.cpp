@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QCloseEvent>
 #include <QtTest>
+#include <memory>
 
 #include "core/calculator/frmSU_UnitQtyCalculate.h"
 #include "core/database/modConn.h"
@@ -149,6 +150,22 @@ private slots:
     frmAP_Main w;
     for (const QString& m : shown) QVERIFY2(visible(w, m), qPrintable(m));
     for (const QString& m : hidden) QVERIFY2(!visible(w, m), qPrintable(m));
+  }
+
+  // The main window hands its menus down to the permissions while it is open: a change of
+  // rights reaches the window open now, and a window that closes takes back only its own.
+  void menusHandedDown_data() { TestDb::addEngineRows(); }
+  void menusHandedDown() {
+    QFETCH(QString, engine);
+    QVERIFY(signedIn(engine));
+    auto first = std::make_unique<frmAP_Main>();
+    frmAP_Main second;
+    first.reset();
+    QVERIFY(visible(second, "mnuOR"));
+    QVERIFY(TestDb::exec("UPDATE SM_UserFormPermissionTree SET Checked = 0 WHERE NodeKey = 'K30000'"));
+    Permissions::subMenuSet();
+    QVERIFY(!visible(second, "mnuOR"));
+    QVERIFY(visible(second, "mnuBC"));
   }
 
   // Rights are checked whatever the route: the menu, ShowForm, and after a revocation.

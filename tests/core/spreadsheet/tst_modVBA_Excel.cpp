@@ -42,7 +42,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/errors/ErrorReport.h"
+#include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
 #include "core/spreadsheet/OfficeTesting.h"
 #include "core/spreadsheet/SheetSource.h"

@@ -6,7 +6,7 @@
 #include "core/platform/ModalSeam.h"
 #include "documents/customer/print/deMain.h"
 #include "documents/customer/print/drpOR.h"
-#include "documents/customer/print/frmReportPreview.h"
+#include "core/print/frmReportPreview.h"
 
 namespace DocumentPrint {
 

@@ -1,6 +1,5 @@
 #include "documents/customer/print/deMain.h"
 
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,7 +8,6 @@
 #include "core/database/DbError.h"
 #include "core/database/Dialect.h"
 #include "core/database/modConn.h"
-#include "core/shell/RunState.h"
 
 namespace deMain {
 
@@ -30,15 +28,6 @@ const QString kInStock = QStringLiteral(
     "SELECT *, GetFinalQty(Qty,  MeasurementUnitID) AS FinalQty, FORMAT(Amount, '###,##0') AS AmountFr "
     "FROM VOR_InStock WHERE (OrderID = ?) ORDER BY ItemNo");
 
-// The value of one key of a connection string ("Data Source", "Initial Catalog").
-QString part(const QString& connectString, const QString& key) {
-  for (const QString& item : connectString.split(QLatin1Char(';'))) {
-    const int eq = item.indexOf(QLatin1Char('='));
-    if (eq > 0 && item.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return item.mid(eq + 1).trimmed();
-  }
-  return QString();
-}
-
 DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& source) {
   DbError err = modConn::ErrorOf(e, db);  // the fault as the engine's code names it
   bool ok = false;
@@ -53,30 +42,16 @@ DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sourc
 // only: the rows stay with the result set, so no second session idles beside the shared one
 // between prints.
 Report::Rows read(const QString& sql, const QString& orderID) {
-  const QString cs = ConnectString();
-  const QString address = part(cs, QStringLiteral("Data Source"));
-  QString catalog = part(cs, QStringLiteral("Initial Catalog"));
-  if (catalog.isEmpty()) catalog = QStringLiteral("ZORIV");
-  const Dialect::Engine engine = Dialect::engineForAddress(address);
-  const QString source = Dialect::providerName(engine);
-  if (address.isEmpty()) throw DbError(DbError::E_FAIL, QStringLiteral("no server address"), source);
-
   QStringList columns;
   QList<QVariantList> rows;
   {
-    QSqlDatabase db = Dialect::configure(kConnectionName, address, catalog);
-    if (engine == Dialect::Engine::SQLite && !QFileInfo(address).isFile())
-      throw DbError(DbError::E_FAIL, QStringLiteral("database file not found"), source);
-    if (!db.open()) {
-      DbError err = errorOf(db.lastError(), db, source);
-      err.number = DbError::E_FAIL;
-      throw err;
-    }
+    // The connection module's address and catalog, on a session of its own.
+    QSqlDatabase db = modConn::OpenSeparate(kConnectionName);
+    const QString source = Dialect::providerName(Dialect::engineOf(db));
     struct Closer {
       QSqlDatabase& db;
       ~Closer() { db.close(); }
     } closer{db};
-    Dialect::prepareSession(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw errorOf(q.lastError(), db, source);
@@ -100,11 +75,6 @@ Report::Rows& resultSet(int i) {
 }
 
 }  // namespace
-
-QString ConnectString() {
-  // Tests that skip start-up still reach the database the run is pointed at.
-  return modConn::ConnectString.isEmpty() ? modConn::ComposeConnectString() : modConn::ConnectString;
-}
 
 void cmdVOR_CustomerQuote(const QString& orderID) { resultSet(0) = read(kCustomerQuote, orderID); }
 void cmdVOR_CustomerOrder(const QString& orderID) { resultSet(1) = read(kCustomerOrder, orderID); }

@@ -1,16 +1,12 @@
 #pragma once
-// The print data environment: its own connection conDE to the firm's database and the four
-// commands that read a document's print rows for the layouts. One for the whole run.
+// The print data environment: its own session conDE to the firm's database, opened by the
+// connection module on the shared connection's address and catalog, and the four commands
+// that read a document's print rows for the layouts. One for the whole run.
 #include <QString>
 
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
 namespace deMain {
-
-// The connection string conDE uses: the application's (modConn::ConnectString, set at
-// start-up), or, before start-up has built one, the same string composed from the run's
-// server address and catalog.
-QString ConnectString();
 
 // Each command reads the print rows of the document numbered orderID into its result set,
 // in line order (ItemNo). The whole number is bound, however long it is. The result set

@@ -2,7 +2,7 @@
 // The four document layouts: the customer quotation, the customer order, the delivery order
 // and the goods receipt. Each call gives a fresh layout with its design texts; the print
 // fills the heading labels on it.
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
 namespace drpOR {
 

@@ -411,8 +411,8 @@ private slots:
   }
 
   // Before start-up has handed over a connection string, a print reads the database the run
-  // points at. A print whose database cannot be reached passes the failure to the window's
-  // handler and opens no preview.
+  // points at (the connection module's). A print whose database cannot be reached passes the
+  // failure to the window's handler and opens no preview.
   void connection_data() { TestDb::addEngineRows(); }
   void connection() {
     USE_FRESH_DB();
@@ -420,8 +420,7 @@ private slots:
     QVERIFY(modConn::ConnectString.isEmpty());
     QVERIFY(printOut(DocumentPrint::PrintCustomerOrder, shownOf("order", "G26C00101001")).text().contains("高麗菜"));
 
-    modConn::ConnectString = QStringLiteral("Provider=Orvella;Integrated Security=SSPI;Initial Catalog=ZORIV;Data Source=") +
-                             (engine == "sqlite" ? "/nonexistent/zoriv.db" : "127.0.0.1:1");
+    modConn::Setup(engine == "sqlite" ? "/nonexistent/zoriv.db" : "127.0.0.1:1");
     TestSeam seam;
     QVERIFY_THROWS_EXCEPTION(DbError, DocumentPrint::PrintCustomerOrder(shownOf("order", "G26C00101001")));
     QVERIFY(seam.dialogs.isEmpty());

@@ -2,7 +2,7 @@
 // numbers, and the four layouts' fit on A4.
 #include <QtTest>
 
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 #include "documents/customer/print/drpOR.h"
 
 using namespace Report;
@@ -99,5 +99,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(tst_ReportLayout)
+QTEST_GUILESS_MAIN(tst_ReportLayout)
 #include "tst_ReportLayout.moc"

@@ -1,8 +1,8 @@
-#include "documents/customer/print/frmReportPreview.h"
+#include "core/print/frmReportPreview.h"
 
 #include <QPrinter>
 
-#include "documents/customer/print/ReportRenderer.h"
+#include "core/print/ReportRenderer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
 #include <QDate>
 #include <cmath>
 
-#include "core/database/SqliteFunctions.h"
+#include "core/lookups/NumberFormat.h"
 #include "core/lookups/CattyTael.h"
 
 namespace Report {
@@ -132,7 +132,7 @@ QString FormatNumber(const QVariant& value, const QString& format) {
   }
   const auto f = fixedOf(value);
   if (!f) return QString();
-  const QVariant text = SqliteFunctions::format(toDouble(*f), pattern);
+  const QVariant text = NumberFormat::format(toDouble(*f), pattern);
   if (!text.isValid() || text.isNull()) return GeneralText(value);
   // The sign leads the whole text: -NT$1,235.
   QString number = text.toString();

@@ -4,7 +4,7 @@
 #include <QPrintPreviewDialog>
 #include <memory>
 
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
 class QPrinter;
 

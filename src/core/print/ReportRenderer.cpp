@@ -1,4 +1,4 @@
-#include "documents/customer/print/ReportRenderer.h"
+#include "core/print/ReportRenderer.h"
 
 #include <QFile>
 #include <QFontMetricsF>

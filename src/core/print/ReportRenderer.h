@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "documents/customer/print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
 class QPrinter;
 

@@ -1,0 +1,92 @@
+#include "core/database/StepRunner.h"
+
+#include "core/database/modConn.h"
+#include "core/shell/RunState.h"
+
+namespace modSystem {
+
+int ShowErrorReport(const DbError* err, const QString& contextText) {
+  return ShowErrorReport(err, contextText, modConn::TransLevel() > 0);
+}
+
+}  // namespace modSystem
+
+StepRunner::StepRunner(std::function<QString()> contextText) : context_(std::move(contextText)) {}
+StepRunner::StepRunner(const QString& contextText) : context_([contextText] { return contextText; }) {}
+
+bool StepRunner::operator()(const std::function<void()>& step) {
+  static int serial = 0;
+  for (;;) {
+    const bool inTrans = modConn::TransLevel() > 0 && modConn::IsOpen();
+    // A transaction rolled back by an earlier failure runs nothing more.
+    if (inTrans && modConn::TransactionAborted()) return false;
+    const QString sp = QStringLiteral("orv_step_%1").arg(++serial);
+    DbError error;
+    try {
+      if (inTrans) modConn::Savepoint(sp);
+      step();
+      if (inTrans) modConn::ReleaseSavepoint(sp);
+      return true;
+    } catch (const std::exception& e) {
+      error = modSystem::ToReportedError(e);
+    }
+    if (inTrans || modConn::TransactionAborted()) {
+      // Already reported by the step that rolled the transaction back.
+      if (error.fault == DbError::Fault::Aborted || modConn::TransactionAborted()) return false;
+      // Nothing stays locked while the user reads the report.
+      try {
+        modConn::AbortTransaction();
+      } catch (const std::exception&) {
+        // The session itself is gone; the transaction went with it.
+      }
+    }
+    modSystem::ErrText = context_();
+    const int answer = modSystem::ShowErrorReport(&error, modSystem::ErrText);
+    if (inTrans) {
+      if (answer == modSystem::ErrReturnRetry) modConn::AbortTransaction(true);
+      if (answer == modSystem::ErrReturnIgnore) skipped_ = true;
+      return false;
+    }
+    if (answer == modSystem::ErrReturnRetry) continue;
+    if (answer == modSystem::ErrReturnIgnore) {
+      skipped_ = true;
+      return true;
+    }
+    return false;
+  }
+}
+
+bool RunTransaction(const std::function<QString()>& contextText, const std::function<bool(StepRunner&)>& body) {
+  for (;;) {
+    bool committed = false;
+    bool rerun = false;
+    {
+      modConn::Guard guard;  // leaving on any path rolls back and closes
+      if (!modConn::OpenConnection()) return false;
+      modConn::ClearRerun();
+      StepRunner run(contextText);
+      const int level = modConn::TransLevel();
+      if (run([] { modConn::BeginTrans(); }) && !run.skipped() && modConn::TransLevel() > level &&
+          body(run) && !run.skipped() && !modConn::TransactionAborted()) {
+        try {
+          committed = modConn::CommitTrans();
+        } catch (const std::exception& e) {
+          // The commit ends the transaction it stands in: its failure is the whole save's.
+          const DbError err = modSystem::ToReportedError(e);
+          try {
+            modConn::AbortTransaction();
+          } catch (const std::exception&) {
+          }
+          modSystem::ErrText = contextText();
+          if (modSystem::ShowErrorReport(&err, modSystem::ErrText) == modSystem::ErrReturnRetry)
+            modConn::AbortTransaction(true);
+          rerun = modConn::RerunRequested();
+        }
+      }
+      rerun = rerun || modConn::RerunRequested();
+      if (committed) modConn::CloseConnection();
+    }
+    if (committed) return true;
+    if (!rerun) return false;
+  }
+}
