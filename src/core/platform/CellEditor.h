@@ -13,8 +13,8 @@ namespace modUI {
 class TextBoxBehaviour;
 }
 
-// Limits what the user types, pastes or drops into a box to a number of characters, the way a
-// length limit of the original boxes works: text the program puts in the box is never cut,
+// Limits what the user types, pastes or drops into a box to a number of characters, as an
+// edit box's length limit works: text the program puts in the box is never cut,
 // so a loaded value longer than the limit is shown and written back whole. The limit is the
 // shared edit-box rule (modUI::SetTypingLimit), which also keeps control characters out.
 namespace TypingLimit {

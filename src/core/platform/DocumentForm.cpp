@@ -98,14 +98,15 @@ DocumentForm::DocumentForm(const Setup& setup, QWidget* parent) : QWidget(parent
     txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
                                      modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
   // The window sees the keys of its controls before they do.
-  new KeyPreview(this, [this](QWidget*, QKeyEvent* e) {
+  keyPreview_ = new KeyPreview(this, [this](QWidget*, QKeyEvent* e) {
     bool took = false;
     guarded("Form_KeyDown", [&] { took = Form_KeyDown(e); });
     return took;
   });
 }
 
-DocumentForm::~DocumentForm() = default;
+// The key preview goes first: no key reaches a window that is being taken apart.
+DocumentForm::~DocumentForm() { delete keyPreview_; }
 
 QLabel* DocumentForm::addPanel(const QString& name, const QString& caption, int left, int top, int width, int height) {
   auto* p = new QLabel(caption, this);

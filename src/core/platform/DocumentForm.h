@@ -2,17 +2,17 @@
 // The document window: a toolbar, a header (number, date, partner, operator, note), a line
 // grid edited through floating cell editors, and the list of the documents of its kind; three
 // modes (browse, add, modify). Written once; each document window configures it with its
-// tables, statements, texts and buttons, adds its own header controls and cell editors, and
-// overrides the hooks where its rules differ (grid set-up and keys, line rule and checks,
-// columns of its own, how a new document starts, printing).
+// tables, statements, texts, buttons, line columns and product columns, adds its own header
+// controls and cell editors, and overrides the hooks where its rules differ (grid keys, line
+// rule and checks, partner changed, how a new document starts, further save and nullify
+// steps, printing).
 //
 //   class frmOR_CustomerQuote : public DocumentForm {
-//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {
+//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {   // columns, product columns, ...
 //       txtBuffPrice = addCellEditor("txtBuffPrice", modUI::FieldType::Quantity, 4,
 //                                    [this] { txtBuffPrice_Enter(); });
 //       Form_Load();
 //     }
-//     void FlexInitialize(int mode) override;            // its columns
 //     void gridEnter(int row, int col) override;         // Enter and double-click by column
 //     void gridCharacter(int row, int col, QChar c) override;
 //     QList<modConn::Fields> FormSaveLines(const QString& number) override;  // its line rule
@@ -351,6 +351,7 @@ private:
   void browseCommands();
 
   KeyedListModel* listModel_ = nullptr;
+  QObject* keyPreview_ = nullptr;
   PrintHandler printHandler_;
   QHash<QString, std::function<void()>> buttonActions_;
   bool positioning_ = false;      // the program, not the user, moves the list

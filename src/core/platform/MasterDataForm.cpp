@@ -48,7 +48,7 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
       setup_(setup) {
   setWindowTitle(setup_.designCaption);
   // The window sees every key before its controls, also before behaviour attached to them.
-  new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* k) {
+  keyPreview_ = new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* k) {
     bool took = false;
     guarded("Form_KeyDown", [&] { took = previewKey(receiver, k); });
     return took;
@@ -96,7 +96,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   });
 }
 
-MasterDataForm::~MasterDataForm() = default;
+// The key preview goes first: no key reaches a window that is being taken apart.
+MasterDataForm::~MasterDataForm() { delete keyPreview_; }
 
 MasterDataForm::Mode MasterDataForm::UserMode() const {
   if (!editing_) return Mode::Browse;

@@ -200,6 +200,7 @@ private:
 
   QFrame* editPanel_ = nullptr;
   KeyedListModel* listModel_ = nullptr;
+  QObject* keyPreview_ = nullptr;
   QLineEdit* keyBox_ = nullptr;
   QLineEdit* nameBox_ = nullptr;
   QList<QPair<QString, QLineEdit*>> textBindings_;

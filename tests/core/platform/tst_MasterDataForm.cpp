@@ -22,17 +22,24 @@
 
 namespace {
 
+// A window on a table: its key and name columns, the list showing listField by key.
+MasterDataForm::Setup tableSetup(const QString& caption, const QString& table, const QString& key, const QString& name,
+                                 const QString& listField) {
+  MasterDataForm::Setup s;
+  s.designCaption = caption;
+  s.table = table;
+  s.keyColumn = key;
+  s.nameColumn = name;
+  s.listSql = QStringLiteral("SELECT %1 AS ListField, %2 FROM %3 ORDER BY %2").arg(listField, key, table);
+  s.firstKeySql = QStringLiteral("SELECT MIN(%1) FROM %2").arg(key, table);
+  return s;
+}
+
 class Suppliers : public MasterDataForm {
 public:
   static Setup setup() {
-    Setup s;
-    s.designCaption = QStringLiteral("供應廠商資料建檔");
-    s.table = QStringLiteral("BF_Supplier");
-    s.keyColumn = QStringLiteral("SupplierID");
-    s.nameColumn = QStringLiteral("SupplierName");
-    s.listSql = QStringLiteral("SELECT SupplierID || '：' || SupplierName AS ListField, SupplierID FROM BF_Supplier ORDER BY SupplierID");
-    s.firstKeySql = QStringLiteral("SELECT MIN(SupplierID) FROM BF_Supplier");
-    return s;
+    return tableSetup(QStringLiteral("供應廠商資料建檔"), QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"),
+                      QStringLiteral("SupplierName"), QStringLiteral("SupplierID || '：' || SupplierName"));
   }
   Suppliers() : MasterDataForm(setup()) {
     txtSupplierID = new QLineEdit(editPanel());
@@ -59,13 +66,8 @@ protected:
 class Notes : public MasterDataForm {
 public:
   static Setup setup() {
-    Setup s;
-    s.designCaption = QStringLiteral("單據品項備註");
-    s.table = QStringLiteral("BC_OrderItemNote");
-    s.keyColumn = QStringLiteral("OrderItemNoteID");
-    s.nameColumn = QStringLiteral("OrderItemNote");
-    s.listSql = QStringLiteral("SELECT OrderItemNote AS ListField, OrderItemNoteID FROM BC_OrderItemNote ORDER BY OrderItemNoteID");
-    s.firstKeySql = QStringLiteral("SELECT MIN(OrderItemNoteID) FROM BC_OrderItemNote");
+    Setup s = tableSetup(QStringLiteral("單據品項備註"), QStringLiteral("BC_OrderItemNote"), QStringLiteral("OrderItemNoteID"),
+                         QStringLiteral("OrderItemNote"), QStringLiteral("OrderItemNote"));
     s.countEnding.clear();
     s.auditColumns = false;
     s.serverKey = true;
@@ -83,17 +85,9 @@ public:
 // checks of the base, a further save step and a check before deleting, all configured here.
 class Products : public MasterDataForm {
 public:
-  static Setup setup() {
-    Setup s;
-    s.designCaption = QStringLiteral("產品資料建檔");
-    s.table = QStringLiteral("BF_Product");
-    s.keyColumn = QStringLiteral("ProductID");
-    s.nameColumn = QStringLiteral("ProductName");
-    s.listSql = QStringLiteral("SELECT ProductID AS ListField, ProductID FROM BF_Product ORDER BY ProductID");
-    s.firstKeySql = QStringLiteral("SELECT MIN(ProductID) FROM BF_Product");
-    return s;
-  }
-  Products() : MasterDataForm(setup()) {
+  Products()
+      : MasterDataForm(tableSetup(QStringLiteral("產品資料建檔"), QStringLiteral("BF_Product"), QStringLiteral("ProductID"),
+                                  QStringLiteral("ProductName"), QStringLiteral("ProductID"))) {
     txtProductID = new QLineEdit(editPanel());
     txtProductName = new QLineEdit(editPanel());
     cboSupplier = new QComboBox(editPanel());
