@@ -1,19 +1,22 @@
 #pragma once
 // The master-data window: a record list beside an edit panel, a toolbar along the top, and
 // three modes (browse, add, modify). Written once; each window configures it with its table,
-// key, list statement, texts, toolbar and shortcut set, binds its edit boxes to columns, and
-// overrides the hooks where its rules differ (field check, record columns, presets, focus,
-// delete confirmation and messages).
+// key, list statement, texts, toolbar and shortcut set, binds its boxes to columns (text,
+// combo by key, check, number), and overrides the hooks where its rules differ (field check
+// built from the check helpers, record columns, further save steps, presets, focus, delete
+// check, confirmation and messages). Its commands and loaders run under the error report.
 //
 //   class frmBF_Supplier : public MasterDataForm {
 //     frmBF_Supplier() : MasterDataForm(supplierSetup()) {
 //       txtSupplierID = addTextBox("txtSupplierID", ...);  // inside editPanel()
 //       setKeyBox(txtSupplierID);  setNameBox(txtSupplierName);
-//       bindText("SupplierNameShort", txtSupplierNameShort);   ...
+//       bindText("SupplierNameShort", txtSupplierNameShort, true);
+//       bindCombo("ProductCategoryID", cboCategory, "SELECT ProductCategoryName, ProductCategoryID ...");
+//       bindCheck("InActive", chkInActive);  bindNumber("SortOrder", txtSortOrder, true);  ...
 //       Form_Load();
 //     }
-//     bool FormSaveCheck() override;               // the window's tests, in order
-//     modConn::Fields recordColumns() override;    // the columns written, in order
+//     bool FormSaveCheck() override;               // checkRequired, checkUnique, ... in order
+//     modConn::Fields recordColumns() override;    // columns written besides the bound ones
 //     bool confirmDelete(const QString& key, const QString& name) override;
 //   };
 #include <QDialog>

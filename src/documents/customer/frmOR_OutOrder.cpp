@@ -300,20 +300,6 @@ bool frmOR_OutOrder::eventFilter(QObject* watched, QEvent* e) {
       guarded("txtCustomerOrderID_KeyDown", [this] { txtCustomerOrderID_KeyDown(); });
       return true;
     }
-    // Deleting and inserting rows move the amounts: the totals row follows.
-    if (watched == flxMain && IsEditing_ && (key == Qt::Key_Delete || key == Qt::Key_Insert) &&
-        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-      const int row = flxMain->Row(), col = flxMain->Col();
-      if (row < flxMain->FixedRows() || col < 0) return true;
-      EditRow_ = row;
-      EditCol_ = col;
-      guarded("flxMain_KeyDown", [&] {
-        if (key == Qt::Key_Delete) FlexDeleteRow();
-        else FlexInsertRow();
-        FlexRefreshSubTotal();
-      });
-      return true;
-    }
   }
   if (watched == txtCustomerOrderID && e->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
