@@ -6,6 +6,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QSqlQuery>
+#include <cmath>
 #include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -282,7 +283,8 @@ void MasterDataForm::showRecord(const Recordset& rs) {
   for (const auto& b : checkBindings_) b.second->setChecked(modDB::FieldToBoolean(rs.value(b.first)));
   for (const NumberBinding& b : numberBindings_) {
     const QVariant v = rs.value(b.column);
-    b.box->setText(v.isNull() ? QString() : QString::number(v.toLongLong()));
+    const double d = modDB::FieldToDouble(v);
+    b.box->setText(v.isNull() ? QString() : b.decimals == 0 ? QString::number(qRound64(d)) : QString::number(d, 'f', b.decimals));
   }
 }
 
@@ -387,9 +389,20 @@ void MasterDataForm::bindCombo(const QString& column, QComboBox* box, const QStr
 
 void MasterDataForm::bindCheck(const QString& column, QCheckBox* box) { checkBindings_ << qMakePair(column, box); }
 
-void MasterDataForm::bindNumber(const QString& column, QLineEdit* box, bool nullable) {
-  numberBindings_ << NumberBinding{column, box, nullable};
+void MasterDataForm::bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals) {
+  numberBindings_ << NumberBinding{column, box, nullable, decimals};
   textRules(box);
+}
+
+std::optional<double> MasterDataForm::numberOf(const NumberBinding& b) const {
+  const QString t = b.box->text().trimmed();
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  // No more decimals than the binding keeps.
+  const int dot = int(t.indexOf(QLatin1Char('.')));
+  if (dot >= 0 && t.size() - dot - 1 > b.decimals) return std::nullopt;
+  return d;
 }
 
 void MasterDataForm::loadBoundCombos() {
@@ -409,9 +422,10 @@ modConn::Fields MasterDataForm::boundColumns() const {
     f << modConn::Field{b.column, b.box->currentIndex() < 0 ? QVariant() : b.box->currentData()};
   for (const auto& b : checkBindings_) f << modConn::Field{b.first, b.second->isChecked() ? 1 : 0};
   for (const NumberBinding& b : numberBindings_) {
-    const QString t = b.box->text().trimmed();
-    if (t.isEmpty()) f << modConn::Field{b.column, b.nullable ? QVariant() : QVariant(0)};
-    else f << modConn::Field{b.column, t.toLongLong()};
+    const std::optional<double> n = numberOf(b);
+    if (!n) f << modConn::Field{b.column, b.nullable ? QVariant() : QVariant(0)};
+    else if (b.decimals == 0) f << modConn::Field{b.column, qlonglong(*n)};
+    else f << modConn::Field{b.column, *n};
   }
   return f;
 }
@@ -440,6 +454,13 @@ bool MasterDataForm::checkLength(QLineEdit* box, const QString& field, int maxLe
   return refuseField(QStringLiteral("「") + field + QStringLiteral("」超過 ") + QString::number(maxLength) +
                          QStringLiteral(" 個字\r\n\r\n請重新輸入"),
                      box);
+}
+
+bool MasterDataForm::checkNumber(QLineEdit* box, const QString& field) {
+  for (const NumberBinding& b : numberBindings_)
+    if (b.box == box && !box->text().trimmed().isEmpty() && !numberOf(b))
+      return refuseField(QStringLiteral("「") + field + QStringLiteral("」輸入不正確\r\n\r\n請重新輸入"), box);
+  return true;
 }
 
 bool MasterDataForm::checkUnique(QLineEdit* box, const QString& field, const QString& column, const QString& given) {

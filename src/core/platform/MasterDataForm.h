@@ -24,6 +24,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/database/Recordset.h"
 #include "core/database/modConn.h"
@@ -133,8 +134,9 @@ protected:
   void bindCombo(const QString& column, QComboBox* box, const QString& listSql);
   // A check box: 1 when ticked, 0 when not.
   void bindCheck(const QString& column, QCheckBox* box);
-  // A whole-number box: an empty box writes Null when the column takes it, else 0.
-  void bindNumber(const QString& column, QLineEdit* box, bool nullable);
+  // A number box of so many decimals: an empty box writes Null when the column takes it,
+  // else 0 (checkNumber refuses a text that does not read).
+  void bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals = 0);
   // What the combo, check, number and written text boxes hold, in the order bound.
   modConn::Fields boundColumns() const;
 
@@ -143,6 +145,8 @@ protected:
   bool checkRequired(QLineEdit* box, const QString& field);
   bool checkRequired(QComboBox* box, const QString& field);
   bool checkLength(QLineEdit* box, const QString& field, int maxLength);
+  // A number box holds a number of at most its binding's decimals (or nothing).
+  bool checkNumber(QLineEdit* box, const QString& field);
   // No other record of the table holds the value (the box's trimmed text when none is given)
   // in this column, whatever its letter case.
   bool checkUnique(QLineEdit* box, const QString& field, const QString& column, const QString& value = QString());
@@ -219,7 +223,10 @@ private:
     QString column;
     QLineEdit* box;
     bool nullable;
+    int decimals;
   };
+  // The number a bound box holds; none when it is empty or does not read.
+  std::optional<double> numberOf(const NumberBinding& b) const;
   QList<NumberBinding> numberBindings_;
   bool selecting_ = false;  // the program, not the user, moves the list's selection
 };

@@ -117,6 +117,7 @@ public:
 
   bool FormSaveCheck() override { return check(); }
   using MasterDataForm::checkLength;
+  using MasterDataForm::checkNumber;
   using MasterDataForm::checkRequired;
   using MasterDataForm::checkUnique;
 
@@ -330,6 +331,9 @@ private slots:
       QTest::newRow(qPrintable(e + ": unique, other letter case"))
           << e << "unique" << "old name" << "「產品名稱： old name 」已有重複\r\n\r\n請重新輸入";
       QTest::newRow(qPrintable(e + ": unique, new")) << e << "unique" << "new name" << "";
+      QTest::newRow(qPrintable(e + ": number, not one")) << e << "number" << "12元" << "「單價」輸入不正確\r\n\r\n請重新輸入";
+      QTest::newRow(qPrintable(e + ": number, too many decimals")) << e << "number" << "1.5" << "「單價」輸入不正確\r\n\r\n請重新輸入";
+      QTest::newRow(qPrintable(e + ": number, whole")) << e << "number" << " 15 " << "";
     }
   }
   void checks() {
@@ -346,11 +350,13 @@ private slots:
       const QString field = QStringLiteral("產品名稱");
       if (check == "required") return w.checkRequired(w.txtProductName, field);
       if (check == "length") return w.checkLength(w.txtProductName, field, 3);
+      if (check == "number") return w.checkNumber(w.txtPrice, QStringLiteral("單價"));
       return w.checkUnique(w.txtProductName, field, QStringLiteral("ProductName"));
     };
     w.subFormAddNew();
     w.txtProductID->setText("P002");
-    w.txtProductName->setText(typed);
+    w.txtProductName->setText(check == "number" ? QStringLiteral("菜") : typed);
+    if (check == "number") w.txtPrice->setText(typed);
     w.subFormSave();
     if (message.isEmpty()) {
       QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
@@ -359,7 +365,7 @@ private slots:
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, message);
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
-    QCOMPARE(QApplication::focusWidget(), w.txtProductName);
+    QCOMPARE(QApplication::focusWidget(), check == "number" ? w.txtPrice : w.txtProductName);
     QCOMPARE(w.UserMode(), MasterDataForm::Mode::Add);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Product"), 1);
     // A record is no duplicate of itself when modified.
