@@ -21,6 +21,7 @@
 #include "core/database/modDB.h"
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
+#include "core/lookups/CattyTael.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
@@ -32,70 +33,10 @@
 #include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
+#include "core/platform/WindowCore.h"
 #include "core/shell/RunState.h"
 
 using Twips::px;
-
-// The document list: the text shown for each document and the number it stands for. Every
-// document is a row from the start (the count is read at once); the rows themselves are read
-// a page at a time as the list shows them.
-class DocumentListModel : public QAbstractListModel {
-public:
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
-  QVariant data(const QModelIndex& i, int role) const override {
-    if (!i.isValid() || i.row() >= rows_ || (role != Qt::DisplayRole && role != Qt::UserRole)) return QVariant();
-    const QStringList row = rowAt(i.row());
-    if (row.isEmpty()) return QVariant();
-    return role == Qt::DisplayRole ? row.value(0) : row.value(1);
-  }
-  // A new reading of the list; its rows are counted now.
-  void setQuery(std::shared_ptr<PagedQuery> query, int rows) {
-    beginResetModel();
-    query_ = std::move(query);
-    rows_ = query_ ? rows : 0;
-    failed_ = false;
-    endResetModel();
-  }
-  int rowOf(const QString& number) const { return query_ ? query_->rowOfKey(number) : -1; }
-  QString numberAt(int row) const { return (row >= 0 && row < rows_) ? rowAt(row).value(1) : QString(); }
-  QStringList texts() const {
-    QStringList t;
-    if (query_)
-      for (const QStringList& row : query_->all()) t << row.value(0);
-    return t;
-  }
-
-private:
-  // A page that cannot be read leaves its rows empty; the list does not ask again until the
-  // next refresh (it would ask at every repaint).
-  QStringList rowAt(int row) const {
-    if (!query_ || (failed_ && !query_->isLoaded(row))) return {};
-    try {
-      return query_->row(row);
-    } catch (const std::exception&) {
-      failed_ = true;
-      return {};
-    }
-  }
-  std::shared_ptr<PagedQuery> query_;
-  int rows_ = 0;
-  mutable bool failed_ = false;
-};
-
-// The window sees the keys of its controls before they do, so that its function keys and
-// Enter work the same whichever control has the focus.
-class DocumentKeyPreview : public QObject {
-public:
-  explicit DocumentKeyPreview(DocumentForm* form) : QObject(form), form_(form) {}
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-    return form_->previewKey(watched, e);
-  }
-
-private:
-  DocumentForm* form_;
-};
 
 namespace {
 
@@ -127,11 +68,6 @@ QFont boxFont() {
   return f;
 }
 
-// Keys that start, leave or end an edit answer to Ctrl alone among Shift, Ctrl and Alt.
-bool ctrlOnly(const QKeyEvent* e) {
-  return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
-}
-
 }  // namespace
 
 QList<ToolButtonSpec> DocumentForm::standardButtons(bool barcode) {
@@ -157,13 +93,20 @@ DocumentForm::DocumentForm(const Setup& setup, QWidget* parent) : QWidget(parent
   setWindowTitle(setup_.designCaption);
   resize(px(setup_.createdWidth), px(setup_.createdHeight));
   buildWindow();
-  keyPreview_ = new DocumentKeyPreview(this);
-  qApp->installEventFilter(keyPreview_);
+  if (setup_.product.code >= 0)
+    // A product code to the firm's code length.
+    txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
+                                     modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  // The window sees the keys of its controls before they do.
+  keyPreview_ = new KeyPreview(this, [this](QWidget*, QKeyEvent* e) {
+    bool took = false;
+    guarded("Form_KeyDown", [&] { took = Form_KeyDown(e); });
+    return took;
+  });
 }
 
-DocumentForm::~DocumentForm() {
-  if (keyPreview_) qApp->removeEventFilter(keyPreview_);
-}
+// The key preview goes first: no key reaches a window that is being taken apart.
+DocumentForm::~DocumentForm() { delete keyPreview_; }
 
 QLabel* DocumentForm::addPanel(const QString& name, const QString& caption, int left, int top, int width, int height) {
   auto* p = new QLabel(caption, this);
@@ -232,7 +175,7 @@ void DocumentForm::buildWindow() {
 
   lstMain = new QListView(this);
   lstMain->setObjectName(QStringLiteral("lstMain"));
-  listModel_ = new DocumentListModel(lstMain);
+  listModel_ = new KeyedListModel(lstMain);
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,16 +186,16 @@ void DocumentForm::buildWindow() {
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
     // The user moved through the list (arrow keys or a press): the document follows.
     if (positioning_ || IsEditing_ || !i.isValid()) return;
-    const QString number = listModel_->numberAt(i.row());
+    const QString number = listModel_->keyAt(i.row());
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-    const QString number = listModel_->numberAt(i.row());
+    const QString number = listModel_->keyAt(i.row());
     if (IsEditing_ || number == CurrentOrderID_) return;  // shown already by the press
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-    const QString number = listModel_->numberAt(i.row());
+    const QString number = listModel_->keyAt(i.row());
     guarded("lstMain_DblClick", [&] { lstMain_DblClick(number); });
   });
 
@@ -271,8 +214,17 @@ void DocumentForm::buildWindow() {
   });
   connect(cmdSelectOrderDate, &QPushButton::clicked, this,
           [this] { guarded("cmdSelectOrderDate_Click", [this] { cmdSelectOrderDate_Click(); }); });
-  // The partner is chosen when a document is started; its own button stays unused here.
+  // The partner is chosen when a document is started; its own button serves only the
+  // windows that pick it while adding.
   cmdSelectPartner->setEnabled(false);
+  if (setup_.partnerButtonWhileAdding) {
+    const QByteArray clickProcedure = (setup_.partnerButtonName + QStringLiteral("_Click")).toLatin1();
+    connect(cmdSelectPartner, &QPushButton::clicked, this,
+            [this, clickProcedure] { guarded(clickProcedure.constData(), [this] { cmdSelectPartner_Click(); }); });
+  }
+  if (!setup_.fixedPartner.isEmpty())
+    for (QWidget* w : std::initializer_list<QWidget*>{SSPanel2, txtPartnerID, sspPartnerName, cmdSelectPartner})
+      w->setVisible(false);
 
   setTabOrder(txtOrderDate, txtNote);
   setTabOrder(txtNote, flxMain);
@@ -289,7 +241,7 @@ QStringList DocumentForm::listTexts() const { return listModel_->texts(); }
 
 QString DocumentForm::listBoundText() const {
   const QModelIndex i = lstMain->currentIndex();
-  return (i.isValid() && lstMain->selectionModel()->isSelected(i)) ? listModel_->numberAt(i.row()) : QString();
+  return (i.isValid() && lstMain->selectionModel()->isSelected(i)) ? listModel_->keyAt(i.row()) : QString();
 }
 
 CellEditor* DocumentForm::openCellEditor() const {
@@ -303,11 +255,10 @@ DocumentForm::Mode DocumentForm::UserMode() const {
   return IsEditing_ ? Mode::Modify : Mode::Browse;
 }
 
-QString DocumentForm::context(const char* procedure) { return PaddedContext(QString::fromLatin1(procedure)); }
+QString DocumentForm::context(const char* procedure) { return WindowCore::context(procedure); }
 
 void DocumentForm::guarded(const char* procedure, const std::function<void()>& command) {
-  StepRunner run(context(procedure));
-  run(command);
+  WindowCore::guarded(procedure, command);
 }
 
 // ---- Opening ----
@@ -387,7 +338,7 @@ void DocumentForm::subFormListEmpty() {
 
 void DocumentForm::positionList(const QString& number) {
   positioning_ = true;
-  const int row = listModel_->rowOf(number);
+  const int row = listModel_->rowOfKey(number);
   if (row >= 0) {
     const QModelIndex i = listModel_->index(row);
     lstMain->setCurrentIndex(i);
@@ -481,17 +432,9 @@ void DocumentForm::subFormShowNullify(bool Nullified) {
 }
 
 void DocumentForm::subFormCaption() {
-  QString t = BaseCaption_ + QStringLiteral("：") + CurrentOrderID_;
-  if (IsAddNew_) {
-    t += QStringLiteral("（新增模式）");
-  } else if (IsEditing_) {
-    t += QStringLiteral("（修改模式）");
-  } else {
-    if (IsNullified_) t += QStringLiteral("〔已作廢〕");
-    t += captionExtra();
-    t += QStringLiteral("（瀏覽模式／共 ") + QString::number(DocumentCount_) + QStringLiteral(" 張單據）");
-  }
-  setWindowTitle(t);
+  const QString browse = (IsNullified_ ? QStringLiteral("〔已作廢〕") : QString()) + captionExtra() +
+                         WindowCore::browseText(DocumentCount_, QStringLiteral(" 張單據）"));
+  setWindowTitle(WindowCore::caption(BaseCaption_, CurrentOrderID_, IsEditing_ || IsAddNew_, IsAddNew_, browse));
 }
 
 void DocumentForm::subFormClear() {
@@ -503,6 +446,29 @@ void DocumentForm::subFormClear() {
   txtNote->clear();
   txtOrderDate->clear();
   FlexInitialize(0);
+}
+
+void DocumentForm::FlexInitialize(int Mode) {
+  const QList<LineColumn>& columns = setup_.columns;
+  const int cols = int(columns.size());
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  if (Mode == 0) {
+    const int rows = setup_.emptyRows;
+    QVector<QString> cells(rows * cols);
+    flxMain->grid()->fill(QStringList(cols, QString()), std::move(cells), rows);
+  }
+  QList<int> input;
+  for (int c = 0; c < cols; ++c) {
+    const LineColumn& col = columns.at(c);
+    flxMain->setTextMatrix(0, c, col.heading);
+    flxMain->setColWidth(c, col.width);
+    flxMain->setColAlignment(c, col.alignment);
+    flxMain->setFixedAlignment(c, Qt::AlignCenter);
+    if (col.input) input << c;
+  }
+  setBlueHeadings(input);
+  flxMain->setUpdatesEnabled(redraw);
 }
 
 void DocumentForm::FlexRefreshBackColor() { modUI::FlexRefreshBackColor(flxMain); }
@@ -538,12 +504,23 @@ QString DocumentForm::partnerName(const QString& code) {
 void DocumentForm::txtPartnerID_Change() {
   const QString code = txtPartnerID->text();
   sspPartnerName->setText(partnerName(code));
+  if (IsAddNew_) {
+    // While adding, the number the document would get now is shown as a preview.
+    CurrentPartnerID_ = code;
+    const int length = !setup_.fixedPartner.isEmpty() ? int(setup_.fixedPartner.size())
+                       : setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modSystem_ZORIV::FixedLengthSupplierID
+                                                                                     : modSystem_ZORIV::FixedLengthCustomerID;
+    sspOrderID->setText(code.size() == length ? modDB_ZORIV::GetNewOrderID(setup_.orderType, code) : QString());
+  }
+  partnerChanged(code);
+}
+
+void DocumentForm::cmdSelectPartner_Click() {
   if (!IsAddNew_) return;
-  // While adding, the number the document would get now is shown as a preview.
+  QString code;
+  if (!choosePartner(code)) return;
+  setPartnerText(code);
   CurrentPartnerID_ = code;
-  const int length = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modSystem_ZORIV::FixedLengthSupplierID
-                                                                                : modSystem_ZORIV::FixedLengthCustomerID;
-  sspOrderID->setText(code.size() == length ? modDB_ZORIV::GetNewOrderID(setup_.orderType, code) : QString());
 }
 
 void DocumentForm::txtPartnerID_LostFocus() {
@@ -600,20 +577,22 @@ bool DocumentForm::subFormAddNew() {
   IsEditing_ = true;
   IsAddNew_ = true;
   PreviousOrderID_ = CurrentOrderID_;
-  QString code;
-  bool chosen = false;
-  try {
-    chosen = choosePartner(code);
-  } catch (...) {
-    // The picker could not read: nothing on the window has changed yet.
-    IsEditing_ = false;
-    IsAddNew_ = false;
-    throw;
-  }
-  if (!chosen) {
-    Modal::msgBox(QStringLiteral("使用者已取消"), Modal::Icon::Warning, QStringLiteral("取消新增"));
-    subFormCancel();
-    return false;
+  QString code = setup_.fixedPartner;
+  if (setup_.fixedPartner.isEmpty() && setup_.newStart == NewStart::PartnerPicker) {
+    bool chosen = false;
+    try {
+      chosen = choosePartner(code);
+    } catch (...) {
+      // The picker could not read: nothing on the window has changed yet.
+      IsEditing_ = false;
+      IsAddNew_ = false;
+      throw;
+    }
+    if (!chosen) {
+      Modal::msgBox(QStringLiteral("使用者已取消"), Modal::Icon::Warning, QStringLiteral("取消新增"));
+      subFormCancel();
+      return false;
+    }
   }
   subFormClear();
   setPartnerText(code);
@@ -623,9 +602,13 @@ bool DocumentForm::subFormAddNew() {
   FlexRefreshBackColor();
   sspOperatorName->setText(modSystem::LoginNameUser);
   txtOrderDate->setText(date);
+  startNewDocument();
+  return true;
+}
+
+void DocumentForm::startNewDocument() {
   lockPartner();
   modUI::SetFocusGrid(flxMain, true);
-  return true;
 }
 
 void DocumentForm::subFormModify() {
@@ -689,7 +672,7 @@ bool DocumentForm::FormSaveCheck() {
     modUI::SetFocusTextBox(txtOrderDate);
     return false;
   }
-  return FormSaveCheckLines();
+  return FormSaveCheckHeader() && FormSaveCheckLines();
 }
 
 bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
@@ -865,8 +848,7 @@ void DocumentForm::subFormQuit() {
 void DocumentForm::closeForm() {
   closing_ = true;
   for (CellEditor* e : cellEditors_) e->hide();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
+  WindowCore::closeWindow(this);
 }
 
 // ---- Loading ----
@@ -922,27 +904,9 @@ void DocumentForm::FlexLoadLines(const QString& number) {
 
 // ---- Keys ----
 
-bool DocumentForm::previewKey(QObject* receiver, QEvent* e) {
-  auto* w = qobject_cast<QWidget*>(receiver);
-  if (!w || (w != this && !isAncestorOf(w))) return false;
-  if (e->type() == QEvent::KeyRelease) {
-    seenKey_ = nullptr;
-    return false;
-  }
-  // A key that the control passed on reaches its parents too; the window looks at it once.
-  auto* seen = qobject_cast<QWidget*>(seenReceiver_.data());
-  const bool passedOn = e == seenKey_ && seen && seen != w && w->isAncestorOf(seen);
-  seenKey_ = e;
-  seenReceiver_ = w;
-  if (passedOn) return false;
-  bool took = false;
-  guarded("Form_KeyDown", [&] { took = Form_KeyDown(static_cast<QKeyEvent*>(e)); });
-  return took;
-}
-
 bool DocumentForm::Form_KeyDown(QKeyEvent* e) {
   const bool editing = IsEditing_, adding = IsAddNew_;
-  const bool ctrl = ctrlOnly(e);
+  const bool ctrl = WindowCore::ctrlOnly(e);
   switch (e->key()) {
     case Qt::Key_Escape:
       if (CellEditorOpen_) return false;  // the editor closes itself
@@ -1029,10 +993,10 @@ bool DocumentForm::flxMain_KeyDown(QKeyEvent* e) {
         gridEnter(row, col);
         return;
       case Qt::Key_Delete:
-        FlexDeleteRow();
+        if (setup_.rowDelete == RowPolicy::Allowed) FlexDeleteRow();
         return;
       case Qt::Key_Insert:
-        FlexInsertRow();
+        if (setup_.rowInsert == RowPolicy::Allowed) FlexInsertRow();
         return;
       default:
         break;
@@ -1079,6 +1043,7 @@ void DocumentForm::FlexDeleteRow() {
   flxMain->setUpdatesEnabled(redraw);
   flxMain->setCurrent(row, col);
   flxMain->viewport()->update();
+  rowsChanged();
 }
 
 void DocumentForm::FlexInsertRow() {
@@ -1094,6 +1059,82 @@ void DocumentForm::FlexInsertRow() {
   flxMain->setUpdatesEnabled(redraw);
   flxMain->setCurrent(row, col);
   flxMain->viewport()->update();
+  rowsChanged();
+}
+
+// ---- Product columns ----
+
+void DocumentForm::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
+  GridGrowth(Row);
+  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
+}
+
+void DocumentForm::FlexFillProduct(const QString& ProductID, int Row) {
+  const Setup::ProductColumns& p = setup_.product;
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  const bool found = modDB_ZORIV::CheckProductID(ProductID);
+  flxMain->setTextMatrix(Row, p.code, ProductID);
+  if (found) {
+    QString unitName;
+    const qint16 target = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modDB_ZORIV::TargetSupplier
+                                                                                     : modDB_ZORIV::TargetCustomer;
+    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, target, CurrentPartnerID_, &unitName);
+    flxMain->setTextMatrix(Row, p.name, modDB_ZORIV::GetProductName(ProductID));
+    flxMain->setTextMatrix(Row, p.unitId, QString::number(unit));
+    flxMain->setTextMatrix(Row, p.unitName, unitName);
+  } else {
+    for (int c : {p.name, p.unitName, p.unitId}) flxMain->setTextMatrix(Row, c, QString());
+  }
+  productFilled(Row, found);
+}
+
+void DocumentForm::FlexSelectProduct(int Row) {
+  QString code;
+  {
+    frmAP_ModSelectRecord picker(this);
+    struct Disposer {
+      frmAP_ModSelectRecord& p;
+      ~Disposer() { p.Dispose(); }
+    } disposer{picker};
+    picker.setSelectCommandText(setup_.product.pickerSql);
+    picker.Show();
+    if (picker.Selected()) code = picker.SelectValue();
+  }
+  // Cancel, or an answer that names no product, leaves the row as it was.
+  if (code.isEmpty()) return;
+  FlexFillProduct(code, Row);
+  GridGrowth(Row);
+  EditRow_ = Row;
+  EditCol_ = setup_.product.next;
+  flxMain->setCurrent(Row, setup_.product.next);
+}
+
+void DocumentForm::txtBuffProductID_Enter() {
+  const QString code = txtBuffProductID->text().trimmed();
+  if (!modUI_ZORIV::CheckProductID(code)) {
+    // The check said why; the code stays for correction.
+    modUI::SetFocusTextBox(txtBuffProductID, true);
+    return;
+  }
+  closeCellEditor(txtBuffProductID, false);
+  flxMain->setTextMatrix(EditRow_, EditCol_, code);
+  EditCol_ = setup_.product.next;
+  flxMain->setCurrent(EditRow_, EditCol_);
+  FlexFillProduct(code, EditRow_);
+  modUI::SetFocusGrid(flxMain, false);
+}
+
+bool DocumentForm::FlexRowIsCatty(int Row) const {
+  // The unit column holds the unit's number as written by the fill or read with the lines.
+  bool ok = false;
+  const int unit = flxMain->TextMatrix(Row, setup_.product.unitId).trimmed().toInt(&ok);
+  return ok && modSystem_ZORIV::IsCattyTaelUnit(qint16(unit));
+}
+
+void DocumentForm::FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed) {
+  EditRowIsCatty_ = FlexRowIsCatty(Row);
+  editor->setAllowSeparator(EditRowIsCatty_);
+  FlexEditCell(editor, Row, Col, Text, Typed);
 }
 
 // ---- Cell editors ----

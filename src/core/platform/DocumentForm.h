@@ -2,17 +2,17 @@
 // The document window: a toolbar, a header (number, date, partner, operator, note), a line
 // grid edited through floating cell editors, and the list of the documents of its kind; three
 // modes (browse, add, modify). Written once; each document window configures it with its
-// tables, statements, texts and buttons, adds its own header controls and cell editors, and
-// overrides the hooks where its rules differ (grid set-up and keys, line rule and checks,
-// columns of its own, how a new document starts, printing).
+// tables, statements, texts, buttons, line columns and product columns, adds its own header
+// controls and cell editors, and overrides the hooks where its rules differ (grid keys, line
+// rule and checks, partner changed, how a new document starts, further save and nullify
+// steps, printing).
 //
 //   class frmOR_CustomerQuote : public DocumentForm {
-//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {
+//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {   // columns, product columns, ...
 //       txtBuffPrice = addCellEditor("txtBuffPrice", modUI::FieldType::Quantity, 4,
 //                                    [this] { txtBuffPrice_Enter(); });
 //       Form_Load();
 //     }
-//     void FlexInitialize(int mode) override;            // its columns
 //     void gridEnter(int row, int col) override;         // Enter and double-click by column
 //     void gridCharacter(int row, int col, QChar c) override;
 //     QList<modConn::Fields> FormSaveLines(const QString& number) override;  // its line rule
@@ -29,7 +29,7 @@
 #include "core/platform/Toolbar.h"
 
 class CellEditor;
-class DocumentListModel;
+class KeyedListModel;
 class FlexGrid;
 class QKeyEvent;
 class QLabel;
@@ -43,6 +43,19 @@ class DocumentForm : public QWidget {
   Q_OBJECT
 public:
   enum class Mode { Browse, Add, Modify };
+  // How a new document starts: with the partner picker (a closed picker starts none), or
+  // in add mode at once, the window's startNewDocument doing the rest (a picker of its own,
+  // a list of products, …).
+  enum class NewStart { PartnerPicker, Window };
+  // Whether the grid's Insert and Delete keys insert and delete rows.
+  enum class RowPolicy { Allowed, Refused };
+  // A column of the line grid.
+  struct LineColumn {
+    QString heading;
+    int width = 0;  // twips; 0 hides the column
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool input = false;  // takes input: its heading is drawn in blue
+  };
 
   struct Setup {
     QString formName;          // "frmOR_CustomerOrder"
@@ -75,6 +88,26 @@ public:
     QString partnerNameName = QStringLiteral("sspCustomerName");
     QString partnerButtonName = QStringLiteral("cmdSelectCustomer");
     qint16 partnerFieldType = 31;
+    // A document without a partner field: every document of the kind has this partner code,
+    // and the partner's controls are hidden.
+    QString fixedPartner;
+    // The partner button picks the partner while a document is being added.
+    bool partnerButtonWhileAdding = false;
+    NewStart newStart = NewStart::PartnerPicker;
+    RowPolicy rowInsert = RowPolicy::Allowed, rowDelete = RowPolicy::Allowed;
+    // The line grid's columns in order, and its empty rows for a new document (fixed rows
+    // apart). Left empty, the window sets its grid up in FlexInitialize itself.
+    QList<LineColumn> columns;
+    int emptyRows = 40;
+    // The product columns of the lines (code -1: none). A code is typed in the code column
+    // (txtBuffProductID, checked, then the row filled) or picked in the name column (the
+    // record picker of pickerSql); the cursor then goes to the next column.
+    struct ProductColumns {
+      int code = -1;
+      int name = 1, unitName = 2, unitId = 3;
+      int next = -1;
+      QString pickerSql;
+    } product;
     // The partner's line in the nullify question.
     QString nullifyPartnerText = QStringLiteral("客戶名稱：");
     // The grid: a data row is in use when this column holds text (the product name).
@@ -110,6 +143,7 @@ public:
   const Setup& setup() const { return setup_; }
 
   // ---- Controls ----
+  CellEditor* txtBuffProductID = nullptr;  // the product code of a line (with product columns)
   QToolBar* tlbMain = nullptr;
   QLabel* SSPanel17 = nullptr;  // "單據編號"
   QLabel* sspOrderID = nullptr;
@@ -168,9 +202,15 @@ public:
   virtual void subFormShowNullify(bool Nullified);
   virtual void subFormUserModeModify(bool Editing);
   virtual void subFormCaption();
-  // Grid set-up: mode 0 also empties the grid to its new-document shape.
-  virtual void FlexInitialize(int Mode) = 0;
+  // Grid set-up from the column table: mode 0 also empties the grid to its new-document shape.
+  virtual void FlexInitialize(int Mode);
   void FlexRefreshBackColor();
+  // Fills a row's product columns from a product code (name, unit and unit name for the
+  // document's partner); a code that names no product empties them. productFilled follows.
+  void FlexFillProduct(const QString& ProductID, int Row);
+  // Whether a row's unit is weighed in catties and taels.
+  bool FlexRowIsCatty(int Row) const;
+  bool EditRowIsCatty() const { return EditRowIsCatty_; }
 
 protected:
   // Opening: caption, browse mode, empty grid, list, first document, caption. A window
@@ -192,8 +232,23 @@ protected:
   virtual modConn::Fields modifiedHeaderColumns() { return {}; }
   // The rows stored as lines under the number, in grid order (the kind's line rule).
   virtual QList<modConn::Fields> FormSaveLines(const QString& number) = 0;
-  // The checks of the lines before the save's transaction; false after telling the user.
+  // The checks of the header (after the date) and of the lines before the save's
+  // transaction; false after telling the user.
+  virtual bool FormSaveCheckHeader() { return true; }
   virtual bool FormSaveCheckLines() { return true; }
+  // The partner box changed (typed, picked or loaded); its name is shown already.
+  virtual void partnerChanged(const QString& code) { Q_UNUSED(code); }
+  // After FlexFillProduct: the window's own columns of the row (found: the code names a
+  // product; else its product columns were emptied).
+  virtual void productFilled(int Row, bool found) { Q_UNUSED(Row); Q_UNUSED(found); }
+  // The rows of the grid moved (a row inserted or deleted): totals follow here.
+  virtual void rowsChanged() {}
+  // A new document is in add mode with its date and partner: what comes next (by default
+  // the partner is locked and the grid takes the focus).
+  virtual void startNewDocument();
+  // The partner button while adding (Setup::partnerButtonWhileAdding): the picker, then the
+  // picked partner in the box.
+  virtual void cmdSelectPartner_Click();
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
   // Nullifies the shown document in one transaction: only while it is in force and at the
@@ -230,6 +285,13 @@ protected:
   // Opens the editor over the cell: with the text all selected, or (typed) with the caret
   // after it.
   void FlexEditCell(CellEditor* editor, int row, int col, const QString& text, bool typed);
+  // The product columns: the code editor opened over the code cell (the grid grows when it is
+  // the last row), and the record picker of the name column (Cancel or no product taken
+  // changes nothing).
+  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
+  void FlexSelectProduct(int Row);
+  // Opens a quantity editor, which takes the catty separator on a row weighed in catties.
+  void FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed);
   // Hides an editor without writing; the grid takes the focus when asked.
   void closeCellEditor(CellEditor* editor, bool focusGrid);
   // Hands an open editor's text to its column as Enter does; false when the column refused.
@@ -267,17 +329,16 @@ protected:
   int DocumentCount_ = 0;
   int EditRow_ = 0, EditCol_ = 0;
   bool WrapArmed_ = false;
+  bool EditRowIsCatty_ = false;
   QList<CellEditor*> cellEditors_;
 
   // Runs a command of an event under the common error report.
   void guarded(const char* procedure, const std::function<void()>& command);
 
 private:
-  friend class DocumentKeyPreview;
   void buildWindow();
-  // The window's first look at a key meant for one of its controls; true when it took it.
-  bool previewKey(QObject* receiver, QEvent* e);
   void txtPartnerID_Change();
+  void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();
   void cmdSelectOrderDate_Click();
   void tlbMain_ButtonClick(const QString& key);
@@ -292,7 +353,7 @@ private:
   // document that is not shown, and a nullified one is neither modified nor printed.
   void browseCommands();
 
-  DocumentListModel* listModel_ = nullptr;
+  KeyedListModel* listModel_ = nullptr;
   QObject* keyPreview_ = nullptr;
   PrintHandler printHandler_;
   QHash<QString, std::function<void()>> buttonActions_;
@@ -300,7 +361,4 @@ private:
   bool settingPartner_ = false;   // the program sets the partner box
   bool placed_ = false;
   bool closing_ = false;
-  // The key event the window saw last, so that its passing on to the parents is not seen again.
-  const QEvent* seenKey_ = nullptr;
-  QPointer<QObject> seenReceiver_;
 };

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QSqlQuery>
+#include <cmath>
 #include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -21,38 +23,8 @@
 #include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
+#include "core/platform/WindowCore.h"
 #include "core/shell/RunState.h"
-
-class RecordListModel : public QAbstractListModel {
-public:
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= rows_.size()) return {};
-    if (role == Qt::DisplayRole) return rows_.at(index.row()).first;
-    if (role == Qt::UserRole) return rows_.at(index.row()).second;
-    return {};
-  }
-  void setRows(QList<QPair<QString, QString>> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-  }
-  int rowOfKey(const QString& key) const {
-    for (int i = 0; i < rows_.size(); ++i)
-      if (rows_.at(i).second == key) return i;
-    return -1;
-  }
-  int rowOfText(const QString& text) const {
-    for (int i = 0; i < rows_.size(); ++i)
-      if (rows_.at(i).first == text) return i;
-    return -1;
-  }
-
-private:
-  QList<QPair<QString, QString>> rows_;
-};
 
 namespace {
 
@@ -70,17 +42,18 @@ QList<ToolButtonSpec> commonButtons() {
   };
 }
 
-bool onlyCtrl(const QKeyEvent* k) {
-  return (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
-}
-
 }  // namespace
 
 MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       setup_(setup) {
   setWindowTitle(setup_.designCaption);
-  watchKeys(this);
+  // The window sees every key before its controls, also before behaviour attached to them.
+  keyPreview_ = new KeyPreview(this, [this](QWidget* receiver, QKeyEvent* k) {
+    bool took = false;
+    guarded("Form_KeyDown", [&] { took = previewKey(receiver, k); });
+    return took;
+  });
 
   QList<ToolButtonSpec> buttons = setup_.buttons.isEmpty() ? commonButtons() : setup_.buttons;
   QList<ToolButtonSpec> real;
@@ -100,28 +73,32 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   for (QAction* a : tlbMain->actions()) {
     if (a->isSeparator()) continue;
     const QString key = a->objectName();
-    connect(a, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
+    connect(a, &QAction::triggered, this, [this, key] { guarded("tlbMain_ButtonClick", [&] { toolbarClicked(key); }); });
   }
 
   editPanel_ = new QFrame(this);
   editPanel_->setObjectName(QStringLiteral("ssfHandling"));
 
-  listModel_ = new RecordListModel(this);
+  listModel_ = new KeyedListModel(this);
   lstMain = new QListView(this);
   lstMain->setObjectName(QStringLiteral("lstMain"));
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(lstMain, &QListView::clicked, this, [this] { listClicked(); });
-  connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { listCurrentChanged(); });
+  connect(lstMain, &QListView::clicked, this, [this] { guarded("lstMain_Click", [this] { listClicked(); }); });
+  connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { guarded("lstMain_Click", [this] { listCurrentChanged(); }); });
   connect(lstMain, &QListView::doubleClicked, this, [this] {
-    const QString key = listBoundText();
-    if (!key.trimmed().isEmpty()) FormLoadRecord(key);
-    subFormModify();
+    guarded("lstMain_DblClick", [this] {
+      const QString key = listBoundText();
+      if (!key.trimmed().isEmpty()) FormLoadRecord(key);
+      subFormModify();
+    });
   });
 }
 
-MasterDataForm::~MasterDataForm() = default;
+// The key preview goes first: no key reaches a window that is being taken apart.
+MasterDataForm::~MasterDataForm() { delete keyPreview_; }
 
 MasterDataForm::Mode MasterDataForm::UserMode() const {
   if (!editing_) return Mode::Browse;
@@ -151,16 +128,16 @@ void MasterDataForm::setListBoundText(const QString& key) {
 bool MasterDataForm::selectListText(const QString& text) {
   const int row = listModel_->rowOfText(text);
   if (row < 0) return false;
-  setListBoundText(listModel_->index(row).data(Qt::UserRole).toString());
+  setListBoundText(listModel_->keyAt(row));
   return true;
 }
 
-QString MasterDataForm::context(const char* procedure) { return PaddedContext(QString::fromLatin1(procedure)); }
+QString MasterDataForm::context(const char* procedure) { return WindowCore::context(procedure); }
 
-void MasterDataForm::bindText(const QString& column, QLineEdit* box) {
-  textBindings_ << qMakePair(column, box);
-  textRules(box);
+bool MasterDataForm::guarded(const char* procedure, const std::function<void()>& command) {
+  return WindowCore::guarded(procedure, command);
 }
+
 
 // Every box the window stores from follows the shared text rules, whatever the window gave it.
 void MasterDataForm::textRules(QLineEdit* box) {
@@ -170,14 +147,17 @@ void MasterDataForm::textRules(QLineEdit* box) {
 // ---- opening ----
 
 void MasterDataForm::Form_Load() {
-  designCaption_ = windowTitle();
-  loadCombos();
-  subFormUserModeModify(false);
-  subFormListRefresh();
-  FormLoadFirst();
-  subFormCaption();
-  // The window sees every key before its controls, also before behaviour attached to them.
-  watchKeys(this);
+  StepRunner run(QStringLiteral("例外程序　　　　：Form_Load\r\n"));
+  if (!run([this] { designCaption_ = windowTitle(); })) return;
+  if (!run([this] {
+        loadCombos();
+        loadBoundCombos();
+      }))
+    return;
+  if (!run([this] { subFormUserModeModify(false); })) return;
+  if (!run([this] { subFormListRefresh(); })) return;
+  if (!run([this] { FormLoadFirst(); })) return;
+  run([this] { subFormCaption(); });
 }
 
 // ---- modes and caption ----
@@ -204,15 +184,11 @@ void MasterDataForm::subFormUserModeModify(bool editing) {
 }
 
 void MasterDataForm::subFormCaption() {
-  QString mode;
-  if (editing_ && adding_) mode = QStringLiteral("（新增模式）");
-  else if (editing_) mode = QStringLiteral("（修改模式）");
-  else if (setup_.countEnding.isEmpty()) mode = QStringLiteral("（瀏覽模式）");
-  else mode = QStringLiteral("（瀏覽模式／共 ") + QString::number(recordCount_) + setup_.countEnding;
   // While a new record is being typed the caption still names the record shown before.
   const bool adding = editing_ && adding_;
-  setWindowTitle(designCaption_ + QStringLiteral("：") + (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") +
-                 (adding ? rememberedName_ : currentName_) + mode);
+  const QString shown = (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") + (adding ? rememberedName_ : currentName_);
+  setWindowTitle(WindowCore::caption(designCaption_, shown, editing_, adding_,
+                                     WindowCore::browseText(recordCount_, setup_.countEnding)));
 }
 
 // ---- the list ----
@@ -300,6 +276,16 @@ void MasterDataForm::showRecord(const Recordset& rs) {
   if (keyBox_) keyBox_->setText(currentKey_);
   if (nameBox_) nameBox_->setText(currentName_);
   for (const auto& b : textBindings_) b.second->setText(modDB::FieldToString(rs.value(b.first)));
+  for (const ComboBinding& b : comboBindings_) {
+    const QVariant v = rs.value(b.column);
+    b.box->setCurrentIndex(v.isNull() ? -1 : b.box->findData(modDB::FieldToString(v)));
+  }
+  for (const auto& b : checkBindings_) b.second->setChecked(modDB::FieldToBoolean(rs.value(b.first)));
+  for (const NumberBinding& b : numberBindings_) {
+    const QVariant v = rs.value(b.column);
+    const double d = modDB::FieldToDouble(v);
+    b.box->setText(v.isNull() ? QString() : b.decimals == 0 ? QString::number(qRound64(d)) : QString::number(d, 'f', b.decimals));
+  }
 }
 
 void MasterDataForm::FormClear() {
@@ -308,6 +294,9 @@ void MasterDataForm::FormClear() {
   if (keyBox_) keyBox_->clear();
   if (nameBox_) nameBox_->clear();
   for (const auto& b : textBindings_) b.second->clear();
+  for (const ComboBinding& b : comboBindings_) b.box->setCurrentIndex(-1);
+  for (const auto& b : checkBindings_) b.second->setChecked(false);
+  for (const NumberBinding& b : numberBindings_) b.box->clear();
 }
 
 // ---- commands ----
@@ -368,20 +357,129 @@ void MasterDataForm::subFormCancel() {
 
 void MasterDataForm::subFormSave() {
   if (!editing_) return;
-  if (!FormSaveCheck()) return;
-  if (!FormSave()) return;
-  editing_ = adding_ = false;
-  subFormUserModeModify(false);
-  subFormListRefresh();
-  Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
-  // The saved record as stored (nothing typed but not kept stays in a box).
-  setListBoundText(currentKey_);
-  FormLoadRecord(currentKey_);
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
-  subFormCaption();
+  // A check or a save that meets a database error is reported here, never past the command.
+  guarded("subFormSave", [this] {
+    if (!FormSaveCheck()) return;
+    if (!FormSave()) return;
+    editing_ = adding_ = false;
+    subFormUserModeModify(false);
+    subFormListRefresh();
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
+    // The saved record as stored (nothing typed but not kept stays in a box).
+    setListBoundText(currentKey_);
+    FormLoadRecord(currentKey_);
+    if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+    subFormCaption();
+  });
 }
 
 bool MasterDataForm::FormSaveCheck() { return true; }
+
+// ---- bindings ----
+
+void MasterDataForm::bindText(const QString& column, QLineEdit* box, bool written) {
+  textBindings_ << qMakePair(column, box);
+  if (written) writtenTexts_ << qMakePair(column, box);
+  textRules(box);
+}
+
+void MasterDataForm::bindCombo(const QString& column, QComboBox* box, const QString& listSql) {
+  comboBindings_ << ComboBinding{column, box, listSql};
+}
+
+void MasterDataForm::bindCheck(const QString& column, QCheckBox* box) { checkBindings_ << qMakePair(column, box); }
+
+void MasterDataForm::bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals) {
+  numberBindings_ << NumberBinding{column, box, nullable, decimals};
+  textRules(box);
+}
+
+std::optional<double> MasterDataForm::numberOf(const NumberBinding& b) const {
+  const QString t = b.box->text().trimmed();
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  // No more decimals than the binding keeps.
+  const int dot = int(t.indexOf(QLatin1Char('.')));
+  if (dot >= 0 && t.size() - dot - 1 > b.decimals) return std::nullopt;
+  return d;
+}
+
+void MasterDataForm::loadBoundCombos() {
+  for (const ComboBinding& b : comboBindings_) {
+    b.box->clear();
+    QSqlQuery& q = modConn::Run(b.listSql);
+    while (q.next()) b.box->addItem(modDB::FieldToString(q.value(0)), modDB::FieldToString(q.value(1)));
+    q.finish();
+    b.box->setCurrentIndex(-1);
+  }
+}
+
+modConn::Fields MasterDataForm::boundColumns() const {
+  modConn::Fields f;
+  for (const auto& b : writtenTexts_) f << modConn::Field{b.first, b.second->text().trimmed()};
+  for (const ComboBinding& b : comboBindings_)
+    f << modConn::Field{b.column, b.box->currentIndex() < 0 ? QVariant() : b.box->currentData()};
+  for (const auto& b : checkBindings_) f << modConn::Field{b.first, b.second->isChecked() ? 1 : 0};
+  for (const NumberBinding& b : numberBindings_) {
+    const std::optional<double> n = numberOf(b);
+    if (!n) f << modConn::Field{b.column, b.nullable ? QVariant() : QVariant(0)};
+    else if (b.decimals == 0) f << modConn::Field{b.column, qlonglong(*n)};
+    else f << modConn::Field{b.column, *n};
+  }
+  return f;
+}
+
+// ---- checks ----
+
+bool MasterDataForm::refuseField(const QString& text, QWidget* box) {
+  Modal::msgBox(text, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+  if (auto* line = qobject_cast<QLineEdit*>(box); line && line->isEnabled()) modUI::SetFocusTextBox(line, true);
+  else if (box && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+bool MasterDataForm::checkRequired(QLineEdit* box, const QString& field) {
+  if (!box->text().trimmed().isEmpty()) return true;
+  return refuseField(QStringLiteral("「") + field + QStringLiteral("」尚未輸入\r\n\r\n請重新輸入"), box);
+}
+
+bool MasterDataForm::checkRequired(QComboBox* box, const QString& field) {
+  if (box->currentIndex() >= 0) return true;
+  return refuseField(QStringLiteral("「") + field + QStringLiteral("」尚未選擇\r\n\r\n請重新選擇"), box);
+}
+
+bool MasterDataForm::checkLength(QLineEdit* box, const QString& field, int maxLength) {
+  if (box->text().trimmed().size() <= maxLength) return true;
+  return refuseField(QStringLiteral("「") + field + QStringLiteral("」超過 ") + QString::number(maxLength) +
+                         QStringLiteral(" 個字\r\n\r\n請重新輸入"),
+                     box);
+}
+
+bool MasterDataForm::checkNumber(QLineEdit* box, const QString& field) {
+  for (const NumberBinding& b : numberBindings_)
+    if (b.box == box && !box->text().trimmed().isEmpty() && !numberOf(b))
+      return refuseField(QStringLiteral("「") + field + QStringLiteral("」輸入不正確\r\n\r\n請重新輸入"), box);
+  return true;
+}
+
+bool MasterDataForm::checkUnique(QLineEdit* box, const QString& field, const QString& column, const QString& given) {
+  const QString value = given.isEmpty() ? box->text().trimmed() : given;
+  if (value.isEmpty()) return true;
+  // Values that differ by letter case alone are one value; the record itself is no other.
+  QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(setup_.table, column);
+  modConn::Params params{value};
+  if (!adding_) {
+    sql += QStringLiteral(" AND %1 <> ?").arg(setup_.keyColumn);
+    params << currentKey_;
+  }
+  long same = 0;
+  StepRunner run(context("FormSaveCheck"));
+  if (!run([&] { same = modDB::GetScalarLong(sql, params); }) || run.skipped()) return false;
+  if (same == 0) return true;
+  return refuseField(QStringLiteral("「") + field + QStringLiteral("： ") + value + QStringLiteral(" 」已有重複\r\n\r\n請重新輸入"),
+                     box);
+}
 
 void MasterDataForm::takeKeyAndName() {
   if (keyBox_) currentKey_ = keyBox_->text().trimmed().toUpper();
@@ -390,48 +488,54 @@ void MasterDataForm::takeKeyAndName() {
 
 bool MasterDataForm::FormSave() {
   takeKeyAndName();
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return false;
-  StepRunner run(context("FormSave"));
   const QString user = modSystem::LoginIdUser;
-  if (!run([&] {
-        modConn::Fields fields;
-        if (adding_) {
-          if (!setup_.serverKey) fields << modConn::Field{setup_.keyColumn, currentKey_};
-          if (setup_.auditColumns) fields << modConn::Field{QStringLiteral("IdUserAddNew"), user};
-          if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
-          fields << recordColumns();
-          const QVariant key = modConn::InsertRow(setup_.table, fields, setup_.serverKey ? setup_.keyColumn : QString());
-          if (setup_.serverKey) currentKey_ = modDB::FieldToString(key);
-          return;
-        }
-        // The row shown must still be there: another workstation may have deleted it.
-        Recordset rs = modConn::OpenRecordset(
-            QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?")
-                .arg(setup_.keyColumn, setup_.auditColumns ? QStringLiteral(", TimeModifyFirst") : QString(), setup_.table),
-            {currentKey_});
-        if (rs.atEnd())
-          throw DbError(DbError::E_STATEMENT, QStringLiteral("無此筆紀錄[ %1 ]").arg(currentKey_), setup_.table);
-        const bool firstChange = setup_.auditColumns && rs.isNull(1);
-        rs.close();
-        if (setup_.auditColumns) {
-          if (firstChange)
-            fields << modConn::Field{QStringLiteral("IdUserModifyFirst"), user}
-                   << modConn::Field{QStringLiteral("TimeModifyFirst"), modDB::GetServerTime()};
-          fields << modConn::Field{QStringLiteral("IdUserModifyLast"), user}
-                 << modConn::Field{QStringLiteral("TimeModifyLast"), modDB::GetServerTime()};
-        }
-        if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
-        fields << recordColumns();
-        modConn::UpdateRow(setup_.table, fields, {{setup_.keyColumn, currentKey_}});
-      }))
-    return false;
-  if (run.skipped()) return false;  // the row was not written
-  modConn::CloseConnection();
-  return true;
+  const bool adding = adding_;
+  const QString key = currentKey_;
+  // One transaction, run again from its start when the user retries after a failure.
+  const bool saved = RunTransaction([] { return context("FormSave"); }, [&](StepRunner& run) {
+    QString written = key;
+    if (adding) {
+      if (!run([&] {
+            modConn::Fields fields;
+            if (!setup_.serverKey) fields << modConn::Field{setup_.keyColumn, key};
+            if (setup_.auditColumns) fields << modConn::Field{QStringLiteral("IdUserAddNew"), user};
+            if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
+            fields << recordColumns() << boundColumns();
+            const QVariant k = modConn::InsertRow(setup_.table, fields, setup_.serverKey ? setup_.keyColumn : QString());
+            if (setup_.serverKey) written = modDB::FieldToString(k);
+          }))
+        return false;
+    } else if (!run([&] {
+                 modConn::Fields fields;
+                 const QDateTime now = setup_.auditColumns ? modDB::GetServerTime() : QDateTime();
+                 if (setup_.auditColumns)
+                   fields << modConn::Field{QStringLiteral("IdUserModifyLast"), user}
+                          << modConn::Field{QStringLiteral("TimeModifyLast"), now};
+                 if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
+                 fields << recordColumns() << boundColumns();
+                 // The row shown must still be there: another workstation may have deleted it.
+                 if (modConn::UpdateRow(setup_.table, fields, {{setup_.keyColumn, key}}) != 1)
+                   throw DbError(DbError::E_STATEMENT, QStringLiteral("無此筆紀錄[ %1 ]").arg(key), setup_.table);
+                 if (setup_.auditColumns)
+                   modConn::ExecuteSQL(QStringLiteral("UPDATE %1 SET IdUserModifyFirst = ?, TimeModifyFirst = ? "
+                                                      "WHERE %2 = ? AND TimeModifyFirst IS NULL")
+                                           .arg(setup_.table, setup_.keyColumn),
+                                       {user, now, key});
+               })) {
+      return false;
+    }
+    if (!FormSaveSteps(run, written)) return false;
+    currentKey_ = written;
+    return true;
+  });
+  return saved;
 }
 
+bool MasterDataForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
+
 bool MasterDataForm::confirmDelete(const QString&, const QString&) { return true; }
+
+bool MasterDataForm::deleteCheck(const QString&, const QString&) { return true; }
 
 QString MasterDataForm::deleteMissingText(const QString& key) const {
   return QStringLiteral("刪除失敗\r\n\r\n無此筆紀錄[ ") + key + QStringLiteral(" ]");
@@ -448,6 +552,10 @@ bool MasterDataForm::deleteRecord(const QString& key) {
 
 void MasterDataForm::subFormDelete() {
   if (editing_) return;
+  guarded("subFormDelete", [this] { deleteShown(); });
+}
+
+void MasterDataForm::deleteShown() {
   const QString key = keyBox_ ? keyBox_->text() : currentKey_;
   const QString name = nameBox_ ? nameBox_->text() : currentName_;
   if (key.isEmpty() && name.isEmpty()) return;
@@ -461,6 +569,7 @@ void MasterDataForm::subFormDelete() {
     Modal::msgBox(deleteMissingText(key), Modal::Icon::Warning, title);
     return;
   }
+  if (!deleteCheck(key, name)) return;
   if (!confirmDelete(key, name)) {
     Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, title);
     return;
@@ -476,10 +585,7 @@ void MasterDataForm::subFormQuit() {
   if (!editing_) closeForm();
 }
 
-void MasterDataForm::closeForm() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
-}
+void MasterDataForm::closeForm() { WindowCore::closeWindow(this); }
 
 void MasterDataForm::toolbarClicked(const QString& key) {
   if (key == QLatin1String("AddNew")) subFormAddNew();
@@ -492,34 +598,18 @@ void MasterDataForm::toolbarClicked(const QString& key) {
 
 // ---- keys ----
 
-void MasterDataForm::watchKeys(QObject* o) {
-  o->installEventFilter(this);
-  for (QObject* c : o->children())
-    if (c->isWidgetType()) watchKeys(c);
-}
-
-bool MasterDataForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ChildAdded) {
-    QObject* c = static_cast<QChildEvent*>(event)->child();
-    if (c->isWidgetType()) watchKeys(c);
-  } else if (event->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && (w == this || isAncestorOf(w))) {
-      auto* k = static_cast<QKeyEvent*>(event);
-      if (watched == lstMain && !editing_) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          subFormModify();
-          return true;
-        }
-        if (k->key() == Qt::Key_Delete) {
-          subFormDelete();
-          return true;
-        }
-      }
-      if (formKeyDown(k)) return true;
+bool MasterDataForm::previewKey(QWidget* receiver, QKeyEvent* k) {
+  if (receiver == lstMain && !editing_) {
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      subFormModify();
+      return true;
+    }
+    if (k->key() == Qt::Key_Delete) {
+      subFormDelete();
+      return true;
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return formKeyDown(k);
 }
 
 bool MasterDataForm::formKeyDown(QKeyEvent* k) {
@@ -529,7 +619,7 @@ bool MasterDataForm::formKeyDown(QKeyEvent* k) {
     return true;
   }
   if (!setup_.shortcuts) return false;
-  if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_N && onlyCtrl(k))) {
+  if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_N && WindowCore::ctrlOnly(k))) {
     if (editing_) return false;
     subFormAddNew();
     return true;
@@ -539,12 +629,12 @@ bool MasterDataForm::formKeyDown(QKeyEvent* k) {
     subFormModify();
     return true;
   }
-  if (k->key() == Qt::Key_S && onlyCtrl(k)) {
+  if (k->key() == Qt::Key_S && WindowCore::ctrlOnly(k)) {
     if (!editing_) return false;
     subFormSave();
     return true;
   }
-  if (k->key() == Qt::Key_Q && onlyCtrl(k)) {
+  if (k->key() == Qt::Key_Q && WindowCore::ctrlOnly(k)) {
     if (!editing_) return false;
     // Closes at once; the edit is dropped and nothing asks.
     editing_ = adding_ = false;

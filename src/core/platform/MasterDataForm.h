@@ -1,30 +1,37 @@
 #pragma once
 // The master-data window: a record list beside an edit panel, a toolbar along the top, and
 // three modes (browse, add, modify). Written once; each window configures it with its table,
-// key, list statement, texts, toolbar and shortcut set, binds its edit boxes to columns, and
-// overrides the hooks where its rules differ (field check, record columns, presets, focus,
-// delete confirmation and messages).
+// key, list statement, texts, toolbar and shortcut set, binds its boxes to columns (text,
+// combo by key, check, number), and overrides the hooks where its rules differ (field check
+// built from the check helpers, record columns, further save steps, presets, focus, delete
+// check, confirmation and messages). Its commands and loaders run under the error report.
 //
 //   class frmBF_Supplier : public MasterDataForm {
 //     frmBF_Supplier() : MasterDataForm(supplierSetup()) {
 //       txtSupplierID = addTextBox("txtSupplierID", ...);  // inside editPanel()
 //       setKeyBox(txtSupplierID);  setNameBox(txtSupplierName);
-//       bindText("SupplierNameShort", txtSupplierNameShort);   ...
+//       bindText("SupplierNameShort", txtSupplierNameShort, true);
+//       bindCombo("ProductCategoryID", cboCategory, "SELECT ProductCategoryName, ProductCategoryID ...");
+//       bindCheck("InActive", chkInActive);  bindNumber("SortOrder", txtSortOrder, true);  ...
 //       Form_Load();
 //     }
-//     bool FormSaveCheck() override;               // the window's tests, in order
-//     modConn::Fields recordColumns() override;    // the columns written, in order
+//     bool FormSaveCheck() override;               // checkRequired, checkUnique, ... in order
+//     modConn::Fields recordColumns() override;    // columns written besides the bound ones
 //     bool confirmDelete(const QString& key, const QString& name) override;
 //   };
 #include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "core/database/Recordset.h"
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -32,7 +39,8 @@ class QListView;
 class QToolBar;
 
 // The rows of the record list: the text shown (ListField) and the key it binds.
-class RecordListModel;
+class KeyedListModel;
+class StepRunner;
 
 class MasterDataForm : public QDialog {
   Q_OBJECT
@@ -117,8 +125,32 @@ protected:
   void setNameBox(QLineEdit* box) { nameBox_ = box; textRules(box); }
   QLineEdit* keyBox() const { return keyBox_; }
   QLineEdit* nameBox() const { return nameBox_; }
-  // A text box shown from a column and emptied by FormClear.
-  void bindText(const QString& column, QLineEdit* box);
+  // A text box shown from a column and emptied by FormClear; written (trimmed) by the save
+  // when asked, else the window writes it in recordColumns.
+  void bindText(const QString& column, QLineEdit* box, bool written = false);
+  // A combo box bound by key: its items are read by its own statement when the window opens
+  // (the text shown first, the key second); it shows the item of the stored key, none for
+  // Null, and writes the chosen item's key (Null when none is chosen).
+  void bindCombo(const QString& column, QComboBox* box, const QString& listSql);
+  // A check box: 1 when ticked, 0 when not.
+  void bindCheck(const QString& column, QCheckBox* box);
+  // A number box of so many decimals: an empty box writes Null when the column takes it,
+  // else 0 (checkNumber refuses a text that does not read).
+  void bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals = 0);
+  // What the combo, check, number and written text boxes hold, in the order bound.
+  modConn::Fields boundColumns() const;
+
+  // Checks of FormSaveCheck: false after telling the user (the field in 「」) and putting the
+  // focus in the box.
+  bool checkRequired(QLineEdit* box, const QString& field);
+  bool checkRequired(QComboBox* box, const QString& field);
+  bool checkLength(QLineEdit* box, const QString& field, int maxLength);
+  // A number box holds a number of at most its binding's decimals (or nothing).
+  bool checkNumber(QLineEdit* box, const QString& field);
+  // No other record of the table holds the value (the box's trimmed text when none is given)
+  // in this column, whatever its letter case.
+  bool checkUnique(QLineEdit* box, const QString& field, const QString& column, const QString& value = QString());
+  bool refuseField(const QString& text, QWidget* box);
 
   // Hooks: where the windows differ.
   // The current key and name taken from the boxes before writing (code trimmed and
@@ -132,6 +164,11 @@ protected:
   virtual void beginAdd();
   // In modify mode: the key box is locked and the name box takes the focus.
   virtual void beginModify();
+  // Further steps inside the save's transaction, after the record's row (key: the key written).
+  virtual bool FormSaveSteps(StepRunner& run, const QString& key);
+  // Whether the record may be deleted, asked before the confirmation; false after telling
+  // the user why not (a record still in use, …).
+  virtual bool deleteCheck(const QString& key, const QString& name);
   // The confirmation before deleting (none by default: true).
   virtual bool confirmDelete(const QString& key, const QString& name);
   virtual QString deleteMissingText(const QString& key) const;
@@ -143,8 +180,9 @@ protected:
 
   // The padded context text of a procedure's error report.
   static QString context(const char* procedure);
+  // Runs a command of an event under the common error report.
+  bool guarded(const char* procedure, const std::function<void()>& command);
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -159,16 +197,36 @@ protected:
 
 private:
   static void textRules(QLineEdit* box);
-  void watchKeys(QObject* o);
+  bool previewKey(QWidget* receiver, QKeyEvent* k);
   bool formKeyDown(QKeyEvent* k);
+  void loadBoundCombos();
+  void deleteShown();
   void listClicked();
   void listCurrentChanged();
   void toolbarClicked(const QString& key);
 
   QFrame* editPanel_ = nullptr;
-  RecordListModel* listModel_ = nullptr;
+  KeyedListModel* listModel_ = nullptr;
+  QObject* keyPreview_ = nullptr;
   QLineEdit* keyBox_ = nullptr;
   QLineEdit* nameBox_ = nullptr;
   QList<QPair<QString, QLineEdit*>> textBindings_;
+  QList<QPair<QString, QLineEdit*>> writtenTexts_;
+  struct ComboBinding {
+    QString column;
+    QComboBox* box;
+    QString listSql;
+  };
+  QList<ComboBinding> comboBindings_;
+  QList<QPair<QString, QCheckBox*>> checkBindings_;
+  struct NumberBinding {
+    QString column;
+    QLineEdit* box;
+    bool nullable;
+    int decimals;
+  };
+  // The number a bound box holds; none when it is empty or does not read.
+  std::optional<double> numberOf(const NumberBinding& b) const;
+  QList<NumberBinding> numberBindings_;
   bool selecting_ = false;  // the program, not the user, moves the list's selection
 };

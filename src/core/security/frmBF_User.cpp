@@ -100,6 +100,7 @@ frmBF_User::frmBF_User(QWidget* parent) : MasterDataForm(userSetup(), parent) {
   caption("Product(0)", QStringLiteral("密碼驗證"), 1320);
   txtPwdVerify = box("txtPwdVerify", 1320, 1872, 16);
   txtPwdVerify->setEchoMode(QLineEdit::Password);
+  txtPwdVerify->installEventFilter(this);
   imgPwdOK = new QLabel(panel);
   imgPwdOK->setObjectName(QStringLiteral("imgPwdOK"));
   imgPwdOK->setPixmap(mark(true));
@@ -152,7 +153,7 @@ bool frmBF_User::eventFilter(QObject* watched, QEvent* event) {
     // Only the focus moving on within the window validates the box.
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) txtPwdVerify_Validate();
   }
-  return MasterDataForm::eventFilter(watched, event);
+  return MasterDataForm::eventFilter(watched, event);  // QDialog's
 }
 
 void frmBF_User::showRecord(const Recordset& rs) {
@@ -178,11 +179,7 @@ void frmBF_User::beginModify() {
   modUI::SetFocusTextBox(txtPWD, true);
 }
 
-bool frmBF_User::refuse(const QString& text, QLineEdit* box) {
-  Modal::msgBox(text, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
-  modUI::SetFocusTextBox(box, true);
-  return false;
-}
+bool frmBF_User::refuse(const QString& text, QLineEdit* box) { return refuseField(text, box); }
 
 bool frmBF_User::FormSaveCheck() {
   if (isAdding()) {
@@ -193,16 +190,8 @@ bool frmBF_User::FormSaveCheck() {
       return refuse(QStringLiteral("「使用者帳號： ") + id +
                         QStringLiteral(" 」格式不正確\r\n\r\n帳號只能使用字母、數字、「-」及「_」"),
                     txtIdUser);
-    int same = 0;
-    StepRunner run(context("FormSaveCheck"));
-    if (!run([&] {
-          same = modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM BF_User WHERE UPPER(IdUser) = ?"), {id});
-        }) ||
-        run.skipped())
-      return false;
     // IDs that differ by letter case alone would be one ID at the sign-in.
-    if (same > 0)
-      return refuse(QStringLiteral("「使用者帳號： ") + id + QStringLiteral(" 」已有重複\r\n\r\n請重新輸入"), txtIdUser);
+    if (!checkUnique(txtIdUser, QStringLiteral("使用者帳號"), QStringLiteral("IdUser"), id)) return false;
   }
   const QString password = txtPWD->text().trimmed();
   if (!FirstAdministrator::IsValidPassword(password))

@@ -9,8 +9,6 @@
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
 #include "core/lookups/DomainLookups.h"
-#include "core/pickers/frmAP_ModSelectRecord.h"
-#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -46,6 +44,15 @@ DocumentForm::Setup orderSetup() {
   s.nameColumn = colProductName;
   s.wrapFirstColumn = colProductID;
   s.wrapLastColumn = colQty;
+  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("產品名稱"), 1500},
+               {QStringLiteral("單位"), 1100},
+               {QString(), 0},
+               {QStringLiteral("數量"), 1000, Qt::AlignRight | Qt::AlignVCenter, true}};
+  s.emptyRows = emptyRows;
+  s.product.code = colProductID;
+  s.product.next = colQty;
+  s.product.pickerSql = CustomerOrder::ProductPickerSql();
   return s;
 }
 
@@ -59,38 +66,13 @@ frmOR_CustomerOrder::frmOR_CustomerOrder(QWidget* parent) : DocumentForm(orderSe
   sspOutOrderID = addPanel(QStringLiteral("sspOutOrderID"), QString(), 1680, 1800, 2052, 372);
   sspOutOrderID->setToolTip(QStringLiteral("顯示此訂購單是否已有相對應之出貨單滿足訂購需求，"
                                            "若已被滿足之此訂購單將不再被計算於入庫建議量中"));
-  // A product code is typed to the firm's code length; a quantity to six characters.
-  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
-                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  // A quantity is typed to six characters.
   txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
   setButtonAction(QStringLiteral("Barcode"), [this] { subFormBarcode(); });
   setPrintHandler([](const PrintedDocument& d) {
     DocumentPrint::PrintCustomerOrder({d.orderID, d.partnerID, d.orderDate, d.partnerName});
   });
   Form_Load();
-}
-
-void frmOR_CustomerOrder::FlexInitialize(int Mode) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  if (Mode == 0) {
-    QVector<QString> cells(emptyRows * 5);
-    flxMain->grid()->fill(QStringList(5, QString()), std::move(cells), emptyRows);
-  }
-  flxMain->setTextMatrix(0, colProductID, QStringLiteral("產品代碼"));
-  flxMain->setTextMatrix(0, colProductName, QStringLiteral("產品名稱"));
-  flxMain->setTextMatrix(0, colUnitName, QStringLiteral("單位"));
-  flxMain->setTextMatrix(0, colQty, QStringLiteral("數量"));
-  flxMain->setColWidth(colProductID, 1500);
-  flxMain->setColWidth(colProductName, 1500);
-  flxMain->setColWidth(colUnitName, 1100);
-  flxMain->setColWidth(colUnitID, 0);
-  flxMain->setColWidth(colQty, 1000);
-  flxMain->setColAlignment(colProductID, Qt::AlignLeft | Qt::AlignVCenter);
-  flxMain->setColAlignment(colQty, Qt::AlignRight | Qt::AlignVCenter);
-  for (int c = 0; c < 5; ++c) flxMain->setFixedAlignment(c, Qt::AlignCenter);
-  setBlueHeadings({colProductID, colQty});
-  flxMain->setUpdatesEnabled(redraw);
 }
 
 void frmOR_CustomerOrder::subFormClear() {
@@ -154,14 +136,13 @@ bool frmOR_CustomerOrder::FormSaveCheckLines() {
 void frmOR_CustomerOrder::gridEnter(int row, int col) {
   switch (col) {
     case colProductID:
-      GridGrowth(row);
       FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
       break;
     case colProductName:
       FlexSelectProduct(row);
       break;
     case colQty:
-      if (rowInUse(row)) FlexEditQty(row, col, flxMain->TextMatrix(row, col), false);
+      if (rowInUse(row)) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
       break;
     default:
       break;
@@ -170,74 +151,17 @@ void frmOR_CustomerOrder::gridEnter(int row, int col) {
 
 void frmOR_CustomerOrder::gridCharacter(int row, int col, QChar c) {
   if (col == colProductID) {
-    GridGrowth(row);
     FlexEditProductID(row, col, QString(c), true);
   } else if (col == colQty && c.isDigit() && rowInUse(row)) {
-    FlexEditQty(row, col, QString(c), true);
+    FlexEditQty(txtBuffQty, row, col, QString(c), true);
   }
 }
 
-void frmOR_CustomerOrder::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
-  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
-}
-
-void frmOR_CustomerOrder::FlexEditQty(int Row, int Col, const QString& Text, bool Typed) {
-  EditRowIsCatty_ = modSystem_ZORIV::IsCattyTaelUnit(CustomerOrder::UnitOf(flxMain->TextMatrix(Row, colUnitID)));
-  txtBuffQty->setAllowSeparator(EditRowIsCatty_);
-  FlexEditCell(txtBuffQty, Row, Col, Text, Typed);
-}
-
-void frmOR_CustomerOrder::FlexFillProduct(const QString& ProductID, int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID)) {
-    QString unitName;
-    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
-    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
-    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
-    flxMain->setTextMatrix(Row, colUnitName, unitName);
-  } else {
-    for (int c = colProductName; c <= colQty; ++c) flxMain->setTextMatrix(Row, c, QString());
-  }
-}
-
-void frmOR_CustomerOrder::FlexSelectProduct(int Row) {
-  frmAP_ModSelectRecord picker(this);
-  struct Disposer {
-    frmAP_ModSelectRecord& p;
-    ~Disposer() { p.Dispose(); }
-  } disposer{picker};
-  picker.setSelectCommandText(CustomerOrder::ProductPickerSql());
-  picker.Show();
-  if (!picker.Selected() || picker.SelectValue().isEmpty()) return;
-  const QString code = picker.SelectValue();
-  QString unitName;
-  const qint16 unit = modDB_ZORIV::GetProductUnit(code, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
-  flxMain->setTextMatrix(Row, colProductName, picker.SelectName());
-  flxMain->setTextMatrix(Row, colProductID, code);
-  flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
-  flxMain->setTextMatrix(Row, colUnitName, unitName);
-  GridGrowth(Row);
-  EditRow_ = Row;
-  EditCol_ = colQty;
-  flxMain->setCurrent(Row, colQty);
+void frmOR_CustomerOrder::productFilled(int Row, bool found) {
+  if (!found) flxMain->setTextMatrix(Row, colQty, QString());
 }
 
 // ---- The editors ----
-
-void frmOR_CustomerOrder::txtBuffProductID_Enter() {
-  const QString code = txtBuffProductID->text().trimmed();
-  if (!modUI_ZORIV::CheckProductID(code)) {
-    // The check said why; the code stays for correction.
-    modUI::SetFocusTextBox(txtBuffProductID, true);
-    return;
-  }
-  closeCellEditor(txtBuffProductID, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, code);
-  EditCol_ = colQty;
-  flxMain->setCurrent(EditRow_, colQty);
-  FlexFillProduct(code, EditRow_);
-  modUI::SetFocusGrid(flxMain, false);
-}
 
 void frmOR_CustomerOrder::txtBuffQty_Enter() {
   closeCellEditor(txtBuffQty, false);

@@ -17,15 +17,9 @@ public:
   QPushButton* cmdSelectCustomer = nullptr;
   QLabel* SSPanel4 = nullptr;  // "已出貨之單號"
   QLabel* sspOutOrderID = nullptr;
-  CellEditor* txtBuffProductID = nullptr;
   CellEditor* txtBuffQty = nullptr;
 
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
-  bool EditRowIsCatty() const { return EditRowIsCatty_; }
-
-  void FlexInitialize(int Mode) override;
-  // Fills a row's name, unit and unit name from a product code.
-  void FlexFillProduct(const QString& ProductID, int Row);
   void subFormBarcode();
 
 protected:
@@ -37,13 +31,9 @@ protected:
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckLines() override;
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
+  // A code that names no product empties the quantity.
+  void productFilled(int Row, bool found) override;
 
 private:
-  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
-  void FlexEditQty(int Row, int Col, const QString& Text, bool Typed);
-  void FlexSelectProduct(int Row);
-  void txtBuffProductID_Enter();
   void txtBuffQty_Enter();
-
-  bool EditRowIsCatty_ = false;
 };

@@ -8,8 +8,6 @@
 #include "core/input/modUI.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
-#include "core/pickers/frmAP_ModSelectRecord.h"
-#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -44,6 +42,20 @@ DocumentForm::Setup quoteSetup() {
   s.linesSql = CustomerQuote::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.nameColumn = colProductName;
+  // Add mode first, the customer afterwards: a closed picker leaves the quotation open.
+  s.newStart = DocumentForm::NewStart::Window;
+  s.partnerButtonWhileAdding = true;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("產品名稱"), 1500},
+               {QStringLiteral("單位"), 1100},
+               {QString(), 0},
+               {QStringLiteral("單價"), 1000, right, true},
+               {QStringLiteral("品項備註"), 0}};
+  s.emptyRows = emptyRows;
+  s.product.code = colProductID;
+  s.product.next = colPrice;
+  s.product.pickerSql = CustomerQuote::ProductPickerSql();
   return s;
 }
 
@@ -62,11 +74,7 @@ frmOR_CustomerQuote::frmOR_CustomerQuote(QWidget* parent) : DocumentForm(quoteSe
   sspCustomerName = sspPartnerName;
   cmdSelectCustomer = cmdSelectPartner;
   TypingLimit::apply(txtCustomerID, modSystem_ZORIV::FixedLengthCustomerID);
-  connect(cmdSelectCustomer, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectCustomer_Click", [this] { cmdSelectCustomer_Click(); }); });
-  // A product code to the firm's code length; a price in whole dollars, at most four digits.
-  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
-                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
+  // A price in whole dollars, at most four digits.
   txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 4, [this] { txtBuffPrice_Enter(); });
   setPrintHandler([](const PrintedDocument& d) {
     DocumentPrint::PrintCustomerQuote({d.orderID, d.partnerID, d.orderDate, d.partnerName});
@@ -74,55 +82,16 @@ frmOR_CustomerQuote::frmOR_CustomerQuote(QWidget* parent) : DocumentForm(quoteSe
   Form_Load();
 }
 
-void frmOR_CustomerQuote::FlexInitialize(int Mode) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  if (Mode == 0) {
-    QVector<QString> cells(emptyRows * gridCols);
-    flxMain->grid()->fill(QStringList(gridCols, QString()), std::move(cells), emptyRows);
-  }
-  flxMain->setTextMatrix(0, colProductID, QStringLiteral("產品代碼"));
-  flxMain->setTextMatrix(0, colProductName, QStringLiteral("產品名稱"));
-  flxMain->setTextMatrix(0, colUnitName, QStringLiteral("單位"));
-  flxMain->setTextMatrix(0, colPrice, QStringLiteral("單價"));
-  flxMain->setTextMatrix(0, colItemNote, QStringLiteral("品項備註"));
-  flxMain->setColWidth(colProductID, 1500);
-  flxMain->setColWidth(colProductName, 1500);
-  flxMain->setColWidth(colUnitName, 1100);
-  flxMain->setColWidth(colUnitID, 0);
-  flxMain->setColWidth(colPrice, 1000);
-  flxMain->setColWidth(colItemNote, 0);
-  flxMain->setColAlignment(colProductID, Qt::AlignLeft | Qt::AlignVCenter);
-  flxMain->setColAlignment(colPrice, Qt::AlignRight | Qt::AlignVCenter);
-  for (int c = 0; c < gridCols; ++c) flxMain->setFixedAlignment(c, Qt::AlignCenter);
-  setBlueHeadings({colProductID, colPrice});
-  flxMain->setUpdatesEnabled(redraw);
-}
-
 // ---- Starting a quotation ----
 
-bool frmOR_CustomerQuote::subFormAddNew() {
-  QString date;
-  if (!newDocumentDate(&date)) return false;
-  // Add mode first, the customer afterwards: a closed picker leaves the quotation open.
-  PreviousOrderID_ = CurrentOrderID_;
-  IsEditing_ = true;
-  IsAddNew_ = true;
+void frmOR_CustomerQuote::startNewDocument() {
   customerFixed_ = false;
-  subFormClear();
-  IsNullified_ = false;
-  subFormShowNullify(false);
-  subFormUserModeModify(true);
-  FlexRefreshBackColor();
-  sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(date);
-  cmdSelectCustomer_Click();
+  cmdSelectPartner_Click();
   if (!customerFixed_ && txtCustomerID->isEnabled() && txtCustomerID->isVisible())
     modUI::SetFocusTextBox(txtCustomerID, true);
-  return true;
 }
 
-void frmOR_CustomerQuote::cmdSelectCustomer_Click() {
+void frmOR_CustomerQuote::cmdSelectPartner_Click() {
   if (!IsAddNew_ || customerFixed_) return;
   QString code;
   if (!choosePartner(code)) return;
@@ -160,16 +129,17 @@ bool frmOR_CustomerQuote::customerReadyForLines() {
 
 // ---- Saving ----
 
-bool frmOR_CustomerQuote::FormSaveCheckLines() {
+bool frmOR_CustomerQuote::FormSaveCheckHeader() {
   // A new quotation is stored under its customer's code: never under none or an unknown one.
-  if (IsAddNew_) {
-    const QString problem = customerProblem();
-    if (!problem.isEmpty()) {
-      Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
-      if (txtCustomerID->isEnabled()) modUI::SetFocusTextBox(txtCustomerID, true);
-      return false;
-    }
-  }
+  if (!IsAddNew_) return true;
+  const QString problem = customerProblem();
+  if (problem.isEmpty()) return true;
+  Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+  if (txtCustomerID->isEnabled()) modUI::SetFocusTextBox(txtCustomerID, true);
+  return false;
+}
+
+bool frmOR_CustomerQuote::FormSaveCheckLines() {
   const QList<CustomerQuote::GridRow> rows = gridRows(flxMain);
   const CustomerQuote::GridRow* bad = CustomerQuote::FirstBadPrice(rows);
   if (!bad) return true;
@@ -192,7 +162,6 @@ void frmOR_CustomerQuote::gridEnter(int row, int col) {
   switch (col) {
     case colProductID:
       if (!customerReadyForLines()) return;
-      GridGrowth(row);
       FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
       break;
     case colProductName:
@@ -210,68 +179,22 @@ void frmOR_CustomerQuote::gridEnter(int row, int col) {
 void frmOR_CustomerQuote::gridCharacter(int row, int col, QChar c) {
   if (col == colProductID) {
     if (!customerReadyForLines()) return;
-    GridGrowth(row);
     FlexEditProductID(row, col, QString(c), true);
   } else if (col == colPrice && c.isDigit() && rowInUse(row)) {
     FlexEditPrice(row, col, QString(c), true);
   }
 }
 
-void frmOR_CustomerQuote::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
-  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
-}
-
 void frmOR_CustomerQuote::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
   FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
 }
 
-void frmOR_CustomerQuote::FlexFillProduct(const QString& ProductID, int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID)) {
-    QString unitName;
-    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
-    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
-    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
-    flxMain->setTextMatrix(Row, colUnitName, unitName);
-    if (IsAddNew_ && !customerFixed_) fixCustomer();
-  } else {
-    for (int c = colProductName; c <= colPrice; ++c) flxMain->setTextMatrix(Row, c, QString());
-  }
-}
-
-void frmOR_CustomerQuote::FlexSelectProduct(int Row) {
-  frmAP_ModSelectRecord picker(this);
-  struct Disposer {
-    frmAP_ModSelectRecord& p;
-    ~Disposer() { p.Dispose(); }
-  } disposer{picker};
-  picker.setSelectCommandText(CustomerQuote::ProductPickerSql());
-  picker.Show();
-  if (!picker.Selected()) return;
-  flxMain->setTextMatrix(Row, colProductID, picker.SelectValue());
-  FlexFillProduct(picker.SelectValue(), Row);
-  GridGrowth(Row);
-  EditRow_ = Row;
-  EditCol_ = colPrice;
-  flxMain->setCurrent(Row, colPrice);
+void frmOR_CustomerQuote::productFilled(int Row, bool found) {
+  if (!found) flxMain->setTextMatrix(Row, colPrice, QString());
+  else if (IsAddNew_ && !customerFixed_) fixCustomer();
 }
 
 // ---- The editors ----
-
-void frmOR_CustomerQuote::txtBuffProductID_Enter() {
-  const QString code = txtBuffProductID->text().trimmed();
-  if (!modUI_ZORIV::CheckProductID(code)) {
-    // The check said why; the code stays for correction.
-    modUI::SetFocusTextBox(txtBuffProductID, true);
-    return;
-  }
-  closeCellEditor(txtBuffProductID, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, code);
-  EditCol_ = colPrice;
-  flxMain->setCurrent(EditRow_, colPrice);
-  FlexFillProduct(code, EditRow_);
-  modUI::SetFocusGrid(flxMain, false);
-}
 
 void frmOR_CustomerQuote::txtBuffPrice_Enter() {
   const QString price = txtBuffPrice->text();

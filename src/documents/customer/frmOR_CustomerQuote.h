@@ -15,35 +15,32 @@ public:
   QLineEdit* txtCustomerID = nullptr;
   QLabel* sspCustomerName = nullptr;
   QPushButton* cmdSelectCustomer = nullptr;
-  CellEditor* txtBuffProductID = nullptr;
   CellEditor* txtBuffPrice = nullptr;
 
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
   // The customer can no longer change: taken from the picker, or lines were typed for it.
   bool CustomerFixed() const { return customerFixed_; }
 
-  bool subFormAddNew() override;
-  void FlexInitialize(int Mode) override;
-  // Fills a row's name, unit and unit name from a product code; the price stays.
-  void FlexFillProduct(const QString& ProductID, int Row);
 
 protected:
   void gridEnter(int row, int col) override;
   void gridCharacter(int row, int col, QChar c) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
+  bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
+  void startNewDocument() override;
+  // The customer picker while adding, until the customer is fixed.
+  void cmdSelectPartner_Click() override;
+  // A code that names no product empties the price; the first product fixes the customer.
+  void productFilled(int Row, bool found) override;
 
 private:
-  void cmdSelectCustomer_Click();
   // While adding, lines are typed for a customer that exists; the first line fixes it.
   bool customerReadyForLines();
   void fixCustomer();
   // Why the customer box cannot be saved or typed for ("" when it can).
   QString customerProblem() const;
-  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
   void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
-  void FlexSelectProduct(int Row);
-  void txtBuffProductID_Enter();
   void txtBuffPrice_Enter();
 
   bool customerFixed_ = false;

@@ -62,6 +62,27 @@ DocumentForm::Setup outOrderSetup() {
   s.openedWidth = 14448;
   s.openedHeight = 9828;
   s.nameColumn = colProductName;
+  // Add mode first, then the customer and its order.
+  s.newStart = DocumentForm::NewStart::Window;
+  s.partnerButtonWhileAdding = true;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  // Every column within the grid's frame, beside its vertical scroll bar: 備註 shows whole and
+  // the code never scrolls out of view.
+  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("產品名稱"), 1500},
+               {QStringLiteral("單位"), 1000, Qt::AlignCenter},
+               {QString(), 0},
+               {QStringLiteral("售價"), 1000, right, true},
+               {QStringLiteral("單據訂量"), 1000, right},
+               {QStringLiteral("目前存量"), 1000, right},
+               {QStringLiteral("出貨量"), 1000, right, true},
+               {QStringLiteral("小計金額"), 1200, right},
+               {QStringLiteral("備註"), 1400, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QString(), 0}};
+  s.emptyRows = emptyRows;
+  s.product.code = colProductID;
+  s.product.next = colPrice;
+  s.product.pickerSql = OutOrder::ProductPickerSql();
   return s;
 }
 
@@ -105,17 +126,11 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), 
   cmdSelectCustomerOrder->setGeometry(Twips::rect(3720, 1800, 372, 372));
   placeControls();
 
-  connect(cmdSelectCustomer, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectCustomer_Click", [this] { cmdSelectCustomer_Click(); }); });
   connect(cmdSelectCustomerOrder, &QPushButton::clicked, this,
           [this] { guarded("cmdSelectCustomerOrder_Click", [this] { cmdSelectCustomerOrder_Click(); }); });
-  connect(txtCustomerID, &QLineEdit::textChanged, this,
-          [this] { guarded("txtCustomerID_Change", [this] { txtCustomerID_Changed(); }); });
 
   // The totals row stays under the headings.
   flxMain->setFixedRows(2);
-  txtBuffProductID = addCellEditor(QStringLiteral("txtBuffProductID"), modUI::FieldType::ProductCode,
-                                   modSystem_ZORIV::FixedLengthProductID, [this] { txtBuffProductID_Enter(); });
   txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 6, [this] { txtBuffPrice_Enter(); });
   txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
 
@@ -166,29 +181,16 @@ QString frmOR_OutOrder::captionExtra() const {
   return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
 }
 
-bool frmOR_OutOrder::subFormAddNew() {
-  QString date;
-  if (!newDocumentDate(&date)) return false;
-  PreviousOrderID_ = CurrentOrderID_;
-  IsEditing_ = true;
-  IsAddNew_ = true;
-  subFormClear();
+void frmOR_OutOrder::startNewDocument() {
   // A new delivery owes nothing to the document shown before it: no customer, no order.
   CurrentPartnerID_.clear();
   orderCustomer_.clear();
-  IsNullified_ = false;
-  subFormShowNullify(false);
-  subFormUserModeModify(true);
-  FlexRefreshBackColor();
-  sspOperatorName->setText(modSystem::LoginNameUser);
-  txtOrderDate->setText(date);
   modUI::SetFocusTextBox(txtCustomerID);
   // No customer chosen leaves the window in add mode with an empty customer box.
-  cmdSelectCustomer_Click();
-  return true;
+  cmdSelectPartner_Click();
 }
 
-void frmOR_OutOrder::txtCustomerID_Changed() {
+void frmOR_OutOrder::partnerChanged(const QString&) {
   // The lines of an order belong to its customer: another customer drops them.
   if (!IsAddNew_ || txtCustomerOrderID->text().isEmpty()) return;
   if (txtCustomerID->text().trimmed().toUpper() == orderCustomer_) return;
@@ -212,7 +214,7 @@ bool frmOR_OutOrder::txtCustomerID_KeyDown(QKeyEvent* e) {
   return true;
 }
 
-void frmOR_OutOrder::cmdSelectCustomer_Click() {
+void frmOR_OutOrder::cmdSelectPartner_Click() {
   QString code;
   {
     frmAP_ModSelectRecord picker(this);
@@ -300,20 +302,6 @@ bool frmOR_OutOrder::eventFilter(QObject* watched, QEvent* e) {
       guarded("txtCustomerOrderID_KeyDown", [this] { txtCustomerOrderID_KeyDown(); });
       return true;
     }
-    // Deleting and inserting rows move the amounts: the totals row follows.
-    if (watched == flxMain && IsEditing_ && (key == Qt::Key_Delete || key == Qt::Key_Insert) &&
-        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-      const int row = flxMain->Row(), col = flxMain->Col();
-      if (row < flxMain->FixedRows() || col < 0) return true;
-      EditRow_ = row;
-      EditCol_ = col;
-      guarded("flxMain_KeyDown", [&] {
-        if (key == Qt::Key_Delete) FlexDeleteRow();
-        else FlexInsertRow();
-        FlexRefreshSubTotal();
-      });
-      return true;
-    }
   }
   if (watched == txtCustomerOrderID && e->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
@@ -332,34 +320,6 @@ bool frmOR_OutOrder::eventFilter(QObject* watched, QEvent* e) {
 }
 
 // ---- Nullify ----
-
-void frmOR_OutOrder::subFormNullify() {
-  StepRunner run(context("subFormNullify"));
-  run([this] {
-    if (IsEditing_) return;
-    const QString number = sspOrderID->text();
-    if (number.isEmpty() || CurrentOrderID_.isEmpty() || IsNullified_) return;
-    CurrentOrderID_ = number;
-    const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number +
-                             QStringLiteral("\r\n客戶名稱：") + sspCustomerName->text() +
-                             QStringLiteral("\r\n單據日期：") + txtOrderDate->text();
-    if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
-        Modal::Ok) {
-      Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
-      return;
-    }
-    // The delivery and its order's mark change together or not at all.
-    const Nullified outcome = NullifyDocument(number, nullptr);
-    // A failure was reported by itself and leaves the window as it was.
-    if (outcome == Nullified::Failed) return;
-    subFormListRefresh();
-    showDocument(number);
-    if (outcome == Nullified::Done)
-      Modal::msgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "), Modal::Icon::Information,
-                    QStringLiteral("刪除程序"));
-    subFormCaption();
-  });
-}
 
 bool frmOR_OutOrder::nullifySteps(StepRunner& run, const QString& number, QString*) {
   return run([&] { modConn::ExecuteSQL(OutOrder::ReopenOrdersSql(), {number}); });
@@ -414,7 +374,7 @@ QSet<QString> frmOR_OutOrder::existingProducts(const QList<OutOrder::GridRow>& r
   return found;
 }
 
-bool frmOR_OutOrder::FormSaveCheckLines() {
+bool frmOR_OutOrder::FormSaveCheckHeader() {
   // What the order box's check tests is tested again here: a delivery is stored only for an
   // existing customer and for an order in force of that customer.
   CurrentPartnerID_ = txtCustomerID->text().trimmed().toUpper();
@@ -436,7 +396,10 @@ bool frmOR_OutOrder::FormSaveCheckLines() {
     return refuse(QStringLiteral("此「單據代碼： ") + order + QStringLiteral(" 」的品項尚未載入\r\n\r\n") +
                       QStringLiteral("請於「客戶訂購單」欄位按 Enter 載入品項"),
                   txtCustomerOrderID);
+  return true;
+}
 
+bool frmOR_OutOrder::FormSaveCheckLines() {
   const QList<OutOrder::GridRow> rows = gridRows();
   const QSet<QString> products = existingProducts(rows);
   const OutOrder::Problem bad = OutOrder::FirstProblem(rows, products);
@@ -502,32 +465,6 @@ bool frmOR_OutOrder::FormSave() {
 
 // ---- Grid ----
 
-void frmOR_OutOrder::FlexInitialize(int Mode) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  if (Mode == 0) {
-    QVector<QString> cells(emptyRows * cols);
-    flxMain->grid()->fill(QStringList(cols, QString()), std::move(cells), emptyRows);
-  }
-  const QStringList headings = {QStringLiteral("產品代碼"), QStringLiteral("產品名稱"), QStringLiteral("單位"), QString(),
-                                QStringLiteral("售價"),     QStringLiteral("單據訂量"), QStringLiteral("目前存量"),
-                                QStringLiteral("出貨量"),   QStringLiteral("小計金額"), QStringLiteral("備註"), QString()};
-  // Every column within the grid's frame, beside its vertical scroll bar: 備註 shows whole and
-  // the code never scrolls out of view.
-  const int widths[cols] = {1200, 1500, 1000, 0, 1000, 1000, 1000, 1000, 1200, 1400, 0};
-  for (int c = 0; c < cols; ++c) {
-    flxMain->setTextMatrix(0, c, headings.at(c));
-    flxMain->setColWidth(c, widths[c]);
-    Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
-    if (c == colUnitName) a = Qt::AlignCenter;
-    else if (c >= colPrice && c <= colAmount) a = Qt::AlignRight | Qt::AlignVCenter;
-    flxMain->setColAlignment(c, a);
-    flxMain->setFixedAlignment(c, Qt::AlignCenter);
-  }
-  setBlueHeadings({colProductID, colPrice, colQty, colNote});
-  flxMain->setUpdatesEnabled(redraw);
-}
-
 void frmOR_OutOrder::FlexLoadLines(const QString& number) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
@@ -551,10 +488,6 @@ void frmOR_OutOrder::LoadCustomerOrderItems(const QString& OrderID) {
   FlexRefreshBackColor();
 }
 
-bool frmOR_OutOrder::FlexRowIsCatty(int Row) const {
-  return OutOrder::UnitOf(flxMain->TextMatrix(Row, colUnitID)) == modSystem_ZORIV::CattyUnitID;
-}
-
 std::optional<CattyTael::Fixed> frmOR_OutOrder::rowAmount(int row) const {
   return OutOrder::LineAmount(flxMain->TextMatrix(row, colPrice), flxMain->TextMatrix(row, colUnitID),
                               flxMain->TextMatrix(row, colQty));
@@ -565,6 +498,8 @@ void frmOR_OutOrder::FlexRefreshRowAmount(int Row) {
   const std::optional<CattyTael::Fixed> amount = rowAmount(Row);
   flxMain->setTextMatrix(Row, colAmount, amount ? OutOrder::AmountText(*amount) : QString());
 }
+
+void frmOR_OutOrder::rowsChanged() { FlexRefreshSubTotal(); }
 
 void frmOR_OutOrder::FlexRefreshSubTotal() {
   if (flxMain->Rows() <= flxMain->FixedRows()) return;
@@ -577,7 +512,6 @@ void frmOR_OutOrder::gridEnter(int row, int col) {
   EditRowIsCatty_ = FlexRowIsCatty(row);
   switch (col) {
     case colProductID:
-      GridGrowth(row);
       FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
       break;
     case colProductName:
@@ -587,7 +521,7 @@ void frmOR_OutOrder::gridEnter(int row, int col) {
       if (rowInUse(row)) FlexEditPrice(row, col, flxMain->TextMatrix(row, col), false);
       break;
     case colQty:
-      if (rowInUse(row)) FlexEditQty(row, col, flxMain->TextMatrix(row, col), false);
+      if (rowInUse(row)) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
       break;
     case colNote:
       if (rowInUse(row)) FlexSelectItemNote(row);
@@ -601,60 +535,30 @@ void frmOR_OutOrder::gridCharacter(int row, int col, QChar c) {
   EditRowIsCatty_ = FlexRowIsCatty(row);
   const bool hasCode = !flxMain->TextMatrix(row, colProductID).isEmpty();
   if (col == colProductID) {
-    GridGrowth(row);
     FlexEditProductID(row, col, QString(c), true);
   } else if (col == colPrice && c.isDigit() && hasCode) {
     FlexEditPrice(row, col, QString(c), true);
   } else if (col == colQty && c.isDigit() && hasCode) {
-    FlexEditQty(row, col, QString(c), true);
+    FlexEditQty(txtBuffQty, row, col, QString(c), true);
   }
-}
-
-void frmOR_OutOrder::FlexEditProductID(int Row, int Col, const QString& Text, bool Typed) {
-  FlexEditCell(txtBuffProductID, Row, Col, Text, Typed);
 }
 
 void frmOR_OutOrder::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
   FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
 }
 
-void frmOR_OutOrder::FlexEditQty(int Row, int Col, const QString& Text, bool Typed) {
-  EditRowIsCatty_ = FlexRowIsCatty(Row);
-  txtBuffQty->setAllowSeparator(EditRowIsCatty_);
-  FlexEditCell(txtBuffQty, Row, Col, Text, Typed);
-}
-
-void frmOR_OutOrder::FlexFillProduct(const QString& ProductID, int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  if (modDB_ZORIV::CheckProductID(ProductID)) {
-    QString unitName;
+void frmOR_OutOrder::productFilled(int Row, bool found) {
+  if (found) {
     // A weight product takes the customer's unit; its price and stock are in that unit.
-    const qint16 unit = modDB_ZORIV::GetProductUnit(ProductID, modDB_ZORIV::TargetCustomer, CurrentPartnerID_, &unitName);
-    flxMain->setTextMatrix(Row, colProductName, modDB_ZORIV::GetProductName(ProductID));
-    flxMain->setTextMatrix(Row, colUnitID, QString::number(unit));
-    flxMain->setTextMatrix(Row, colUnitName, unitName);
-    flxMain->setTextMatrix(Row, colProductID, ProductID);
-    flxMain->setTextMatrix(Row, colPrice, modDB::GetScalarString(OutOrder::LinePriceSql(), {int(unit), ProductID}));
-    flxMain->setTextMatrix(Row, colStock, modDB_ZORIV::GetProductStockQty(ProductID, unit));
+    const QString unit = flxMain->TextMatrix(Row, colUnitID);
+    flxMain->setTextMatrix(Row, colPrice, modDB::GetScalarString(OutOrder::LinePriceSql(), {unit.toInt(), flxMain->TextMatrix(Row, colProductID)}));
+    flxMain->setTextMatrix(Row, colStock, modDB_ZORIV::GetProductStockQty(flxMain->TextMatrix(Row, colProductID), qint16(unit.toInt())));
   } else {
-    for (int c : {colProductName, colUnitName, colUnitID, colQty, colPrice, colStock}) flxMain->setTextMatrix(Row, c, QString());
-    flxMain->setTextMatrix(Row, colProductID, ProductID);
+    for (int c : {colQty, colPrice, colStock}) flxMain->setTextMatrix(Row, c, QString());
   }
   GridGrowth(Row);
   FlexRefreshRowAmount(Row);
   FlexRefreshSubTotal();
-}
-
-void frmOR_OutOrder::FlexSelectProduct(int Row) {
-  QString code;
-  {
-    frmAP_ModSelectRecord picker(this);
-    Disposer<frmAP_ModSelectRecord> disposer{picker};
-    picker.setSelectCommandText(OutOrder::ProductPickerSql());
-    picker.Show();
-    if (picker.Selected()) code = picker.SelectValue();
-  }
-  if (!code.isEmpty()) FlexFillProduct(code, Row);
 }
 
 void frmOR_OutOrder::FlexSelectItemNote(int Row) {
@@ -674,21 +578,6 @@ void frmOR_OutOrder::FlexSelectItemNote(int Row) {
   EditCol_ = colProductID;
   flxMain->setCurrent(EditRow_, EditCol_);
   flxMain->scrollTo(flxMain->currentIndex(), QAbstractItemView::PositionAtTop);
-}
-
-void frmOR_OutOrder::txtBuffProductID_Enter() {
-  const QString code = txtBuffProductID->text().trimmed();
-  if (!modUI_ZORIV::CheckProductID(code)) {
-    // The check said why; the code stays for correction.
-    modUI::SetFocusTextBox(txtBuffProductID, true);
-    return;
-  }
-  closeCellEditor(txtBuffProductID, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, code);
-  EditCol_ = colPrice;
-  flxMain->setCurrent(EditRow_, colPrice);
-  FlexFillProduct(code, EditRow_);
-  modUI::SetFocusGrid(flxMain, false);
 }
 
 void frmOR_OutOrder::txtBuffPrice_Enter() {

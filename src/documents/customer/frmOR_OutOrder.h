@@ -23,28 +23,21 @@ public:
   QLabel* SSPanel4 = nullptr;  // "訂單編號"
   QLineEdit* txtCustomerOrderID = nullptr;
   QPushButton* cmdSelectCustomerOrder = nullptr;
-  CellEditor* txtBuffProductID = nullptr;
   CellEditor* txtBuffPrice = nullptr;
   CellEditor* txtBuffQty = nullptr;
 
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
   int LineCount() const { return LineCount_; }
-  bool EditRowIsCatty() const { return EditRowIsCatty_; }
 
-  bool subFormAddNew() override;
-  void subFormDelete() override { subFormNullify(); }
-  void subFormNullify();
   bool FormSave() override;
-  void FlexInitialize(int Mode) override;
 
   // Replaces the grid's lines by the active lines of a customer order, with the totals row.
   void LoadCustomerOrderItems(const QString& OrderID);
-  void FlexFillProduct(const QString& ProductID, int Row);
   void FlexRefreshRowAmount(int Row);
   // The totals row: the sum of the lines' amounts, by the rule of the lines' own amounts.
   void FlexRefreshSubTotal();
-  bool FlexRowIsCatty(int Row) const;
-  void cmdSelectCustomer_Click();
+  // The customer picker, then the customer's open orders.
+  void cmdSelectPartner_Click() override;
   void cmdSelectCustomerOrder_Click();
   // The check of a typed customer-order number; true when it passes (after telling the user
   // otherwise and keeping the focus in the box).
@@ -58,7 +51,15 @@ protected:
   void FlexLoadLines(const QString& number) override;
   modConn::Fields newHeaderColumns() override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
+  bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
+  void startNewDocument() override;
+  // Another customer drops the order taken and its lines.
+  void partnerChanged(const QString& code) override;
+  // The price and stock of a product found; a code that names none empties them and the
+  // quantity. The amounts follow.
+  void productFilled(int Row, bool found) override;
+  void rowsChanged() override;
   bool FormSaveSteps(StepRunner& run, const QString& number) override;
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   void lockPartner() override;
@@ -67,16 +68,11 @@ protected:
 
 private:
   void placeControls();
-  void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
   void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
-  void FlexEditQty(int Row, int Col, const QString& Text, bool Typed);
-  void FlexSelectProduct(int Row);
   void FlexSelectItemNote(int Row);
-  void txtBuffProductID_Enter();
   void txtBuffPrice_Enter();
   void txtBuffQty_Enter();
   bool txtCustomerID_KeyDown(QKeyEvent* e);
-  void txtCustomerID_Changed();
   void txtCustomerOrderID_KeyDown();
   void takeCustomerOrder(const QString& number);
   // Empties the order box and the lines (a customer without open orders, or another customer).
@@ -88,7 +84,6 @@ private:
   std::optional<CattyTael::Fixed> rowAmount(int row) const;
 
   int LineCount_ = 0;
-  bool EditRowIsCatty_ = false;
   // The customer whose order the order box holds, so that another customer drops it.
   QString orderCustomer_;
   QString takenOrder_;  // the customer order whose lines the grid holds
