@@ -33,6 +33,12 @@ public:
   QQueue<std::function<int(QObject*)>> dialogHandlers;
 
   QString lastMessageText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  // Whether a message with exactly this text was shown.
+  bool hasMessage(const QString& text) const {
+    for (const Modal::Message& m : messages)
+      if (m.text == text) return true;
+    return false;
+  }
   void clear();
 
 private:

@@ -23,6 +23,7 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "support/PrintedMessages.h"
 #include "support/SignIn.h"
+#include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -169,19 +170,6 @@ void setLockTimeout(const QString& seconds) {
   s.sync();
 }
 
-// Makes a statement on a table fail while test_refuse has a row.
-bool refuse(const QString& engine, const QString& table, const QString& event) {
-  if (!TestDb::exec("CREATE TABLE test_refuse (n INTEGER)") || !TestDb::exec("INSERT INTO test_refuse VALUES (1)"))
-    return false;
-  if (engine == "sqlite")
-    return TestDb::exec(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 WHEN EXISTS (SELECT 1 FROM "
-                                       "test_refuse) BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                            .arg(event, table));
-  return TestDb::execAll(
-      {"CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN IF EXISTS (SELECT 1 FROM test_refuse) THEN "
-       "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
-       QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()").arg(event, table)});
-}
 
 
 }  // namespace
@@ -359,14 +347,14 @@ private slots:
     USE_FRESH_DB();
     SignIn::clerk();
     QVERIFY(storeDocuments(false));
-    QVERIFY(refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
+    QVERIFY(Failures::refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
     WatchingSeam seam;
     bool otherWrote = false;
     seam.onReport = [&] {
       // While the report is open: the other workstation writes the header and clears the
       // cause, neither of which could happen under a lock this save still held.
       Other other("while_reporting");
-      otherWrote = other.runAll({Dialect::beginSql(other.db), "DELETE FROM test_refuse",
+      otherWrote = other.runAll({Dialect::beginSql(other.db), Failures::liftSql(),
                                  "UPDATE OR_HeadCustomerOrder SET IdUserModifyLast = 'BOSS'", "COMMIT"});
     };
     Window<frmOR_CustomerOrder> w;

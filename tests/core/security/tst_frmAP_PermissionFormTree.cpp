@@ -17,6 +17,7 @@
 #include "core/security/frmAP_PermissionFormTree.h"
 #include "core/shell/RunState.h"
 #include "core/shell/frmAP_Main.h"
+#include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -360,15 +361,7 @@ private slots:
     USE_FRESH_DB();
     QFETCH(int, answer);
     QVERIFY(TestDb::execAll(fixture({"K20000", "K20100"})));
-    if (engine == "sqlite") {
-      QVERIFY(TestDb::exec("CREATE TRIGGER refuse_k40100 BEFORE INSERT ON SM_UserFormPermissionTree "
-                           "WHEN NEW.NodeKey = 'K40100' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    } else {
-      QVERIFY(TestDb::exec("CREATE FUNCTION refuse_k40100() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                           "IF NEW.NodeKey = 'K40100' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
-      QVERIFY(TestDb::exec("CREATE TRIGGER refuse_k40100 BEFORE INSERT ON SM_UserFormPermissionTree "
-                           "FOR EACH ROW EXECUTE FUNCTION refuse_k40100()"));
-    }
+    QVERIFY(Failures::refuse(engine, "SM_UserFormPermissionTree", "INSERT", "NEW.NodeKey = 'K40100'"));
     TestSeam seam;
     seam.reportAnswers << answer;
     frmAP_PermissionFormTree w;
