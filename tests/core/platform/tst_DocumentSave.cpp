@@ -22,6 +22,7 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "support/PrintedMessages.h"
+#include "support/LockWatch.h"
 #include "support/SignIn.h"
 #include "support/Failures.h"
 #include "support/TestDb.h"
@@ -237,10 +238,15 @@ private slots:
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
     w.modify("這裡改的");
-    const int here = modDB::GetScalarLong("SELECT pg_backend_pid()");
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
 
     std::atomic<bool> holding{false};
-    QString failure;
+    QString failure;  // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
     QThread* workstation = QThread::create([&] {
       {
@@ -256,13 +262,7 @@ private slots:
           for (const QString& s : kOtherModifies) step(s);
           holding = true;
           // Committed only once this workstation's save is seen waiting on the row.
-          for (bool waiting = false; !waiting;) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
-                            .arg(here)))
-              throw DbError(0, q.lastError().text(), "watch");
-            waiting = q.next() && q.value(0).toInt() > 0;
-          }
+          if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
           step("COMMIT");
         } catch (const DbError& e) {
           failure = e.description + " / " + e.source;
@@ -273,7 +273,7 @@ private slots:
       QSqlDatabase::removeDatabase("overlapping");
     });
     workstation->start();
-    while (!holding) QThread::yieldCurrentThread();
+    QTRY_VERIFY_WITH_TIMEOUT(holding, 20000);
     w.click("Save");
     QVERIFY(workstation->wait(60000));
     delete workstation;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/DocumentDriver.h"
 #include "support/Failures.h"
+#include "support/LockWatch.h"
 #include "support/MasterData.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
@@ -628,10 +630,17 @@ private slots:
     w.typeLine(1, "P001", "5");
 
     // The other workstation: its own session, its own transaction, the same drawing of numbers.
+    // Meanwhile, it commits only once this workstation's save is seen waiting for its lock.
     std::atomic<int> stage{0};  // 1: its number drawn and its order written, 2: go on, 3: done
-    QString other, failure;
+    QString other, failure;     // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
     const QDate today = modDB::GetServerTime().date();
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
     QThread* thread = QThread::create([&] {
       {
         QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
@@ -647,8 +656,11 @@ private slots:
           q.addBindValue("C001");
           if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
           stage = 1;
-          while (meanwhile && stage < 2) QThread::msleep(5);
-          if (meanwhile) QThread::msleep(300);  // this workstation's save is under way meanwhile
+          if (meanwhile) {
+            QDeadlineTimer deadline(20000);
+            while (stage < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+            if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
+          }
           if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
         } catch (const DbError& e) {
           failure = e.description;
@@ -660,8 +672,9 @@ private slots:
     });
     thread->start();
     if (meanwhile) {
-      QTRY_VERIFY_WITH_TIMEOUT(stage >= 1 || !failure.isEmpty(), 20000);
-      stage = 2;
+      QTRY_VERIFY_WITH_TIMEOUT(stage >= 1, 20000);  // stage 3 when it failed before
+      int written = 1;
+      stage.compare_exchange_strong(written, 2);
     } else {
       QVERIFY(thread->wait(20000));
     }

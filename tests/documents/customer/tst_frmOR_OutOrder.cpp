@@ -33,6 +33,7 @@
 #include "support/SignIn.h"
 #include "support/DocumentDriver.h"
 #include "support/Failures.h"
+#include "support/LockWatch.h"
 #include "support/MasterData.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
@@ -326,7 +327,7 @@ private slots:
     QTest::addColumn<bool>("whileSaving");
     for (const QString& engine : TestDb::engines()) {
       QTest::newRow(qPrintable(engine + ": before the save")) << engine << false;
-      if (engine == "postgresql") QTest::newRow(qPrintable(engine + ": during the save")) << engine << true;
+      QTest::newRow(qPrintable(engine + ": during the save")) << engine << true;
     }
   }
   void otherWorkstationTakesTheOrder() {
@@ -342,8 +343,14 @@ private slots:
 
     const QString other = "Q24C0010399";
     std::atomic<bool> marked{false};
-    QString failure;
+    QString failure;  // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
     QThread* workstation = QThread::create([&] {
       {
         QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
@@ -362,15 +369,8 @@ private slots:
           for (const QVariant& v : OutOrder::MarkOrderParams(other, kOrder, "C001")) q.addBindValue(v);
           if (!q.exec() || q.numRowsAffected() != 1) throw DbError(0, q.lastError().text(), "mark");
           marked = true;
-          // Held until this workstation's save waits on the order's row.
-          for (int i = 0; whileSaving && i < 1500; ++i) {
-            QSqlQuery waiting(db);
-            if (waiting.exec("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                             "pid <> pg_backend_pid() AND datname = current_database()") &&
-                waiting.next() && waiting.value(0).toInt() > 0)
-              break;
-            QThread::msleep(20);
-          }
+          // Held until this workstation's save is seen waiting for it.
+          if (whileSaving && !watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
           if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
         } catch (const DbError& e) {
           failure = e.description;
@@ -382,7 +382,7 @@ private slots:
     });
     workstation->start();
     if (whileSaving) {
-      while (!marked) QThread::yieldCurrentThread();
+      QTRY_VERIFY_WITH_TIMEOUT(marked, 20000);
     } else {
       QVERIFY(workstation->wait(30000));
     }
