@@ -24,6 +24,7 @@
 #include "support/PrintedMessages.h"
 #include "support/LockWatch.h"
 #include "support/SignIn.h"
+#include "support/DocumentDriver.h"
 #include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
@@ -130,25 +131,11 @@ const QStringList kOtherModifies{
 const QString kOtherStored = QStringLiteral("1|別處|2|P003:9");
 const QString kOriginal = QStringLiteral("1|原本|1|P001:3,P003:1");
 
-// A seam that lets the test look at the database while a report is on the screen.
-struct WatchingSeam : TestSeam {
-  std::function<void()> onReport;
-  int errorReport(const QString& reportText, int defaultAnswer) override {
-    if (onReport) onReport();
-    return TestSeam::errorReport(reportText, defaultAnswer);
-  }
-};
 
 template <class W>
-struct Window {
-  std::unique_ptr<W> w;
-  Window() : w(new W) {
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-  }
-  W* operator->() const { return w.get(); }
-  void click(const char* key) { w->button(key)->trigger(); }
+struct Window : DocumentDriver<W> {
+  using DocumentDriver<W>::w;
+  using DocumentDriver<W>::click;
   // Modify mode with an edit of the note.
   void modify(const QString& note) {
     click("Modify");
@@ -230,7 +217,7 @@ private slots:
   // on the header row the other holds, and once the other commits it finds the document
   // changed. Exactly one save is stored.
   void overlappingSavesOnTheServer() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();
@@ -348,9 +335,9 @@ private slots:
     SignIn::clerk();
     QVERIFY(storeDocuments(false));
     QVERIFY(Failures::refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
-    WatchingSeam seam;
+    TestSeam seam;
     bool otherWrote = false;
-    seam.onReport = [&] {
+    seam.beforeReportAnswer = [&] {
       // While the report is open: the other workstation writes the header and clears the
       // cause, neither of which could happen under a lock this save still held.
       Other other("while_reporting");
@@ -454,7 +441,7 @@ private slots:
   // the server cannot be reached, and Retry opens a new session and stores the document once.
   // Nothing of the dead session is printed.
   void sessionLostInsideTheSave() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();
@@ -465,8 +452,8 @@ private slots:
          "CREATE FUNCTION kill_it() RETURNS trigger AS $$ BEGIN IF EXISTS (SELECT 1 FROM test_kill) THEN "
          "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
          "CREATE TRIGGER kill_it BEFORE INSERT ON OR_DetailCustomerOrder FOR EACH ROW EXECUTE FUNCTION kill_it()"}));
-    WatchingSeam seam;
-    seam.onReport = [] {
+    TestSeam seam;
+    seam.beforeReportAnswer = [] {
       Other other("after_the_kill");
       other.run("DELETE FROM test_kill");
     };
@@ -489,7 +476,7 @@ private slots:
   // The server ends the session and takes no new one: starting a delivery tells in plain words
   // that the server cannot be reached and leaves the window as it was.
   void serverGoneLeavesTheWindowAsItWas() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();

@@ -127,16 +127,6 @@ struct OrderWindow : DocumentDriver<frmOR_CustomerOrder> {
   }
 };
 
-// A seam that can act when an error is reported, as a user who mends the cause before
-// choosing to retry.
-class ScriptedSeam : public TestSeam {
-public:
-  std::function<void()> beforeAnswer;
-  int errorReport(const QString& reportText, int defaultAnswer) override {
-    if (beforeAnswer) beforeAnswer();
-    return TestSeam::errorReport(reportText, defaultAnswer);
-  }
-};
 
 
 }  // namespace
@@ -903,7 +893,7 @@ private slots:
     const QString old = "G24C00103001";
     if (!adding) QVERIFY(storeOrder(old, "C001", 1, {"P001:5:1"}));
     QVERIFY(Failures::refuse(engine, "OR_DetailCustomerOrder", "INSERT", "NEW.ProductID = 'P002'"));
-    ScriptedSeam seam;
+    TestSeam seam;
     OrderWindow w;
     if (adding) {
       seam.dialogHandlers.enqueue(takeCustomer("C001"));
@@ -916,7 +906,7 @@ private slots:
     seam.clear();
     seam.reportAnswers.enqueue(answer);
     // Before retrying, the cause goes (the save's transaction is rolled back by then).
-    if (answer == 4) seam.beforeAnswer = [] { Failures::lift(); };
+    if (answer == 4) seam.beforeReportAnswer = [] { Failures::lift(); };
     w.click("Save");
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY(seam.reports.first().contains(QStringLiteral("例外程序　　　　：FormSave\r\n\r\n")));
