@@ -86,7 +86,16 @@ bool runOn(const QString& address, const QString& catalog, const QString& sql, Q
 
 }  // namespace
 
-bool postgresRequested() { return !qEnvironmentVariableIsEmpty("ORVELLA_TEST_PG"); }
+bool postgresRequested() {
+  const bool requested = !qEnvironmentVariableIsEmpty("ORVELLA_TEST_PG");
+  static bool told = false;
+  if (!requested && !told) {
+    told = true;
+    qInfo("PostgreSQL was not tested: ORVELLA_TEST_PG is not set. The test command (scripts/test.sh) "
+          "starts a server and tests both engines.");
+  }
+  return requested;
+}
 QString postgresAddress() { return qEnvironmentVariable("ORVELLA_TEST_PG"); }
 
 QStringList engines() {
@@ -144,6 +153,14 @@ QString useFresh(const QString& engine, QString* error) {
   modSystem::ServerIP = address;
   modConn::Setup(address);
   return address;
+}
+
+bool execOnServer(const QString& sql, QString* error) {
+  if (!postgresRequested()) {
+    if (error) *error = QStringLiteral("PostgreSQL was not started for this run");
+    return false;
+  }
+  return runOn(postgresAddress(), QStringLiteral("postgres"), sql, error);
 }
 
 QString versionOneSchema(const QString& engine) {

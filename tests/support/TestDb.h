@@ -7,7 +7,8 @@
 
 namespace TestDb {
 
-// The engines of this run: "sqlite", and "postgresql" when requested.
+// The engines of this run: "sqlite", and "postgresql" when requested. Without a server,
+// the first call says once, for the whole test program, that PostgreSQL was not tested.
 QStringList engines();
 bool postgresRequested();
 QString postgresAddress();
@@ -30,6 +31,10 @@ QString versionOneSchema(const QString& engine);
 bool exec(const QString& sql, QString* error = nullptr);
 bool execAll(const QStringList& statements, QString* error = nullptr);
 
+// Runs a statement on the PostgreSQL server of the run, outside any catalog of the
+// program (creating or dropping a catalog). False without a server.
+bool execOnServer(const QString& sql, QString* error = nullptr);
+
 // Points the workstation settings at a private folder for the test process.
 void isolateSettings();
 
@@ -42,4 +47,11 @@ void isolateSettings();
     QString freshError_;                                                \
     if (TestDb::useFresh(engine, &freshError_).isEmpty())               \
       QFAIL(qPrintable(QStringLiteral("no database: ") + freshError_)); \
+  } while (0)
+
+// Use at the top of a test function that only PostgreSQL can show. Without a server the
+// case passes over; the test program has said once that PostgreSQL was not tested.
+#define REQUIRE_POSTGRES()                          \
+  do {                                              \
+    if (!TestDb::postgresRequested()) return;       \
   } while (0)

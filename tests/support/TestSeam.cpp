@@ -17,6 +17,7 @@ int TestSeam::message(const Modal::Message& m) {
 int TestSeam::errorReport(const QString& reportText, int defaultAnswer) {
   reports << reportText;
   reportDefaults << defaultAnswer;
+  if (beforeReportAnswer) beforeReportAnswer();
   return reportAnswers.isEmpty() ? 3 : reportAnswers.dequeue();
 }
 
@@ -34,5 +35,6 @@ void TestSeam::clear() {
   messageAnswers.clear();
   reportAnswers.clear();
   dialogHandlers.clear();
+  beforeReportAnswer = nullptr;
   busyChanges = 0;
 }

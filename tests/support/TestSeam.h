@@ -31,8 +31,17 @@ public:
   QQueue<int> messageAnswers;
   QQueue<int> reportAnswers;
   QQueue<std::function<int(QObject*)>> dialogHandlers;
+  // Runs while an error report is on the screen, before it is answered (a user who mends
+  // the cause before choosing to retry, a test that looks at the database meanwhile).
+  std::function<void()> beforeReportAnswer;
 
   QString lastMessageText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  // Whether a message with exactly this text was shown.
+  bool hasMessage(const QString& text) const {
+    for (const Modal::Message& m : messages)
+      if (m.text == text) return true;
+    return false;
+  }
   void clear();
 
 private:

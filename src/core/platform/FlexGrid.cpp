@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,6 +65,41 @@ bool readNumber(const QString& text, double* value) {
   *value = plain.toDouble(&ok);
   return ok;
 }
+
+// The heading row, and under it the totals row when the grid has one: in the heading the
+// totals stay in place while the data rows scroll, and follow the columns sideways.
+class FlexHeader : public QHeaderView {
+public:
+  FlexHeader(FlexGridModel* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
+  bool twoRows() const { return grid_->fixedRows() > 1; }
+
+protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!twoRows()) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    const int half = rect.height() / 2;
+    painter->save();
+    QHeaderView::paintSection(painter, QRect(rect.left(), rect.top(), rect.width(), half), logicalIndex);
+    painter->restore();
+    const int col = logicalIndex + grid_->fixedCols();
+    const QRect cell(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+    const QColor own = grid_->backColor(1, col);
+    painter->fillRect(cell, own.isValid() ? own : palette().color(QPalette::Button));
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(cell.topLeft(), cell.topRight());
+    painter->drawLine(cell.topRight(), cell.bottomRight());
+    QFont f = font();
+    f.setStrikeOut(grid_->strikethrough(1, col));
+    painter->setFont(f);
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->drawText(cell.adjusted(3, 0, -3, 0), int(grid_->alignment(col)), grid_->text(1, col));
+  }
+
+private:
+  FlexGridModel* grid_;
+};
 
 }  // namespace
 
@@ -136,6 +173,7 @@ void FlexGridModel::resize(int rows, int cols) {
   cols_ = cols;
   align_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
   fixedAlign_.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
+  if (numberCols_.size() > cols) numberCols_.resize(cols);
   endResetModel();
 }
 
@@ -226,6 +264,12 @@ void FlexGridModel::setFixedAlignment(int col, Qt::Alignment a) {
   if (col < 0 || col >= fixedAlign_.size()) return;
   fixedAlign_[col] = a;
   if (col >= fixedCols_) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+}
+
+void FlexGridModel::setColIsNumber(int col, bool on) {
+  if (col < 0) return;
+  if (col >= numberCols_.size()) numberCols_.resize(col + 1, false);
+  numberCols_[col] = on;
 }
 
 void FlexGridModel::fill(const QStringList& headings, QVector<QString>&& cells, int rowCount) {
@@ -407,6 +451,7 @@ QStringList FlexGridModel::headingsOf(const QSqlRecord& record, const QString& s
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+  setHorizontalHeader(new FlexHeader(model_, this));
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -422,7 +467,87 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
   horizontalHeader()->viewport()->installEventFilter(this);
   verticalHeader()->viewport()->installEventFilter(this);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { headerDragged_ = true; });
-  connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyWidths);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    applyWidths();
+    applyFixedRows();
+    applyMerges();
+  });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+    applyFixedRows();
+    applyMerges();
+  });
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+            if (model_->fixedRows() > 1 && from.row() == 0) horizontalHeader()->viewport()->update();
+            if (mergeCols_.isEmpty() || mergesDue_ || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))) return;
+            if (to.column() + FixedCols() < mergeCols_.first()) return;
+            // Many cells are often written one after another: the joins are redone once after.
+            mergesDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+              if (mergesDue_) applyMerges();
+            });
+          });
+}
+
+void FlexGrid::applyFixedRows() {
+  const bool two = model_->fixedRows() > 1;
+  QHeaderView* top = horizontalHeader();
+  if (two) {
+    top->setFixedHeight(2 * verticalHeader()->defaultSectionSize());
+  } else {
+    top->setMinimumHeight(0);
+    top->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  if (model_->rowCount() > 0) setRowHidden(0, two && model_->headerRows() == 1);
+  updateGeometries();
+  top->viewport()->update();
+}
+
+void FlexGrid::setMergeCol(int col, bool on) {
+  if (col < FixedCols() || on == mergeCols_.contains(col)) return;
+  if (on) {
+    mergeCols_ << col;
+    std::sort(mergeCols_.begin(), mergeCols_.end());
+  } else {
+    mergeCols_.removeAll(col);
+  }
+  applyMerges();
+}
+
+void FlexGrid::applyMerges() {
+  mergesDue_ = false;
+  clearSpans();
+  joined_.clear();
+  const int first = model_->fixedRows(), last = model_->rows() - 1;
+  if (mergeCols_.isEmpty() || last - first < 1) return;
+  // A join starts at the first data row, where the text changes, and where the join of the
+  // merged column on the left starts.
+  std::vector<char> starts(last - first + 1, 0);
+  starts[0] = 1;
+  for (const int col : std::as_const(mergeCols_)) {
+    if (col >= Cols()) break;
+    QString previous = model_->text(first, col);
+    for (int r = first + 1; r <= last; ++r) {
+      QString t = model_->text(r, col);
+      if (t != previous) starts[r - first] = 1;
+      previous = std::move(t);
+    }
+    int begin = first;
+    for (int r = first + 1; r <= last + 1; ++r) {
+      if (r <= last && !starts[r - first]) continue;
+      if (r - begin > 1) {
+        setSpan(begin - model_->headerRows(), col - FixedCols(), r - begin, 1);
+        joined_.insert({begin, col}, r - begin);
+        for (int k = begin + 1; k < r; ++k) joined_.insert({k, col}, 0);
+      }
+      begin = r;
+    }
+  }
+}
+
+int FlexGrid::MergedRows(int row, int col) const {
+  if (mergesDue_) const_cast<FlexGrid*>(this)->applyMerges();
+  return joined_.value({row, col}, 1);
 }
 
 void FlexGrid::setCols(int n) {
@@ -434,6 +559,7 @@ void FlexGrid::setCols(int n) {
 void FlexGrid::setFixedRows(int n) {
   model_->setFixedRows(n);
   horizontalHeader()->setVisible(model_->fixedRows() > 0);
+  applyFixedRows();
 }
 
 void FlexGrid::setFixedCols(int n) {
@@ -530,8 +656,10 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     const QPoint pos = me->position().toPoint();
     if (watched == top->viewport()) {
       // A release that ends a column resize is no click on the heading.
+      // The lower half of a two-row heading is the totals row.
+      const int row = (model_->fixedRows() > 1 && pos.y() >= top->height() / 2) ? 1 : 0;
       const int section = top->logicalIndexAt(pos);
-      if (section >= 0 && !headerDragged_) emit MouseUp(me->button(), 0, section + FixedCols());
+      if (section >= 0 && !headerDragged_) emit MouseUp(me->button(), row, section + FixedCols());
       headerDragged_ = false;
     } else if (watched == left->viewport()) {
       const int section = left->logicalIndexAt(pos);

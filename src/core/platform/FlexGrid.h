@@ -1,8 +1,9 @@
 #pragma once
 // The line and report grid: plain text cells addressed by row and column, fixed rows on top
-// (row 0 the headings, row 1 a totals row kept in place) and an optional fixed first column,
-// widths in twips, per-cell colour and strike, the current cell's place for floating editors,
-// filling from a statement, and sorting of the data rows by one column.
+// (row 0 the headings, row 1 a totals row kept in place while sorting and scrolling) and an
+// optional fixed first column, widths in twips, per-cell colour and strike, the current cell's
+// place for floating editors, filling from a statement, sorting of the data rows by one column,
+// merged columns, and the cells handed to a spreadsheet.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "core/database/modConn.h"
+#include "core/spreadsheet/SheetSource.h"
 
 class PagedQuery;
 class QSqlRecord;
@@ -51,6 +53,10 @@ public:
   void setAlignment(int col, Qt::Alignment a);
   Qt::Alignment fixedAlignment(int col) const;
   void setFixedAlignment(int col, Qt::Alignment a);
+  // A number column's cells below the heading reach a spreadsheet as numbers where they read
+  // as one; every other cell (codes, dates, names) stays text.
+  bool colIsNumber(int col) const { return numberCols_.value(col, false); }
+  void setColIsNumber(int col, bool on);
 
   // Replaces the data rows by a statement's rows; the heading row takes its column names.
   void fill(const QStringList& headings, QVector<QString>&& cells, int rowCount);
@@ -95,6 +101,22 @@ private:
   QVector<QColor> rowBack_;   // whole-row colours (bands), by grid row
   QVector<Qt::Alignment> align_;
   QVector<Qt::Alignment> fixedAlign_;
+  QVector<bool> numberCols_;
+};
+
+// The grid's cells as the spreadsheet export reads them: all rows, the fixed ones included;
+// only the number columns' cells below the heading are numbers.
+class FlexGridSheet : public SheetSource {
+public:
+  explicit FlexGridSheet(const FlexGridModel& grid) : grid_(grid) {}
+  int rowCount() const override { return grid_.rows(); }
+  int columnCount() const override { return grid_.cols(); }
+  int fixedRows() const override { return grid_.fixedRows(); }
+  QString text(int row, int col) const override { return grid_.text(row, col); }
+  bool isNumber(int row, int col) const override { return row >= grid_.headerRows() && grid_.colIsNumber(col); }
+
+private:
+  const FlexGridModel& grid_;
 };
 
 class FlexGrid : public QTableView {
@@ -122,6 +144,20 @@ public:
   void setFixedAlignment(int col, Qt::Alignment a) { model_->setFixedAlignment(col, a); }
   void setCellBackColor(int row, int col, const QColor& c) { model_->setBackColor(row, col, c); }
   void setCellStrikethrough(int row, int col, bool on) { model_->setStrikethrough(row, col, on); }
+  // See FlexGridModel::setColIsNumber.
+  void setColIsNumber(int col, bool on) { model_->setColIsNumber(col, on); }
+  // The cells for the spreadsheet export; valid while the grid lives.
+  FlexGridSheet sheet() const { return FlexGridSheet(*model_); }
+
+  // A merged column shows the cells of neighbouring data rows that hold the same text as one
+  // cell. In a merged column right of another merged column, cells join only where the cells
+  // beside them in the nearest merged column on the left are joined too. The joins are redone
+  // whenever the cells change (a fill, a sort, an edit).
+  bool MergeCol(int col) const { return mergeCols_.contains(col); }
+  void setMergeCol(int col, bool on);
+  // The number of grid rows the cell at (row, col) covers: 1 for a plain cell, more for the
+  // first cell of a join, 0 for a cell inside a join.
+  int MergedRows(int row, int col) const;
 
   // The current cell in grid coordinates; -1 when there is none.
   int Row() const;
@@ -155,7 +191,14 @@ protected:
 
 private:
   void applyWidths();
+  // Shows a totals row (a second fixed row) in the heading, where it stays while the data rows
+  // scroll under it, and hides its body row.
+  void applyFixedRows();
+  void applyMerges();
   FlexGridModel* model_;
+  QList<int> mergeCols_;  // ascending
+  bool mergesDue_ = false;
+  QHash<QPair<int, int>, int> joined_;  // (row, col) of joined cells: rows covered by the first, 0 inside
   QVector<int> widths_;  // twips; -1 for the default
   bool headerDragged_ = false;  // a heading was resized between press and release
 };

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/database/DbError.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/shell/RunState.h"
 #include "documents/customer/CustomerQuote.h"
 
@@ -165,7 +166,7 @@ QString PriceFromTyped(const QString& text) {
 
 namespace {
 
-int amountDecimals() { return qBound(0, int(modSystem_ZORIV::RoundLengthAmount), CattyTael::kFixedDecimals); }
+int amountDecimals() { return modSystem_ZORIV::RoundLengthAmount; }
 
 }  // namespace
 
@@ -174,27 +175,13 @@ std::optional<Fixed> LineAmount(const QString& priceText, const QString& unitTex
   if (!price) return std::nullopt;
   const std::optional<double> qty = ReadQty(qtyText, UnitOf(unitText));
   if (!qty) return std::nullopt;
-  const std::optional<Fixed> product = CattyTael::toFixed(*price * *qty);
-  if (!product) return std::nullopt;
-  return CattyTael::roundFixed(*product, amountDecimals(), CattyTael::Rounding::HalfAwayFromZero);
+  return DocumentAmounts::LineAmount(*price, *qty, amountDecimals());
 }
 
-QString AmountText(Fixed amount) {
-  const int d = amountDecimals();
-  return CattyTael::fixedText(amount, d, d, true);
-}
+QString AmountText(Fixed amount) { return DocumentAmounts::AmountText(amount, amountDecimals()); }
 
 QString TotalText(const QList<std::optional<Fixed>>& amounts) {
-  Fixed sum = 0;
-  bool any = false;
-  for (const std::optional<Fixed>& a : amounts)
-    if (a) {
-      sum += *a;
-      any = true;
-    }
-  if (!any) return QString();
-  const int d = amountDecimals();
-  return CattyTael::fixedText(sum, d, d, true);  // grouped as the lines are
+  return DocumentAmounts::TotalText(amounts, amountDecimals());
 }
 
 bool IsCandidate(const GridRow& row, const QSet<QString>& products) {

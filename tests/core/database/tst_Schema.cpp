@@ -145,14 +145,7 @@ private slots:
     };
     for (const auto& [object, columnList] : objects)
       QVERIFY2(!fails(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(columnList, object)), qPrintable(object));
-    // The print commands, as the print data environment runs them.
-    for (const QString& command :
-         {QStringLiteral("SELECT * FROM VOR_CustomerQuote WHERE (OrderID = ?)"),
-          QStringLiteral("SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_CustomerOrder WHERE (OrderID = ?)"),
-          QStringLiteral("SELECT *, GetFinalQty(Qty, MeasurementUnitID) AS FinalQty  FROM VOR_OutOrder WHERE (OrderID = ?)"),
-          QStringLiteral("SELECT *, GetFinalQty(Qty,  MeasurementUnitID) AS FinalQty, Format(Amount, '###,##0') AS "
-                         "AmountFr FROM VOR_InStock WHERE (OrderID = ?)")})
-      QVERIFY2(!fails(command, {QStringLiteral("K26S00103001")}), qPrintable(command));
+    // The print commands that read these views are run as they are by tst_DocumentPrint.
   }
 
   void seedRows_data() { TestDb::addEngineRows(); }

@@ -364,12 +364,10 @@ private slots:
   // Two deliveries of the same two products, their lines in opposite orders, committing
   // while a third session holds one balance row: each waits for the rows the other holds
   // and both commit; no deadlock.
-  void oppositeOrdersBothCommit_data() {
-    QTest::addColumn<QString>("engine");
-    if (TestDb::postgresRequested()) QTest::newRow("postgresql") << QStringLiteral("postgresql");
-  }
   void oppositeOrdersBothCommit() {
-    USE_FRESH_DB();
+    REQUIRE_POSTGRES();
+    QString freshError;
+    QVERIFY2(!TestDb::useFresh("postgresql", &freshError).isEmpty(), qPrintable(freshError));
     QVERIFY(products());
     QVERIFY(TestDb::execAll({
         "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('K1', '2026-03-05', 'S001', 1)",

@@ -297,7 +297,7 @@ private slots:
 
   // Any other failure to open goes to the error report; passing over it is still a failure.
   void openErrorIgnoredIsFailure() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     TestSeam seam;
     RunState::reset();
     modSystem::DatabaseName = "zoriv_no_such_catalog";
@@ -313,7 +313,7 @@ private slots:
   // The session stays open between operations; when the server ends it while idle, the next
   // operation opens a new one before its statement runs: nothing fails, nothing is printed.
   void reconnectsAfterLostSession() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     TestSeam seam;

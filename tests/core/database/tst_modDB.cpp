@@ -19,10 +19,8 @@ namespace {
 class BusyWatchingSeam : public TestSeam {
 public:
   QList<bool> busyAtReport;
-  std::function<void()> beforeAnswer;
   int errorReport(const QString& text, int defaultAnswer) override {
     busyAtReport << busy();
-    if (beforeAnswer) beforeAnswer();
     return TestSeam::errorReport(text, defaultAnswer);
   }
 };
@@ -219,7 +217,7 @@ private slots:
     QVERIFY(TestDb::exec("INSERT INTO BF_User (IdUser, NameUser) VALUES ('U1', 'old')"));
     BusyWatchingSeam seam;
     for (int a : answers) seam.reportAnswers.enqueue(a);
-    if (fixBeforeRetry) seam.beforeAnswer = [] { TestDb::exec("DELETE FROM BF_User WHERE IdUser = 'U1'"); };
+    if (fixBeforeRetry) seam.beforeReportAnswer = [] { TestDb::exec("DELETE FROM BF_User WHERE IdUser = 'U1'"); };
     const QString statement = QStringLiteral("INSERT INTO BF_User (IdUser, NameUser) VALUES (?, ?)");
     QCOMPARE(modDB::ExecuteNoQuery(statement, {"U1", "new"}), result);
     QCOMPARE(seam.reports.size(), answers.size());

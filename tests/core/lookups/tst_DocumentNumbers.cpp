@@ -13,6 +13,7 @@
 #include "core/database/modDB.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/shell/RunState.h"
+#include "support/LockWatch.h"
 #include "support/TestDb.h"
 
 namespace {
@@ -115,12 +116,14 @@ private slots:
     std::atomic<bool> done{false};
     QString second, failure;
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    LockWatch watch;
     QThread* other = QThread::create([&] {
       {
         QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
         if (!db.open()) { failure = db.lastError().text(); done = true; return; }
         try {
           Dialect::prepareSession(db);
+          watch.watch(db);
           QSqlQuery q(db);
           if (!q.exec(Dialect::beginSql(db))) throw DbError(0, q.lastError().text(), "begin");
           second = DocumentNumbers::draw(db, true, 10, "C001", today);
@@ -139,12 +142,15 @@ private slots:
       done = true;
     });
     other->start();
-    QTest::qWait(400);
-    QVERIFY2(!done, "the second saver must wait for the first");
-    QVERIFY(modConn::CommitTrans());
+    // The second saver is seen waiting for the first's lock, and has not finished.
+    const bool waited = watch.seenWaiting();
+    const bool finishedEarly = done;
+    const bool committed = modConn::CommitTrans();
     modConn::CloseConnection();
     QVERIFY(other->wait(20000));
     delete other;
+    QVERIFY2(waited && !finishedEarly, qPrintable(QStringLiteral("the second saver must wait for the first (%1 %2 %3)").arg(waited).arg(finishedEarly).arg(failure)));
+    QVERIFY(committed);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(first.endsWith("001"));
     QCOMPARE(second, first.left(first.size() - 3) + "002");

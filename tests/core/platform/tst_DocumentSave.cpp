@@ -22,7 +22,10 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "support/PrintedMessages.h"
+#include "support/LockWatch.h"
 #include "support/SignIn.h"
+#include "support/DocumentDriver.h"
+#include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -128,25 +131,11 @@ const QStringList kOtherModifies{
 const QString kOtherStored = QStringLiteral("1|別處|2|P003:9");
 const QString kOriginal = QStringLiteral("1|原本|1|P001:3,P003:1");
 
-// A seam that lets the test look at the database while a report is on the screen.
-struct WatchingSeam : TestSeam {
-  std::function<void()> onReport;
-  int errorReport(const QString& reportText, int defaultAnswer) override {
-    if (onReport) onReport();
-    return TestSeam::errorReport(reportText, defaultAnswer);
-  }
-};
 
 template <class W>
-struct Window {
-  std::unique_ptr<W> w;
-  Window() : w(new W) {
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-  }
-  W* operator->() const { return w.get(); }
-  void click(const char* key) { w->button(key)->trigger(); }
+struct Window : DocumentDriver<W> {
+  using DocumentDriver<W>::w;
+  using DocumentDriver<W>::click;
   // Modify mode with an edit of the note.
   void modify(const QString& note) {
     click("Modify");
@@ -169,19 +158,6 @@ void setLockTimeout(const QString& seconds) {
   s.sync();
 }
 
-// Makes a statement on a table fail while test_refuse has a row.
-bool refuse(const QString& engine, const QString& table, const QString& event) {
-  if (!TestDb::exec("CREATE TABLE test_refuse (n INTEGER)") || !TestDb::exec("INSERT INTO test_refuse VALUES (1)"))
-    return false;
-  if (engine == "sqlite")
-    return TestDb::exec(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 WHEN EXISTS (SELECT 1 FROM "
-                                       "test_refuse) BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                            .arg(event, table));
-  return TestDb::execAll(
-      {"CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN IF EXISTS (SELECT 1 FROM test_refuse) THEN "
-       "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
-       QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()").arg(event, table)});
-}
 
 
 }  // namespace
@@ -241,7 +217,7 @@ private slots:
   // on the header row the other holds, and once the other commits it finds the document
   // changed. Exactly one save is stored.
   void overlappingSavesOnTheServer() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();
@@ -249,10 +225,15 @@ private slots:
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
     w.modify("這裡改的");
-    const int here = modDB::GetScalarLong("SELECT pg_backend_pid()");
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
 
     std::atomic<bool> holding{false};
-    QString failure;
+    QString failure;  // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
     QThread* workstation = QThread::create([&] {
       {
@@ -268,13 +249,7 @@ private slots:
           for (const QString& s : kOtherModifies) step(s);
           holding = true;
           // Committed only once this workstation's save is seen waiting on the row.
-          for (bool waiting = false; !waiting;) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
-                            .arg(here)))
-              throw DbError(0, q.lastError().text(), "watch");
-            waiting = q.next() && q.value(0).toInt() > 0;
-          }
+          if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
           step("COMMIT");
         } catch (const DbError& e) {
           failure = e.description + " / " + e.source;
@@ -285,7 +260,7 @@ private slots:
       QSqlDatabase::removeDatabase("overlapping");
     });
     workstation->start();
-    while (!holding) QThread::yieldCurrentThread();
+    QTRY_VERIFY_WITH_TIMEOUT(holding, 20000);
     w.click("Save");
     QVERIFY(workstation->wait(60000));
     delete workstation;
@@ -359,14 +334,14 @@ private slots:
     USE_FRESH_DB();
     SignIn::clerk();
     QVERIFY(storeDocuments(false));
-    QVERIFY(refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
-    WatchingSeam seam;
+    QVERIFY(Failures::refuse(engine, "OR_DetailCustomerOrder", "INSERT"));
+    TestSeam seam;
     bool otherWrote = false;
-    seam.onReport = [&] {
+    seam.beforeReportAnswer = [&] {
       // While the report is open: the other workstation writes the header and clears the
       // cause, neither of which could happen under a lock this save still held.
       Other other("while_reporting");
-      otherWrote = other.runAll({Dialect::beginSql(other.db), "DELETE FROM test_refuse",
+      otherWrote = other.runAll({Dialect::beginSql(other.db), Failures::liftSql(),
                                  "UPDATE OR_HeadCustomerOrder SET IdUserModifyLast = 'BOSS'", "COMMIT"});
     };
     Window<frmOR_CustomerOrder> w;
@@ -466,7 +441,7 @@ private slots:
   // the server cannot be reached, and Retry opens a new session and stores the document once.
   // Nothing of the dead session is printed.
   void sessionLostInsideTheSave() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();
@@ -477,8 +452,8 @@ private slots:
          "CREATE FUNCTION kill_it() RETURNS trigger AS $$ BEGIN IF EXISTS (SELECT 1 FROM test_kill) THEN "
          "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
          "CREATE TRIGGER kill_it BEFORE INSERT ON OR_DetailCustomerOrder FOR EACH ROW EXECUTE FUNCTION kill_it()"}));
-    WatchingSeam seam;
-    seam.onReport = [] {
+    TestSeam seam;
+    seam.beforeReportAnswer = [] {
       Other other("after_the_kill");
       other.run("DELETE FROM test_kill");
     };
@@ -501,7 +476,7 @@ private slots:
   // The server ends the session and takes no new one: starting a delivery tells in plain words
   // that the server cannot be reached and leaves the window as it was.
   void serverGoneLeavesTheWindowAsItWas() {
-    if (!TestDb::postgresRequested()) QSKIP("needs the PostgreSQL server of the test command");
+    REQUIRE_POSTGRES();
     QString err;
     QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
     SignIn::clerk();

@@ -1,6 +1,8 @@
 // The grid: text cells by grid coordinates, the fixed heading row, filling from a statement,
-// sorting its data rows, and mouse releases over headings and cells.
+// sorting its data rows, merged columns, the totals row, the cells handed to a spreadsheet,
+// and mouse releases over headings and cells.
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -208,6 +210,123 @@ private slots:
     QCOMPARE(g.ColWidth(1), 1500);
     g.setColWidth(1, 0);
     QCOMPARE(g.ColWidth(1), 0);
+  }
+
+  // Merged columns join neighbouring data rows of equal text; a merged column right of
+  // another joins only inside the joins on its left. Rows as "a,b|c,d"; spans per row of the
+  // merged columns as "2,1|0,1" (0: inside a join).
+  void mergedColumns_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QList<int>>("merged");
+    QTest::addColumn<QString>("spans");
+    QTest::newRow("one column") << "A,1|A,2|B,3|A,4" << QList<int>{0} << "2|0|1|1";
+    QTest::newRow("equal texts apart stay apart") << "A,1|B,2|A,3" << QList<int>{0} << "1|1|1";
+    QTest::newRow("second column within the first's joins")
+        << "N1,D1|N1,D1|N2,D1|N2,D2" << QList<int>{0, 1} << "2,2|0,0|2,1|0,1";
+    QTest::newRow("second column alone") << "N1,D1|N2,D1|N2,D1" << QList<int>{1} << "3|0|0";
+    QTest::newRow("a column not merged is left alone") << "A,X|A,X" << QList<int>{1} << "2|0";
+  }
+  void mergedColumns() {
+    QFETCH(QString, rows);
+    QFETCH(QList<int>, merged);
+    QFETCH(QString, spans);
+    const QStringList lines = rows.split(u'|');
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(2 + lines.size());
+    g.setFixedRows(2);  // the totals row never joins
+    g.setTextMatrix(1, 0, lines.first().section(u',', 0, 0));
+    for (int c : merged) g.setMergeCol(c, true);
+    for (int i = 0; i < lines.size(); ++i)
+      for (int c = 0; c < 2; ++c) g.setTextMatrix(2 + i, c, lines.at(i).section(u',', c, c));
+    const auto got = [&] {
+      QStringList out;
+      for (int i = 0; i < lines.size(); ++i) {
+        QStringList row;
+        for (int c : merged) row << QString::number(g.MergedRows(2 + i, c));
+        out << row.join(u',');
+      }
+      return out.join(u'|');
+    };
+    QCOMPARE(got(), spans);
+    QCOMPARE(g.MergedRows(1, merged.first()), 1);
+  }
+
+  // The joins follow the rows through a sort and a new fill.
+  void mergesRedoneAfterSortAndFill() {
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(5);
+    g.setFixedRows(1);
+    g.setMergeCol(0, true);
+    const QStringList names{"A", "B", "A", "A"};
+    for (int i = 0; i < 4; ++i) g.setTextMatrix(1 + i, 0, names.at(i));
+    QCOMPARE(g.MergedRows(3, 0), 2);
+    g.Sort(0, 1);
+    QCOMPARE(g.MergedRows(1, 0), 3);
+    QCOMPARE(g.MergedRows(3, 0), 0);
+    QCOMPARE(g.rowSpan(0, 0), 3);
+    g.grid()->fill({"x", "y"}, {"Q", "1", "Q", "2", "R", "3"}, 3);
+    QCOMPARE(g.MergedRows(1, 0), 2);
+    QCOMPARE(g.MergedRows(3, 0), 1);
+  }
+
+  // The totals row shows under the headings and stays there while the data rows scroll; a
+  // release over it reports row 1.
+  void totalsRowStaysWhileScrolling() {
+    QWidget w;
+    auto* g = new FlexGrid(&w);
+    g->setGeometry(0, 0, 300, 150);
+    g->setCols(2);
+    g->setRows(60);
+    g->setFixedRows(2);
+    g->setTextMatrix(0, 1, "金額");
+    g->setTextMatrix(1, 1, "1234");
+    for (int r = 2; r < 60; ++r) g->setTextMatrix(r, 1, QString::number(r));
+    w.resize(300, 150);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(g->isRowHidden(0));  // the totals row's place in the body
+    QHeaderView* top = g->horizontalHeader();
+    QCOMPARE(top->height(), 2 * g->verticalHeader()->defaultSectionSize());
+    g->scrollToBottom();
+    QVERIFY(g->verticalScrollBar()->value() > 0);
+    QCOMPARE(top->geometry().top(), g->contentsRect().top());  // still on top
+    QCOMPARE(g->rowAt(0), g->verticalScrollBar()->value());   // the body scrolled under it
+    QSignalSpy spy(g, &FlexGrid::MouseUp);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(top->sectionViewportPosition(1) + 5, top->height() * 3 / 4));
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(top->sectionViewportPosition(1) + 5, top->height() / 4));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(1).toInt(), 1);
+    QCOMPARE(spy.at(1).at(1).toInt(), 0);
+    g->setFixedRows(1);  // back to one heading row: the body shows grid row 1 again
+    QVERIFY(!g->isRowHidden(0));
+    QVERIFY(top->height() < 2 * g->verticalHeader()->defaultSectionSize());
+  }
+
+  // The spreadsheet reads every cell as the grid shows it; only the number columns' cells
+  // under the heading (the totals row included) are numbers.
+  void sheetHandsNumberColumnsAsNumbers() {
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(4);
+    g.setFixedRows(2);
+    g.setColIsNumber(2, true);
+    const QStringList cells{"代號", "名稱", "金額", "", "", "30", "0012", "甘藍", "1,200", "0013", "12/8", "18"};
+    for (int i = 0; i < cells.size(); ++i) g.setTextMatrix(i / 3, i % 3, cells.at(i));
+    const FlexGridSheet sheet = g.sheet();
+    const SheetSource& source = sheet;
+    QCOMPARE(source.rowCount(), 4);
+    QCOMPARE(source.columnCount(), 3);
+    QCOMPARE(source.fixedRows(), 2);
+    QStringList numbers, texts;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) {
+        QCOMPARE(source.text(r, c), cells.at(r * 3 + c));
+        (source.isNumber(r, c) ? numbers : texts) << source.text(r, c);
+      }
+    QCOMPARE(numbers, (QStringList{"30", "1,200", "18"}));
+    QVERIFY(texts.contains("0012") && texts.contains("12/8") && texts.contains("金額"));
   }
 };
 

@@ -17,6 +17,7 @@
 #include "core/security/frmAP_PermissionFormTree.h"
 #include "core/shell/RunState.h"
 #include "core/shell/frmAP_Main.h"
+#include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -78,11 +79,14 @@ QStringList rowsFor(const QStringList& checked) {
   return rows;
 }
 
-void select(frmAP_PermissionFormTree& w, const QString& key) {
+// Selects the node of the key; false (and nothing selected) when the tree has none, which
+// the caller's QVERIFY turns into the case's failure.
+[[nodiscard]] bool select(frmAP_PermissionFormTree& w, const QString& key) {
   QTreeWidgetItem* n = w.node(key);
-  QVERIFY(n);
+  if (!n) return false;
   w.trvMenu->setCurrentItem(n);
   n->setSelected(true);
+  return true;
 }
 
 QAction* popupItem(frmAP_PermissionFormTree& w, const QString& name) {
@@ -235,7 +239,7 @@ private slots:
       if (p[0] == "check" || p[0] == "clear") {
         w.node(p[1])->setCheckState(0, p[0] == "check" ? Qt::Checked : Qt::Unchecked);  // as a click on the box
       } else {
-        if (p.size() > 2) select(w, p[2]);
+        if (p.size() > 2) QVERIFY2(select(w, p[2]), qPrintable(p[2]));
         if (p[0] == "button") w.cmdNode[p[1].toInt()]->click();
         else popupItem(w, p[1])->trigger();
       }
@@ -266,7 +270,7 @@ private slots:
     QTest::keyClick(&w, Qt::Key_Return);  // Enter: the default button, 修改
     QVERIFY(w.isModifying());
     QCOMPARE(w.trvMenu->topLevelItem(0)->background(0).color(), QColor(Qt::white));
-    select(w, "K10000");
+    QVERIFY(select(w, "K10000"));
     QTest::keyClick(w.trvMenu, Qt::Key_Space);
     QCOMPARE(checkedKeys(w), (QStringList{"K10000", "K10100", "K10200", "K10300"}));
     // The check box sits before the text: a click there checks an item and its group.
@@ -360,15 +364,7 @@ private slots:
     USE_FRESH_DB();
     QFETCH(int, answer);
     QVERIFY(TestDb::execAll(fixture({"K20000", "K20100"})));
-    if (engine == "sqlite") {
-      QVERIFY(TestDb::exec("CREATE TRIGGER refuse_k40100 BEFORE INSERT ON SM_UserFormPermissionTree "
-                           "WHEN NEW.NodeKey = 'K40100' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    } else {
-      QVERIFY(TestDb::exec("CREATE FUNCTION refuse_k40100() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                           "IF NEW.NodeKey = 'K40100' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
-      QVERIFY(TestDb::exec("CREATE TRIGGER refuse_k40100 BEFORE INSERT ON SM_UserFormPermissionTree "
-                           "FOR EACH ROW EXECUTE FUNCTION refuse_k40100()"));
-    }
+    QVERIFY(Failures::refuse(engine, "SM_UserFormPermissionTree", "INSERT", "NEW.NodeKey = 'K40100'"));
     TestSeam seam;
     seam.reportAnswers << answer;
     frmAP_PermissionFormTree w;

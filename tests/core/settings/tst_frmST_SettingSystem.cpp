@@ -14,6 +14,7 @@
 #include "core/platform/Toolbar.h"
 #include "core/settings/frmST_SettingSystem.h"
 #include "core/shell/RunState.h"
+#include "support/Failures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -242,13 +243,7 @@ private slots:
     if (fault == "row") QVERIFY(TestDb::exec("DELETE FROM SS_SystemSetting"));
     if (fault == "statement") {
       // The lengths are written last: the unit flags before them must be undone.
-      if (engine == "sqlite") {
-        QVERIFY(TestDb::exec("CREATE TRIGGER refuse BEFORE UPDATE ON SS_SystemSetting BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-      } else {
-        QVERIFY(TestDb::exec("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                             "RAISE EXCEPTION 'refused'; END $$"));
-        QVERIFY(TestDb::exec("CREATE TRIGGER refuse BEFORE UPDATE ON SS_SystemSetting FOR EACH ROW EXECUTE FUNCTION refuse()"));
-      }
+      QVERIFY(Failures::refuse(engine, "SS_SystemSetting", "UPDATE"));
     }
     Toolbar::button(w.tlbOrder, "OK")->trigger();
     QCOMPARE(seam.reports.size(), reports);

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QCloseEvent>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -67,11 +68,14 @@ private slots:
     modSystem::LoginIdUser = "ADMIN";
   }
 
+  // The caption names the version the build gives the project.
   void caption() {
     frmAP_Main w;
-    QCOMPARE(frmAP_Main::VersionText(), QStringLiteral("0.1.7"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("Orvella ： 版本編號：0.1.7　　資料庫位址：192.168.1.5"
-                                             "　　資料庫名稱：ZORIV　　使用者：ADMIN"));
+    const QString version = QStringLiteral("%1.%2.%3").arg(ORVELLA_VERSION_MAJOR).arg(ORVELLA_VERSION_MINOR).arg(ORVELLA_VERSION_PATCH);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch());
+    QCOMPARE(frmAP_Main::VersionText(), version);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Orvella ： 版本編號：") + version +
+                                  QStringLiteral("　　資料庫位址：192.168.1.5　　資料庫名稱：ZORIV　　使用者：ADMIN"));
   }
 
   void menus_data() {

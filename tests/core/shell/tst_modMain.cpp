@@ -16,23 +16,42 @@
 class tst_modMain : public QObject {
   Q_OBJECT
 
-  // A fresh database file that this workstation points at; fixture statements run first.
-  QString prepare(const QStringList& fixture = {}) {
+  // A fresh database that this workstation points at, fixture statements run first: a file
+  // on SQLite; on PostgreSQL the catalog start-up opens (ZORIV) on the test server, made for
+  // the case and dropped after it (a ZORIV that is there already is never touched).
+  QString prepare(const QString& engine, const QStringList& fixture = {}) {
     QString err;
-    const QString path = TestDb::useFresh("sqlite", &err);
-    if (path.isEmpty()) return QString();
-    if (!TestDb::execAll(fixture, &err)) return QString();
+    const QString address = TestDb::useFresh(engine, &err);
+    if (address.isEmpty() || !TestDb::execAll(fixture, &err)) {
+      qWarning("%s", qPrintable(err));
+      return QString();
+    }
+    const QString made = modSystem::DatabaseName;
     modConn::Reset();
     RunState::reset();
-    modSystem_ZORIV::SaveServerIP(path);
-    return path;
+    if (engine == "postgresql") {
+      if (!TestDb::execOnServer(QStringLiteral("CREATE DATABASE zoriv TEMPLATE %1").arg(made), &err)) {
+        qWarning("the start-up catalog zoriv could not be made: %s", qPrintable(err));
+        return QString();
+      }
+      startupCatalogMade_ = true;
+    }
+    modSystem_ZORIV::SaveServerIP(address);
+    return address;
   }
+  QString prepare(const QStringList& fixture = {}) { return prepare("sqlite", fixture); }
+  bool startupCatalogMade_ = false;
 
 private slots:
   void initTestCase() { TestDb::isolateSettings(); }
   void cleanup() {
     modConn::Reset();
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    if (startupCatalogMade_) {
+      QString err;
+      if (!TestDb::execOnServer("DROP DATABASE zoriv", &err)) qWarning("zoriv stays: %s", qPrintable(err));
+      startupCatalogMade_ = false;
+    }
   }
 
   void noServerAddress() {
@@ -81,24 +100,30 @@ private slots:
   }
 
   void settingsRow_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("customer");
     QTest::addColumn<int>("supplier");
     QTest::addColumn<int>("product");
     QTest::addColumn<int>("qty");
     QTest::addColumn<int>("amount");
-    QTest::newRow("stored values") << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 5, FixedLengthSupplierID = 2, "
-                                      "FixedLengthProductID = 12, RoundLengthQty = 2, RoundLengthAmount = 1"
-                                   << 5 << 2 << 12 << 2 << 1;
-    QTest::newRow("0, 1 and Null give 4") << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 0, FixedLengthSupplierID = 1, "
-                                             "FixedLengthProductID = NULL, RoundLengthQty = NULL, RoundLengthAmount = NULL"
-                                          << 4 << 4 << 4 << 0 << 0;
-    QTest::newRow("no settings row") << "DELETE FROM SS_SystemSetting" << 4 << 4 << 4 << 0 << 0;
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": stored values"))
+          << e << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 5, FixedLengthSupplierID = 2, "
+                  "FixedLengthProductID = 12, RoundLengthQty = 2, RoundLengthAmount = 1"
+          << 5 << 2 << 12 << 2 << 1;
+      QTest::newRow(qPrintable(e + ": 0, 1 and Null give 4"))
+          << e << "UPDATE SS_SystemSetting SET FixedLengthCustomerID = 0, FixedLengthSupplierID = 1, "
+                  "FixedLengthProductID = NULL, RoundLengthQty = NULL, RoundLengthAmount = NULL"
+          << 4 << 4 << 4 << 0 << 0;
+      QTest::newRow(qPrintable(e + ": no settings row")) << e << "DELETE FROM SS_SystemSetting" << 4 << 4 << 4 << 0 << 0;
+    }
   }
   void settingsRow() {
+    QFETCH(QString, engine);
     QFETCH(QString, fixture);
     TestSeam seam;
-    QVERIFY(!prepare({fixture}).isEmpty());
+    QVERIFY(!prepare(engine, {fixture}).isEmpty());
     QVERIFY(modMain::Initial());
     QVERIFY(seam.messages.isEmpty());
     QFETCH(int, customer);
@@ -114,27 +139,34 @@ private slots:
   }
 
   void defaultUnit_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("fixture");
     QTest::addColumn<int>("unit");
     QTest::addColumn<bool>("isCatty");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("catty") << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5"}
-                           << 5 << true << "@";
-    QTest::newRow("catty without separator")
-        << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = NULL WHERE MeasurementUnitID = 5"} << 5 << true << "";
-    QTest::newRow("kilogram keeps the catty's separator")
-        << QStringList{"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0",
-                       "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 2",
-                       "UPDATE BC_MeasurementUnit SET UnitSeparateString = '\\' WHERE MeasurementUnitID = 5"}
-        << 2 << false << "\\";
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": catty"))
+          << e << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5"} << 5
+          << true << "@";
+      QTest::newRow(qPrintable(e + ": catty without separator"))
+          << e << QStringList{"UPDATE BC_MeasurementUnit SET UnitSeparateString = NULL WHERE MeasurementUnitID = 5"} << 5
+          << true << "";
+      QTest::newRow(qPrintable(e + ": kilogram keeps the catty's separator"))
+          << e
+          << QStringList{"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0",
+                         "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 2",
+                         "UPDATE BC_MeasurementUnit SET UnitSeparateString = '\\' WHERE MeasurementUnitID = 5"}
+          << 2 << false << "\\";
+    }
   }
   void defaultUnit() {
+    QFETCH(QString, engine);
     QFETCH(QStringList, fixture);
     QFETCH(int, unit);
     QFETCH(bool, isCatty);
     QFETCH(QString, separator);
     TestSeam seam;
-    QVERIFY(!prepare(fixture).isEmpty());
+    QVERIFY(!prepare(engine, fixture).isEmpty());
     QVERIFY(modMain::Initial());
     QCOMPARE(int(modSystem_ZORIV::DefaultUnitID), unit);
     QCOMPARE(modSystem_ZORIV::DefaultUnitIsCatty, isCatty);
@@ -142,9 +174,11 @@ private slots:
     QCOMPARE(modConn::OpenDepth(), 0);
   }
 
+  void noDefaultUnit_data() { TestDb::addEngineRows(); }
   void noDefaultUnit() {
+    QFETCH(QString, engine);
     TestSeam seam;
-    QVERIFY(!prepare({"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0"}).isEmpty());
+    QVERIFY(!prepare(engine, {"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0"}).isEmpty());
     QVERIFY(!modMain::Initial());
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QStringLiteral("尚未設定系統預設單位"));
@@ -164,6 +198,9 @@ private slots:
                                           "orvella-newdb --upgrade --sqlite %1";
     QTest::newRow("newer") << "v3" << "資料庫的結構版本為 3，本程式只能使用版本 2\r\n資料庫：%1\r\n\r\n"
                                       "請改用與此資料庫相符的新版程式";
+    if (TestDb::postgresRequested())
+      QTest::newRow("postgresql: newer") << "pg-v3" << "資料庫的結構版本為 3，本程式只能使用版本 2\r\n資料庫：%1\r\n\r\n"
+                                                      "請改用與此資料庫相符的新版程式";
     QTest::newRow("not a database") << "text" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
                                                  "請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫";
     QTest::newRow("another database") << "other" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
@@ -181,8 +218,8 @@ private slots:
       modConn::Reset();
       RunState::reset();
       modSystem_ZORIV::SaveServerIP(path);
-    } else if (kind == "v3") {
-      path = prepare({"UPDATE SS_SchemaVersion SET SchemaVersion = 3"});
+    } else if (kind == "v3" || kind == "pg-v3") {
+      path = prepare(kind == "v3" ? "sqlite" : "postgresql", {"UPDATE SS_SchemaVersion SET SchemaVersion = 3"});
     } else {
       path = QDir(QDir::tempPath()).filePath(QStringLiteral("orvella-%1-%2.db").arg(kind).arg(QCoreApplication::applicationPid()));
       QFile::remove(path);
@@ -215,26 +252,33 @@ private slots:
   // An unexpected error goes to the report with the start-up context; leave ends start-up,
   // ignore goes on step by step.
   void errorDuringStartup_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("result");
-    QTest::newRow("leave") << modSystem::ErrReturnExit << false;
-    QTest::newRow("ignore") << modSystem::ErrReturnIgnore << true;
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": leave")) << e << int(modSystem::ErrReturnExit) << false;
+      QTest::newRow(qPrintable(e + ": ignore")) << e << int(modSystem::ErrReturnIgnore) << true;
+    }
   }
   void errorDuringStartup() {
+    QFETCH(QString, engine);
     QFETCH(int, answer);
     QFETCH(bool, result);
     TestSeam seam;
-    const QString path = prepare({"DROP TABLE SS_SystemSetting"});
+    // PostgreSQL takes the views that read the settings row away with it.
+    const QString path = prepare(engine, {engine == "sqlite" ? "DROP TABLE SS_SystemSetting" : "DROP TABLE SS_SystemSetting CASCADE"});
     QVERIFY(!path.isEmpty());
     seam.reportAnswers << answer;
     QCOMPARE(modMain::Initial(), result);
     QCOMPARE(seam.reports.size(), 1);
-    const QString cs = "Provider=Orvella.SQLite.1;Initial Catalog=ZORIV;Data Source=" + path;
+    const QString provider = engine == "sqlite" ? QStringLiteral("Orvella.SQLite.1") : modSystem::Provider;
+    QVERIFY(engine == "sqlite" || provider.contains("PostgreSQL", Qt::CaseInsensitive));
+    const QString cs = "Provider=" + provider + ";Initial Catalog=ZORIV;Data Source=" + path;
     QVERIFY(seam.reports[0].endsWith(
         QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n"
                        "sSQL　　　　　　：\tSELECT * FROM SS_SystemSetting WHERE ID = 1 \r\n"
                        "sMsg 　　　　　 ：\t\r\n"
-                       "Provider　　　　：\tOrvella.SQLite.1\r\n"
+                       "Provider　　　　：\t") + provider + QStringLiteral("\r\n"
                        "ServerIP　　　　：\t") + path + QStringLiteral("\r\nConnectString　 ：\t") + cs + "\r\n"));
     QCOMPARE(modConn::OpenDepth(), 0);
     if (result) QCOMPARE(int(modSystem_ZORIV::FixedLengthProductID), 4);

@@ -13,21 +13,11 @@
 #include "core/shell/frmAP_Main.h"
 #include "documents/customer/frmAP_BarcodePrint.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-void signIn() {
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
 
 // Order 1 has a catty line and a box line of products marked for barcodes, a line of a product
 // that is not, and an inactive line (written in another order than their numbers); order 2 is nullified; order 3 has no marked product.
@@ -81,7 +71,7 @@ private slots:
     QFETCH(QString, order);
     QFETCH(QStringList, rows);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeOrders());
     frmAP_BarcodePrint* w = frmAP_BarcodePrint::PrintByInStock(order);
     QVERIFY(w->isVisible());
@@ -94,7 +84,7 @@ private slots:
   void buttons_data() { TestDb::addEngineRows(); }
   void buttons() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeOrders());
     QPointer<frmAP_BarcodePrint> w = frmAP_BarcodePrint::PrintByInStock("G24C00103001");
     QCOMPARE(w->cmdOK->text(), QStringLiteral("確定"));
@@ -112,7 +102,7 @@ private slots:
   void fromTheOrderWindow_data() { TestDb::addEngineRows(); }
   void fromTheOrderWindow() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeOrders());
     TestSeam seam;
     frmAP_Main main;
@@ -146,7 +136,7 @@ private slots:
   void failureGoesToTheToolbar_data() { TestDb::addEngineRows(); }
   void failureGoesToTheToolbar() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeOrders());
     TestSeam seam;
     frmOR_CustomerOrder order;

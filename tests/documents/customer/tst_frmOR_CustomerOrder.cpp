@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,11 @@
 #include "documents/customer/frmAP_BarcodePrint.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/DocumentDriver.h"
+#include "support/Failures.h"
+#include "support/LockWatch.h"
+#include "support/MasterData.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -48,32 +54,11 @@ Q_DECLARE_METATYPE(DocumentForm::Mode)
 
 namespace {
 
-// What start-up and sign-in leave for the run.
-void signIn() {
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
-
 // Two customers (one buys by the catty, one by the kilogram), a box unit, and products: a
 // weight product marked for barcodes, a boxed one, and a withdrawn one.
 bool makeMasterData() {
-  return TestDb::execAll({
-      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
-      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
-      "('C001', '北區超市', 5), ('C002', '南區餐廳', 2)",
-      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
-      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
-      "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, IsPrintBarCode, InActive) VALUES "
-      "('P001', '高麗菜', 'S001', 2, 1, 0), ('P002', '蘋果', 'S001', 10, 0, 0), ('P003', '香蕉', 'S001', 5, 1, 1)",
-  });
+  return MasterData::write({{"C001", "北區超市", 5}, {"C002", "南區餐廳", 2}},
+                           {{"P001", "高麗菜", 2, {}, true}, {"P002", "蘋果", 10}, {"P003", "香蕉", 5, {}, true, true}});
 }
 
 // An order stored as if an earlier session had saved it.
@@ -130,85 +115,19 @@ QString nextNumber(const QString& customer, int n) {
 
 // ---- Driving the window ----
 
-struct OrderWindow {
-  std::unique_ptr<frmOR_CustomerOrder> w;
+struct OrderWindow : DocumentDriver<frmOR_CustomerOrder> {
   int prints = 0;
   DocumentForm::PrintedDocument printed;
 
-  OrderWindow() : w(new frmOR_CustomerOrder) {
+  OrderWindow() {
     w->setPrintHandler([this](const DocumentForm::PrintedDocument& d) {
       ++prints;
       printed = d;
     });
-    w->show();
-    activate();
-  }
-  bool activate() {
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w.get());
-  }
-  frmOR_CustomerOrder* operator->() const { return w.get(); }
-  FlexGrid* grid() const { return w->flxMain; }
-  QString cell(int r, int c) const { return w->flxMain->TextMatrix(r, c); }
-  bool enabled(const char* key) const { return w->button(key)->isEnabled(); }
-  void click(const char* key) { w->button(key)->trigger(); }
-
-  static QWidget* focus() { return QApplication::focusWidget(); }
-  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), Qt::Key(k), m); }
-  static void type(const QString& s) {
-    for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
-  }
-  void focusGrid(int row, int col) {
-    grid()->setCurrent(row, col);
-    grid()->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-  }
-  // A line typed as the user types it: the code into the code column, Enter, the quantity,
-  // Enter.
-  void typeLine(int row, const QString& code, const QString& qty) {
-    focusGrid(row, 0);
-    type(code);
-    key(Qt::Key_Return);
-    if (!qty.isNull()) {
-      type(qty);
-      key(Qt::Key_Return);
-    }
   }
 };
 
-// A seam that can act when an error is reported, as a user who mends the cause before
-// choosing to retry.
-class ScriptedSeam : public TestSeam {
-public:
-  std::function<void()> beforeAnswer;
-  int errorReport(const QString& reportText, int defaultAnswer) override {
-    if (beforeAnswer) beforeAnswer();
-    return TestSeam::errorReport(reportText, defaultAnswer);
-  }
-};
 
-// Makes the insert of lines of a product fail while the table test_refuse has a row.
-bool refuseLinesOf(const QString& engine, const QString& product) {
-  if (!TestDb::exec("CREATE TABLE test_refuse (n INTEGER)") || !TestDb::exec("INSERT INTO test_refuse VALUES (1)"))
-    return false;
-  if (engine == "sqlite")
-    return TestDb::exec(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON OR_DetailCustomerOrder "
-                                       "WHEN NEW.ProductID = '%1' AND EXISTS (SELECT 1 FROM test_refuse) "
-                                       "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
-                            .arg(product));
-  return TestDb::execAll(
-      {QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                      "IF NEW.ProductID = '%1' AND EXISTS (SELECT 1 FROM test_refuse) THEN "
-                      "RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-           .arg(product),
-       "CREATE TRIGGER refuse_line BEFORE INSERT ON OR_DetailCustomerOrder FOR EACH ROW EXECUTE FUNCTION refuse_line()"});
-}
-
-bool hasMessage(const TestSeam& seam, const QString& text) {
-  for (const Modal::Message& m : seam.messages)
-    if (m.text == text) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -222,7 +141,7 @@ private slots:
   void roadOfOneRequest_data() { TestDb::addEngineRows(); }
   void roadOfOneRequest() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -380,7 +299,7 @@ private slots:
     QFETCH(bool, actOn);
     QFETCH(bool, find);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     for (const QString& o : orders) {
       const QStringList f = o.split('|');
@@ -483,7 +402,7 @@ private slots:
     QFETCH(int, rows);
     QFETCH(int, stored);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     if (state != "nothing") QVERIFY(storeOrder("G24C00103001", "C001", state == "nullified" ? 0 : 1, {"P001:5:3.5"}));
     TestSeam seam;
@@ -549,7 +468,7 @@ private slots:
     QFETCH(Mode, mode);
     QFETCH(bool, asked);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     if (state != "nothing") {
       QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
@@ -599,7 +518,7 @@ private slots:
   void cancelAfterAddNewFromEmptyList() {
     QFETCH(bool, pickerCancelled);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -637,7 +556,7 @@ private slots:
   void cancelReturnsToShownOrder() {
     QFETCH(QString, how);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     QVERIFY(storeOrder("G24C00103002", "C001", 0, {"P002:10:2"}));
@@ -690,7 +609,7 @@ private slots:
   void savedUnderDrawnNumber() {
     QFETCH(bool, meanwhile);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -701,10 +620,17 @@ private slots:
     w.typeLine(1, "P001", "5");
 
     // The other workstation: its own session, its own transaction, the same drawing of numbers.
+    // Meanwhile, it commits only once this workstation's save is seen waiting for its lock.
     std::atomic<int> stage{0};  // 1: its number drawn and its order written, 2: go on, 3: done
-    QString other, failure;
+    QString other, failure;     // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
     const QDate today = modDB::GetServerTime().date();
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
     QThread* thread = QThread::create([&] {
       {
         QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
@@ -720,8 +646,11 @@ private slots:
           q.addBindValue("C001");
           if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
           stage = 1;
-          while (meanwhile && stage < 2) QThread::msleep(5);
-          if (meanwhile) QThread::msleep(300);  // this workstation's save is under way meanwhile
+          if (meanwhile) {
+            QDeadlineTimer deadline(20000);
+            while (stage < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+            if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
+          }
           if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
         } catch (const DbError& e) {
           failure = e.description;
@@ -733,8 +662,9 @@ private slots:
     });
     thread->start();
     if (meanwhile) {
-      QTRY_VERIFY_WITH_TIMEOUT(stage >= 1 || !failure.isEmpty(), 20000);
-      stage = 2;
+      QTRY_VERIFY_WITH_TIMEOUT(stage >= 1, 20000);  // stage 3 when it failed before
+      int written = 1;
+      stage.compare_exchange_strong(written, 2);
     } else {
       QVERIFY(thread->wait(20000));
     }
@@ -804,7 +734,7 @@ private slots:
     QFETCH(QStringList, lines);
     QFETCH(QString, message);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -860,7 +790,7 @@ private slots:
     QFETCH(QString, message);
     QFETCH(QString, stored);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -908,7 +838,7 @@ private slots:
     QFETCH(QString, qty);
     QFETCH(QString, stored);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -958,12 +888,12 @@ private slots:
     QFETCH(bool, adding);
     QFETCH(int, answer);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     const QString old = "G24C00103001";
     if (!adding) QVERIFY(storeOrder(old, "C001", 1, {"P001:5:1"}));
-    QVERIFY(refuseLinesOf(engine, "P002"));
-    ScriptedSeam seam;
+    QVERIFY(Failures::refuse(engine, "OR_DetailCustomerOrder", "INSERT", "NEW.ProductID = 'P002'"));
+    TestSeam seam;
     OrderWindow w;
     if (adding) {
       seam.dialogHandlers.enqueue(takeCustomer("C001"));
@@ -976,7 +906,7 @@ private slots:
     seam.clear();
     seam.reportAnswers.enqueue(answer);
     // Before retrying, the cause goes (the save's transaction is rolled back by then).
-    if (answer == 4) seam.beforeAnswer = [] { TestDb::exec("DELETE FROM test_refuse"); };
+    if (answer == 4) seam.beforeReportAnswer = [] { Failures::lift(); };
     w.click("Save");
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY(seam.reports.first().contains(QStringLiteral("例外程序　　　　：FormSave\r\n\r\n")));
@@ -990,7 +920,7 @@ private slots:
       QCOMPARE(storedLines(number), (QStringList{adding ? "1:P001:5:4" : "1:P001:5:1", "2:P002:10:6"}));
       return;
     }
-    QVERIFY(!hasMessage(seam, QStringLiteral("儲存成功")));
+    QVERIFY(!seam.hasMessage(QStringLiteral("儲存成功")));
     QCOMPARE(w->UserMode(), adding ? Mode::Add : Mode::Modify);
     QCOMPARE(w.cell(2, 0), QStringLiteral("P002"));  // what was typed is still there
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), adding ? 0 : 1);
@@ -998,7 +928,7 @@ private slots:
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerOrder WHERE TimeModifyLast IS NOT NULL"), 0);
     if (adding) QCOMPARE(w->windowTitle(), QStringLiteral("客戶訂購單：（新增模式）"));
     // Once the cause is gone, the same entries save.
-    QVERIFY(TestDb::exec("DELETE FROM test_refuse"));
+    QVERIFY(Failures::lift());
     seam.clear();
     w.click("Save");
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
@@ -1011,7 +941,7 @@ private slots:
   void linesAsStored_data() { TestDb::addEngineRows(); }
   void linesAsStored() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     TestSeam seam;
@@ -1075,7 +1005,7 @@ private slots:
   void find() {
     QFETCH(QString, take);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     QVERIFY(storeOrder("G24C00203001", "C002", 0, {"P002:10:1"}));
@@ -1104,7 +1034,7 @@ private slots:
   void dateFromTheCalendar_data() { TestDb::addEngineRows(); }
   void dateFromTheCalendar() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -1130,7 +1060,7 @@ private slots:
   void deliveryNumber_data() { TestDb::addEngineRows(); }
   void deliveryNumber() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     QVERIFY(TestDb::exec("UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, OutOrderID = 'Q24C00103001'"));
@@ -1150,17 +1080,10 @@ private slots:
   void nullifyThatFails_data() { TestDb::addEngineRows(); }
   void nullifyThatFails() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
-    if (engine == "sqlite")
-      QVERIFY(TestDb::exec("CREATE TRIGGER refuse_nullify BEFORE UPDATE ON OR_HeadCustomerOrder "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    else
-      QVERIFY(TestDb::execAll({"CREATE FUNCTION refuse_nullify() RETURNS trigger AS $$ BEGIN "
-                               "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql",
-                               "CREATE TRIGGER refuse_nullify BEFORE UPDATE ON OR_HeadCustomerOrder "
-                               "FOR EACH ROW EXECUTE FUNCTION refuse_nullify()"}));
+    QVERIFY(Failures::refuse(engine, "OR_HeadCustomerOrder", "UPDATE"));
     TestSeam seam;
     OrderWindow w;
     seam.messageAnswers.enqueue(Modal::Ok);
@@ -1177,7 +1100,7 @@ private slots:
   void addNewAfterNullified_data() { TestDb::addEngineRows(); }
   void addNewAfterNullified() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 0, {"P001:5:1"}));
     TestSeam seam;
@@ -1248,7 +1171,7 @@ private slots:
     QFETCH(int, toCol);
     QFETCH(int, rows);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     TestSeam seam;
@@ -1304,7 +1227,7 @@ private slots:
     QFETCH(QString, message);
     QFETCH(QStringList, row);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     TestSeam seam;
@@ -1344,7 +1267,7 @@ private slots:
   void longLoadedQuantity_data() { TestDb::addEngineRows(); }
   void longLoadedQuantity() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1234.9375"}));
     TestSeam seam;
@@ -1388,7 +1311,7 @@ private slots:
     QFETCH(QStringList, cells);
     QFETCH(int, rows);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
     TestSeam seam;
@@ -1410,7 +1333,7 @@ private slots:
   // ---- The window's face ----
 
   void toolbar() {
-    signIn();
+    SignIn::clerk();
     QStringList keys, captions, tips;
     for (const ToolButtonSpec& b : DocumentForm::standardButtons(true)) {
       keys << b.key;
@@ -1430,7 +1353,7 @@ private slots:
   void gridShape_data() { TestDb::addEngineRows(); }
   void gridShape() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     OrderWindow w;
@@ -1461,7 +1384,7 @@ private slots:
   void printShowsTheOrdersReport_data() { TestDb::addEngineRows(); }
   void printShowsTheOrdersReport() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:2.5"}));
     TestSeam seam;

@@ -23,6 +23,9 @@
 #include "core/shell/RunState.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/DocumentDriver.h"
+#include "support/MasterData.h"
+#include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -31,33 +34,11 @@ using Mode = DocumentForm::Mode;
 
 namespace {
 
-// What start-up and sign-in leave for the run.
-void signIn() {
-  modSystem::DateFormat = "yyyy/mm/dd";
-  modSystem::LoginIdUser = "CLERK";
-  modSystem::LoginNameUser = "王小明";
-  modSystem_ZORIV::FixedLengthCustomerID = 4;
-  modSystem_ZORIV::FixedLengthSupplierID = 4;
-  modSystem_ZORIV::FixedLengthProductID = 4;
-  modSystem_ZORIV::RoundLengthQty = 2;
-  modSystem_ZORIV::DefaultUnitID = 5;
-  modSystem_ZORIV::DefaultUnitIsCatty = true;
-  modSystem_ZORIV::UnitSeparateString = "/";
-}
-
 // Two customers (one buys by the catty under the firm's letterhead, one by the kilogram), a
 // box unit, a weight product, a boxed one and a withdrawn one.
 bool makeMasterData() {
-  return TestDb::execAll({
-      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
-      "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')",
-      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
-      "('C001', '北區超市', 5, 1), ('C002', '南區餐廳', 2, NULL)",
-      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
-      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
-      "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, InActive) VALUES "
-      "('P001', '高麗菜', 'S001', 2, 0), ('P002', '蘋果', 'S001', 10, 0), ('P003', '香蕉', 'S001', 5, 1)",
-  });
+  return MasterData::write({{"C001", "北區超市", 5, 1}, {"C002", "南區餐廳", 2}},
+                           {{"P001", "高麗菜", 2}, {"P002", "蘋果", 10}, {"P003", "香蕉", 5, {}, false, true}});
 }
 
 // A quotation stored as if an earlier session had saved it; lines "product:unit:price".
@@ -143,53 +124,10 @@ std::function<int(QObject*)> readPreview(Printout* out, const QString& pdf) {
 
 // ---- Driving the window ----
 
-struct QuoteWindow {
-  std::unique_ptr<frmOR_CustomerQuote> w;
-
-  QuoteWindow() : w(new frmOR_CustomerQuote) {
-    w->show();
-    activate();
-  }
-  bool activate() {
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w.get());
-  }
-  frmOR_CustomerQuote* operator->() const { return w.get(); }
-  FlexGrid* grid() const { return w->flxMain; }
-  QString cell(int r, int c) const { return w->flxMain->TextMatrix(r, c); }
-  QStringList row(int r) const {
-    QStringList cells;
-    for (int c = 0; c < grid()->Cols(); ++c) cells << cell(r, c);
-    return cells;
-  }
-  bool enabled(const char* key) const { return w->button(key)->isEnabled(); }
-  void click(const char* key) { w->button(key)->trigger(); }
-
-  static QWidget* focus() { return QApplication::focusWidget(); }
-  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), Qt::Key(k), m); }
-  static void type(const QString& s) {
-    for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
-  }
-  void focusGrid(int row, int col) {
-    grid()->setCurrent(row, col);
-    grid()->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-  }
-  // A line typed as the user types it: the code, Enter, the price, Enter.
-  void typeLine(int row, const QString& code, const QString& price) {
-    focusGrid(row, 0);
-    type(code);
-    key(Qt::Key_Return);
-    type(price);
-    key(Qt::Key_Return);
-  }
+struct QuoteWindow : DocumentDriver<frmOR_CustomerQuote> {
+  QStringList row(int r) const { return cells(r); }
   // The customer typed into its box, as far as the box takes it.
-  void typeCustomer(const QString& code) {
-    w->txtCustomerID->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-    w->txtCustomerID->clear();
-    type(code);
-  }
+  void typeCustomer(const QString& code) { typeInto(w->txtCustomerID, code); }
 };
 
 }  // namespace
@@ -202,7 +140,7 @@ private slots:
   void roadOfOneQuotation_data() { TestDb::addEngineRows(); }
   void roadOfOneQuotation() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     QuoteWindow w;
@@ -324,7 +262,7 @@ private slots:
   void customerTypedAfterClosedPicker_data() { TestDb::addEngineRows(); }
   void customerTypedAfterClosedPicker() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     QuoteWindow w;
@@ -377,7 +315,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, message);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     QuoteWindow w;
@@ -415,7 +353,7 @@ private slots:
   void priceRefusedOnItsLine() {
     QFETCH(QString, typed);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     TestSeam seam;
     QuoteWindow w;
@@ -464,7 +402,7 @@ private slots:
   void removedProductKeepsItsLine_data() { TestDb::addEngineRows(); }
   void removedProductKeepsItsLine() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     const QString number = "A24C00103001";
     QVERIFY(storeQuote(number, "C001", {"P001:5:35", "P002:10:120"}));

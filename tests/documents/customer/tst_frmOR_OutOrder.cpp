@@ -31,6 +31,10 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/SignIn.h"
+#include "support/DocumentDriver.h"
+#include "support/Failures.h"
+#include "support/LockWatch.h"
+#include "support/MasterData.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -39,23 +43,14 @@ using Mode = DocumentForm::Mode;
 
 namespace {
 
-void signIn() { SignIn::clerk(); }
-
 // Customers buying by the catty (C001, C003) and by the kilogram (C002); products sold by
 // the catty at 40 and 80 a catty, and one by the box at 1,200; two item notes, one not for
 // deliveries.
 bool makeMasterData() {
-  return TestDb::execAll({
-      "INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明'), ('BOSS', '李大華')",
-      "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('佳禾蔬果行')",
-      "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, SelfCompanyTitleID) VALUES "
-      "('C001', '北區超市', 5, 1), ('C002', '南區餐廳', 2, 1), ('C003', '東區小吃', 5, 1)",
-      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
-      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')",
-      "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price) VALUES "
-      "('P001', '高麗菜', 'S001', 5, 40), ('P002', '蘋果', 'S001', 10, 1200), ('P003', '青蔥', 'S001', 5, 80)",
-      "INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder, InActiveOutOrder) VALUES ('先送', 1, 0), ('停用', 2, 1)",
-  });
+  return MasterData::write({{"C001", "北區超市", 5, 1}, {"C002", "南區餐廳", 2, 1}, {"C003", "東區小吃", 5, 1}},
+                           {{"P001", "高麗菜", 5, 40}, {"P002", "蘋果", 10, 1200}, {"P003", "青蔥", 5, 80}},
+                           {"INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder, InActiveOutOrder) VALUES "
+                            "('先送', 1, 0), ('停用', 2, 1)"});
 }
 
 // A customer order stored as an earlier session saved it; lines "product:unit:qty".
@@ -82,7 +77,7 @@ const QString kOrder = QStringLiteral("G24C00103001");
 bool storeTheOrder() { return storeOrder(kOrder, "C001", 1, {"P001:5:3.5", "P002:10:2", "P003:5:1"}); }
 // Signed in, with the master data and the order stored.
 bool theOrderOnFile() {
-  signIn();
+  SignIn::clerk();
   return makeMasterData() && storeTheOrder();
 }
 
@@ -128,44 +123,10 @@ QString nextNumber(const QString& customer, int n) {
 
 // ---- Driving the window ----
 
-struct Window {
-  std::unique_ptr<frmOR_OutOrder> w;
-  explicit Window() : w(new frmOR_OutOrder) {
-    w->show();
-    activate();
-  }
-  bool activate() {
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w.get());
-  }
-  frmOR_OutOrder* operator->() const { return w.get(); }
-  FlexGrid* grid() const { return w->flxMain; }
-  QString cell(int r, int c) const { return w->flxMain->TextMatrix(r, c); }
+struct Window : DocumentDriver<frmOR_OutOrder> {
   // A grid row as "code|name|unit|unitID|price|ordered|stock|qty|amount|note|noteID".
-  QString row(int r) const {
-    QStringList cells;
-    for (int c = 0; c < 11; ++c) cells << cell(r, c);
-    return cells.join('|');
-  }
+  QString row(int r) const { return cells(r).mid(0, 11).join('|'); }
   QString total() const { return cell(1, 8); }
-  void click(const char* key) { w->button(key)->trigger(); }
-  static QWidget* focus() { return QApplication::focusWidget(); }
-  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), Qt::Key(k), m); }
-  static void type(const QString& s) {
-    for (const QChar c : s) QTest::keyClick(focus(), c.toLatin1());
-  }
-  void focusGrid(int row, int col) {
-    grid()->setCurrent(row, col);
-    grid()->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-  }
-  // Enter on a cell, the text typed over what the editor holds, Enter.
-  void edit(int row, int col, const QString& typed) {
-    focusGrid(row, col);
-    key(Qt::Key_Return);
-    if (!typed.isNull()) type(typed);
-    key(Qt::Key_Return);
-  }
   // A new delivery for a customer; the order comes in when the customer has one open order.
   void addNew(TestSeam& seam, const QString& customer) {
     seam.dialogHandlers.enqueue(takeRecord(customer));
@@ -173,26 +134,6 @@ struct Window {
   }
 };
 
-bool hasMessage(const TestSeam& seam, const QString& text) {
-  for (const Modal::Message& m : seam.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
-// Makes a statement on a table fail while the table test_refuse has a row.
-bool refuse(const QString& engine, const QString& table, const QString& event, const QString& when = "1 = 1") {
-  if (!TestDb::exec("CREATE TABLE test_refuse (n INTEGER)") || !TestDb::exec("INSERT INTO test_refuse VALUES (1)"))
-    return false;
-  if (engine == "sqlite")
-    return TestDb::exec(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 WHEN (%3) AND EXISTS (SELECT 1 FROM "
-                                       "test_refuse) BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                            .arg(event, table, when));
-  return TestDb::execAll(
-      {QStringLiteral("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN IF (%1) AND EXISTS (SELECT 1 FROM "
-                      "test_refuse) THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-           .arg(when),
-       QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()").arg(event, table)});
-}
 
 QStringList pdfText(const QString& path) {
   QProcess p;
@@ -239,7 +180,7 @@ private slots:
     QFETCH(QString, qty);
     QFETCH(int, decimals);
     QFETCH(QString, amount);
-    signIn();
+    SignIn::clerk();
     modSystem_ZORIV::RoundLengthAmount = qint16(decimals);
     const auto a = OutOrder::LineAmount(price, unit, qty);
     QCOMPARE(a ? OutOrder::AmountText(*a) : QString(), amount);
@@ -247,7 +188,7 @@ private slots:
 
   // The totals row adds the amounts as the lines show them.
   void totalsAddTheShownAmounts() {
-    signIn();
+    SignIn::clerk();
     QList<std::optional<CattyTael::Fixed>> amounts;
     for (const char* q : {"0/1", "0/1", "0/1"}) amounts << OutOrder::LineAmount("45", "5", q);  // 2.8125 each, 3 shown
     amounts << std::nullopt;
@@ -275,7 +216,7 @@ private slots:
   void roadOfOneDelivery_data() { TestDb::addEngineRows(); }
   void roadOfOneDelivery() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -355,7 +296,7 @@ private slots:
   void secondDeliveryCannotTakeTheOrder_data() { TestDb::addEngineRows(); }
   void secondDeliveryCannotTakeTheOrder() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -386,13 +327,13 @@ private slots:
     QTest::addColumn<bool>("whileSaving");
     for (const QString& engine : TestDb::engines()) {
       QTest::newRow(qPrintable(engine + ": before the save")) << engine << false;
-      if (engine == "postgresql") QTest::newRow(qPrintable(engine + ": during the save")) << engine << true;
+      QTest::newRow(qPrintable(engine + ": during the save")) << engine << true;
     }
   }
   void otherWorkstationTakesTheOrder() {
     QFETCH(bool, whileSaving);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -402,8 +343,14 @@ private slots:
 
     const QString other = "Q24C0010399";
     std::atomic<bool> marked{false};
-    QString failure;
+    QString failure;  // read once the thread has ended
     const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    LockWatch watch;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      watch.watch(modConn::Database());  // the session the window's save uses
+    }
     QThread* workstation = QThread::create([&] {
       {
         QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
@@ -422,15 +369,8 @@ private slots:
           for (const QVariant& v : OutOrder::MarkOrderParams(other, kOrder, "C001")) q.addBindValue(v);
           if (!q.exec() || q.numRowsAffected() != 1) throw DbError(0, q.lastError().text(), "mark");
           marked = true;
-          // Held until this workstation's save waits on the order's row.
-          for (int i = 0; whileSaving && i < 1500; ++i) {
-            QSqlQuery waiting(db);
-            if (waiting.exec("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                             "pid <> pg_backend_pid() AND datname = current_database()") &&
-                waiting.next() && waiting.value(0).toInt() > 0)
-              break;
-            QThread::msleep(20);
-          }
+          // Held until this workstation's save is seen waiting for it.
+          if (whileSaving && !watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
           if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
         } catch (const DbError& e) {
           failure = e.description;
@@ -442,7 +382,7 @@ private slots:
     });
     workstation->start();
     if (whileSaving) {
-      while (!marked) QThread::yieldCurrentThread();
+      QTRY_VERIFY_WITH_TIMEOUT(marked, 20000);
     } else {
       QVERIFY(workstation->wait(30000));
     }
@@ -476,10 +416,10 @@ private slots:
     QFETCH(QString, event);
     QFETCH(int, answer);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
-    QVERIFY(refuse(engine, table, event));
+    QVERIFY(Failures::refuse(engine, table, event));
     TestSeam seam;
     Window w;
     w.addNew(seam, "C001");
@@ -487,14 +427,14 @@ private slots:
     w.click("Save");
     QCOMPARE(seam.reports.size(), 1);
     QVERIFY(seam.reports.first().contains("FormSave"));
-    QVERIFY(!hasMessage(seam, "儲存成功"));
+    QVERIFY(!seam.hasMessage("儲存成功"));
     QCOMPARE(w->UserMode(), Mode::Add);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailOutOrder"), 0);
     QCOMPARE(markOf(kOrder), QStringLiteral("0/"));
 
     // The cause gone, the same delivery saves.
-    QVERIFY(TestDb::exec("DELETE FROM test_refuse"));
+    QVERIFY(Failures::lift());
     w.click("Save");
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(markOf(kOrder), "1/" + w->CurrentOrderID());
@@ -511,7 +451,7 @@ private slots:
   void failureInsideTheNullify() {
     QFETCH(QString, table);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -520,14 +460,14 @@ private slots:
     w.click("Save");
     const QString number = w->CurrentOrderID();
     QCOMPARE(markOf(kOrder), "1/" + number);
-    QVERIFY(refuse(engine, table, "UPDATE"));
+    QVERIFY(Failures::refuse(engine, table, "UPDATE"));
     seam.clear();
     seam.messageAnswers.enqueue(Modal::Ok);
     w.click("Nullify");
     QCOMPARE(seam.reports.size(), 1);
     QCOMPARE(count("SELECT Active FROM OR_HeadOutOrder WHERE OrderID = ?", {number}), 1);
     QCOMPARE(markOf(kOrder), "1/" + number);
-    QVERIFY(!hasMessage(seam, "已作廢單據編號 [" + number + "] "));
+    QVERIFY(!seam.hasMessage("已作廢單據編號 [" + number + "] "));
     QVERIFY(!w->IsNullified());
   }
 
@@ -537,7 +477,7 @@ private slots:
   void amountsFollowEveryEdit_data() { TestDb::addEngineRows(); }
   void amountsFollowEveryEdit() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -604,7 +544,7 @@ private slots:
     QFETCH(QString, unit);
     QFETCH(QString, price);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     // The customer's order holds the same product in the customer's unit.
     QVERIFY(storeOrder("G24" + customer + "03001", customer, 1,
@@ -649,7 +589,7 @@ private slots:
     QFETCH(QStringList, cells);
     QFETCH(QString, message);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -748,7 +688,7 @@ private slots:
   void newDeliveryOwesNothingToThePreviousOne_data() { TestDb::addEngineRows(); }
   void newDeliveryOwesNothingToThePreviousOne() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -777,7 +717,7 @@ private slots:
   void anotherCustomerDropsTheOrder_data() { TestDb::addEngineRows(); }
   void anotherCustomerDropsTheOrder() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -802,7 +742,7 @@ private slots:
   void typedOrderWithoutItsLinesIsRefused_data() { TestDb::addEngineRows(); }
   void typedOrderWithoutItsLinesIsRefused() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:5"}));
@@ -848,7 +788,7 @@ private slots:
     QFETCH(QString, message);
     QFETCH(QString, firstProduct);
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:5"}));
@@ -885,7 +825,7 @@ private slots:
   void printing_data() { TestDb::addEngineRows(); }
   void printing() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeTheOrder());
     TestSeam seam;
@@ -919,7 +859,7 @@ private slots:
   void printedAmountsAreTheWindows_data() { TestDb::addEngineRows(); }
   void printedAmountsAreTheWindows() {
     USE_FRESH_DB();
-    signIn();
+    SignIn::clerk();
     QVERIFY(makeMasterData());
     QVERIFY(storeOrder(kOrder, "C002", 1, {"P003:2:4.1"}));
     TestSeam seam;

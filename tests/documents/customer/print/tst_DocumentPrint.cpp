@@ -203,6 +203,28 @@ class tst_DocumentPrint : public QObject {
 private slots:
   void cleanup() { modConn::Reset(); }
 
+  // The print data environment's own four commands run on a fresh database of each engine:
+  // a number with no document reads no row.
+  void commandsRunOnTheSchema_data() { TestDb::addEngineRows(); }
+  void commandsRunOnTheSchema() {
+    USE_FRESH_DB();
+    startUp();
+    const QList<std::pair<void (*)(const QString&), Report::Rows& (*)()>> commands = {
+        {deMain::cmdVOR_CustomerQuote, deMain::rscmdVOR_CustomerQuote},
+        {deMain::cmdVOR_CustomerOrder, deMain::rscmdVOR_CustomerOrder},
+        {deMain::cmdVOR_OutOrder, deMain::rscmdVOR_OutOrder},
+        {deMain::cmdVOR_InStock, deMain::rscmdVOR_InStock}};
+    for (const auto& [command, rows] : commands) {
+      try {
+        command(QStringLiteral("K26S00103001"));
+      } catch (const DbError& e) {
+        QFAIL(qPrintable(e.description));
+      }
+      QCOMPARE(rows().count(), 0);
+      rows().close();
+    }
+  }
+
   // Each layout from a small document: heading, column headings, the lines in their line
   // order (stored out of it), quantities as catty/tael text, amounts and totals.
   void layouts_data() {
