@@ -40,10 +40,29 @@ QStringList splitStatements(const QString& script) {
   return out;
 }
 
+namespace {
+
+// A script with its "-- include: NAME.sql" lines replaced by the engine's part of that name
+// (db/<engine>/parts/), so that a new database and an upgrade make the same objects from
+// one text.
+QString withParts(const QString& engineFolder, const QString& script) {
+  static const QRegularExpression include(QStringLiteral("^-- include: ([A-Za-z0-9_-]+\\.sql)$"),
+                                          QRegularExpression::MultilineOption);
+  QString out = script;
+  for (auto m = include.match(out); m.hasMatch(); m = include.match(out, m.capturedStart())) {
+    QFile part(QStringLiteral(":/db/%1/parts/%2").arg(engineFolder, m.captured(1)));
+    const QString text = part.open(QIODevice::ReadOnly) ? QString::fromUtf8(part.readAll()) : QString();
+    out.replace(m.capturedStart(), m.capturedLength(), text);
+  }
+  return out;
+}
+
+}  // namespace
+
 QString schemaText(const QString& engineFolder) {
   QFile f(QStringLiteral(":/db/%1/schema.sql").arg(engineFolder));
   if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll());
+  return withParts(engineFolder, QString::fromUtf8(f.readAll()));
 }
 
 QStringList upgradeFiles(const QString& engineFolder, int version) {
@@ -103,10 +122,10 @@ bool runSchema(QSqlDatabase& db, const QString& script, QString* error) {
   return true;
 }
 
-QString readResource(const QString& path) {
+QString readUpgrade(const QString& engineFolder, const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll());
+  return withParts(engineFolder, QString::fromUtf8(f.readAll()));
 }
 
 // The upgrade steps after version from, then the version recorded; inside the caller's
@@ -114,7 +133,7 @@ QString readResource(const QString& path) {
 bool runUpgrade(QSqlDatabase& db, const QString& folder, int from, QString* error) {
   for (int version = from + 1; version <= CurrentVersion; ++version) {
     for (const QString& file : upgradeFiles(folder, version)) {
-      if (!runStatements(db, readResource(file), error)) {
+      if (!runStatements(db, readUpgrade(folder, file), error)) {
         *error = QFileInfo(file).fileName() + QStringLiteral(": ") + *error;
         return false;
       }
