@@ -45,6 +45,7 @@
 #include "support/LockWatch.h"
 #include "support/MasterData.h"
 #include "support/SignIn.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -1400,10 +1401,7 @@ private slots:
     });
     w.button("Print")->trigger();
     QVERIFY(written);
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-    QVERIFY(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText::pages(pdf).join(QLatin1Char('\n'));
     QVERIFY2(text.contains("G24C00103001"), qPrintable(text));
     QVERIFY2(text.contains("2/8"), qPrintable(text));
   }

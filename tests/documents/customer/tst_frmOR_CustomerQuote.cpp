@@ -26,6 +26,7 @@
 #include "support/DocumentDriver.h"
 #include "support/MasterData.h"
 #include "support/SignIn.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -97,27 +98,11 @@ struct Printout {
   QStringList lines;
 };
 
-// A PDF's text names a glyph by the lowest code point the font maps to it: Noto CJK shares
-// the glyphs of the Kangxi radicals (⽇, ⾴) with the ideographs (日, 頁). Read back, they
-// stand for what was printed.
-QString printedCharacters(const QString& text) {
-  QString out;
-  for (const QChar c : text)
-    out += (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF && c.decompositionTag() != QChar::NoDecomposition)
-               ? c.decomposition()
-               : QString(c);
-  return out;
-}
-
 std::function<int(QObject*)> readPreview(Printout* out, const QString& pdf) {
   return [=](QObject* dialog) -> int {
     out->previewed = DocumentPrint::WritePreviewPdf(dialog, pdf);
     if (auto* w = qobject_cast<QWidget*>(dialog)) out->title = w->windowTitle();
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return 0;
-    for (const QString& line : printedCharacters(QString::fromUtf8(p.readAllStandardOutput())).split('\n'))
-      if (!line.trimmed().isEmpty()) out->lines << line.simplified();
+    out->lines = PdfText::lines(pdf);
     return 0;
   };
 }

@@ -35,6 +35,7 @@
 #include "support/Failures.h"
 #include "support/LockWatch.h"
 #include "support/MasterData.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
@@ -135,16 +136,11 @@ struct Window : DocumentDriver<frmOR_OutOrder> {
 };
 
 
+// The CJK text of a printed page may come back as compatibility characters: read as the
+// characters they stand for.
 QStringList pdfText(const QString& path) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
   QStringList lines;
-  // The PDF's CJK text may come back as compatibility characters (radicals): read as the
-  // characters they stand for.
-  const QString all = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-  for (const QString& line : all.split('\n'))
-    if (!line.trimmed().isEmpty()) lines << line.simplified();
+  for (const QString& line : PdfText::lines(path)) lines << line.normalized(QString::NormalizationForm_KC);
   return lines;
 }
 

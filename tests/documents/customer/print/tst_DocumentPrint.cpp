@@ -12,6 +12,7 @@
 #include "core/shell/RunState.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "documents/customer/print/deMain.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -103,41 +104,6 @@ QString headInsert(const QString& kind, const QString& orderID) {
       .arg(d.headTable, d.partnerColumn, orderID, d.partner);
 }
 
-// A PDF's text names a glyph by the lowest code point the font maps to it; Noto CJK shares
-// the glyphs of the Kangxi radicals (⽇, ⾴) with the ideographs (日, 頁), and the division
-// slash with the fullwidth solidus. Read back, they stand for what was printed.
-QString printedCharacters(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF && c.decompositionTag() != QChar::NoDecomposition)
-      out += c.decomposition();
-    else if (c.unicode() == 0x2215)
-      out += QChar(0xFF0F);
-    else
-      out += c;
-  }
-  return out;
-}
-
-// The text of a PDF as pdftotext lays it out, one page per entry; blank lines dropped and
-// runs of spaces made one, so that only the words and their order count.
-QStringList pdfPages(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                        path, QStringLiteral("-")});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-  QStringList pages = printedCharacters(QString::fromUtf8(p.readAllStandardOutput())).split(QLatin1Char('\f'));
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& page : pages) {
-    QStringList lines;
-    for (const QString& line : page.split(QLatin1Char('\n')))
-      if (!line.trimmed().isEmpty()) lines << line.simplified();
-    page = lines.join(QLatin1Char('\n'));
-  }
-  return pages;
-}
-
 QString reference(const QString& file) {
   QFile f(QFINDTESTDATA(file));
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(missing reference %1)").arg(file);
@@ -171,7 +137,7 @@ Printout printOut(PrintFn print, const ShownDocument& shown) {
     return 0;
   });
   print(shown);
-  if (out.previewed) out.pages = pdfPages(path);
+  if (out.previewed) out.pages = PdfText::pages(path);
   return out;
 }
 
