@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -838,10 +839,10 @@ void tst_modVBA_Excel::eachExportHasItsOwnOffice() {
     QCOMPARE(line.mid(line.lastIndexOf(')') + 2, 1), QByteArray("Z"));
   }
   QVERIFY(pipes[0] != pipes[1]);
-  for (const QString& pipe : pipes) {
-    QVERIFY2(!pipe.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(pipe));
-    QVERIFY2(pipe.size() >= 32, qPrintable(pipe));
-  }
+  // Drawn at random (128 bits), not made of the process's number and a count: a random name
+  // may hold the process's digits by chance, so the test looks at its form, not its digits.
+  static const QRegularExpression drawn(QStringLiteral("^orvella_[0-9a-f]{32}$"));
+  for (const QString& pipe : pipes) QVERIFY2(drawn.match(pipe).hasMatch(), qPrintable(pipe));
 }
 
 void tst_modVBA_Excel::calcCannotStart() {
