@@ -571,65 +571,7 @@ BEGIN
 END
 $$;
 
-CREATE FUNCTION orv_qty_text(q numeric, unit integer, sep text, decimals integer) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  a numeric;
-  w numeric;
-  t numeric;
-  txt text;
-BEGIN
-  IF q IS NULL THEN
-    RETURN NULL;
-  END IF;
-  IF abs(q) >= 1e27 THEN
-    RAISE EXCEPTION 'GetFinalQty: quantity out of range';
-  END IF;
-  a := orv_round_half_even(abs(q), 10);
-  IF unit = 5 THEN
-    w := trunc(a);
-    t := orv_round_half_even((a - w) * 16, decimals);
-    IF t >= 16 THEN
-      w := w + 1;
-      t := 0;
-    END IF;
-    IF w > 2147483647 THEN
-      RAISE EXCEPTION 'GetFinalQty: quantity out of range';
-    END IF;
-    txt := trim_scale(w)::text;
-    IF t > 0 THEN
-      txt := txt || sep || trim_scale(t)::text;
-    END IF;
-  ELSE
-    txt := trim_scale(orv_round_half_even(a, decimals))::text;
-  END IF;
-  IF q < 0 AND txt <> '0' THEN
-    txt := '-' || txt;
-  END IF;
-  RETURN txt;
-END
-$$;
-
--- The separator stored on unit 5 ("/" when none of "/", "\", "@" is stored) and the
--- settings row's RoundLengthQty, read at every call: the settings can change at any time.
-CREATE FUNCTION GetFinalQty(q numeric, unit integer) RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  sep text;
-  r integer;
-BEGIN
-  IF q IS NULL THEN
-    RETURN NULL;
-  END IF;
-  SELECT UnitSeparateString INTO sep FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5;
-  IF sep IS NULL OR sep NOT IN ('/', '\', '@') THEN
-    sep := '/';
-  END IF;
-  SELECT RoundLengthQty INTO r FROM SS_SystemSetting WHERE ID = 1;
-  r := LEAST(GREATEST(COALESCE(r, 0), 0), 8);
-  RETURN orv_qty_text(q, unit, sep, r);
-END
-$$;
+-- include: final-qty.sql
 
 -- The whole quantity at or above it (towards positive infinity), then as GetFinalQty.
 CREATE FUNCTION GetFinalQtyRoundUp(q numeric, unit integer) RETURNS text

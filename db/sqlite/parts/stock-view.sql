@@ -1,7 +1,7 @@
 CREATE VIEW VSM_ProductStock AS
 SELECT Q.ProductID AS ProductID,
        Q.ProductName AS ProductName,
-       Q.InQty - Q.OutQty + Q.STQty AS StockQty,
+       Q.StockQty AS StockQty,
        Q.StockUnitID AS FinalMeasurementUnitID,
        SU.MeasurementUnitName AS FinalMeasurementUnitName,
        Q.Cost * COALESCE(TF.TransformFactor, 1) AS FinalCost,
@@ -15,6 +15,12 @@ FROM (
   SELECT P.ProductID AS ProductID, P.ProductName AS ProductName, P.SupplierID AS SupplierID,
          P.ProductCategoryID AS ProductCategoryID, P.Cost AS Cost, P.Price AS Price,
          P.MeasurementUnitID AS UnitID, U.StockUnitID AS StockUnitID,
+         (SELECT COALESCE(SUM(B.InQty * COALESCE(T.TransformFactor, 1)), 0)
+                 - COALESCE(SUM(B.OutQty * COALESCE(T.TransformFactor, 1)), 0)
+                 + COALESCE(SUM(B.STQty * COALESCE(T.TransformFactor, 1)), 0)
+          FROM SM_StockBalance AS B
+          LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
+          WHERE B.ProductID = P.ProductID) AS StockQty,
          COALESCE((SELECT SUM(B.InQty * COALESCE(T.TransformFactor, 1))
                    FROM SM_StockBalance AS B
                    LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID

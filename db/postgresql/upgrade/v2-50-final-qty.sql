@@ -1,0 +1,4 @@
+-- Version 1 to 2: GetFinalQty reads the settings once per statement instead of at every
+-- call, and writes the quantity without nested calls (the stock lists call it for every row).
+-- Runs inside orvella-newdb --upgrade's transaction.
+-- include: final-qty.sql
