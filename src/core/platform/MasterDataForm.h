@@ -70,6 +70,8 @@ public:
     bool auditColumns = true;
     // The database numbers new rows: the key column is never written.
     bool serverKey = false;
+    // In add mode the caption still names the record shown before; else key and name are empty.
+    bool addCaptionKeepsShown = true;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
@@ -175,6 +177,8 @@ protected:
   virtual QString deletedText(const QString& key, const QString& name) const;
   // Deletes the record; answers whether the row was removed.
   virtual bool deleteRecord(const QString& key);
+  // Whether the record shown may be deleted at all (the Delete button follows it in browse mode).
+  virtual bool deleteAllowed() const { return true; }
   // Closes the window (its sub-window when it is a child of the main window).
   void closeForm();
 
@@ -204,6 +208,10 @@ private:
   void listClicked();
   void listCurrentChanged();
   void toolbarClicked(const QString& key);
+  // Browse mode: Modify and Delete only while a record is shown.
+  void browseButtons();
+  // The text the key box shows (the current key without one).
+  QString shownKey() const;
 
   QFrame* editPanel_ = nullptr;
   KeyedListModel* listModel_ = nullptr;
@@ -229,4 +237,5 @@ private:
   std::optional<double> numberOf(const NumberBinding& b) const;
   QList<NumberBinding> numberBindings_;
   bool selecting_ = false;  // the program, not the user, moves the list's selection
+  bool loadFound_ = false;  // the last FormLoadRecord found its row
 };
