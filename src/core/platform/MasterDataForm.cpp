@@ -144,6 +144,26 @@ void MasterDataForm::textRules(QLineEdit* box) {
   if (box && !modUI::Behaviour(box)) modUI::SetTypingLimit(box, 0);
 }
 
+QLabel* MasterDataForm::addLabel(const char* name, const QString& text, int left, int top, int width, int height) {
+  auto* l = new QLabel(text, editPanel_);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  l->setAlignment(Qt::AlignCenter);
+  l->setGeometry(Twips::rect(left, top, width, height));
+  return l;
+}
+
+QLineEdit* MasterDataForm::addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
+                                      int height) {
+  auto* b = new QLineEdit(editPanel_);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(Twips::rect(left, top, width, height));
+  b->setFont(font);
+  b->setMaxLength(maxLength);
+  modUI::SetTypingLimit(b, 0);  // the shared text rules: no control characters from anywhere
+  return b;
+}
+
 // ---- opening ----
 
 void MasterDataForm::Form_Load() {

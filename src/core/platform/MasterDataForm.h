@@ -123,6 +123,11 @@ protected:
 
   // The edit panel the window places its controls in.
   QFrame* editPanel() const { return editPanel_; }
+  // A raised label panel of the edit panel (twips).
+  QLabel* addLabel(const char* name, const QString& text, int left, int top, int width, int height = 372);
+  // A text box of the edit panel in the window's box font (twips; maxLength characters).
+  QLineEdit* addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
+                        int height = 372);
   void setKeyBox(QLineEdit* box) { keyBox_ = box; textRules(box); }
   void setNameBox(QLineEdit* box) { nameBox_ = box; textRules(box); }
   QLineEdit* keyBox() const { return keyBox_; }

@@ -41,21 +41,11 @@ frmBC_MeasurementUnit::frmBC_MeasurementUnit(QWidget* parent) : MasterDataForm(u
 
   QFont boxFont(QStringLiteral("新細明體"));
   boxFont.setPointSize(12);
-  auto label = [panel](const char* name, const QString& text, int top, int width) {
-    auto* l = new QLabel(text, panel);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(Twips::rect(120, top, width, 372));
-    return l;
+  auto label = [this](const char* name, const QString& text, int top, int width) {
+    return addLabel(name, text, 120, top, width);
   };
-  auto box = [panel, &boxFont](const char* name, int top, int width, int height, int maxLength) {
-    auto* b = new QLineEdit(panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(Twips::rect(1680, top, width, height));
-    b->setFont(boxFont);
-    b->setMaxLength(maxLength);
-    return b;
+  auto box = [this, &boxFont](const char* name, int top, int width, int height, int maxLength) {
+    return addTextBox(name, boxFont, 1680, top, width, maxLength, height);
   };
   auto check = [panel](const char* name, const QString& text, int top, int width) {
     auto* c = new QCheckBox(text, panel);
@@ -92,7 +82,6 @@ frmBC_MeasurementUnit::frmBC_MeasurementUnit(QWidget* parent) : MasterDataForm(u
 
   modUI::Attach(txtMeasurementUnitName, 10)->setNextBox(txtSortOrder);
   modUI::Attach(txtSortOrder, 44)->setPrevBox(txtMeasurementUnitName);
-  modUI::SetTypingLimit(txtNote, 0);
   setTabOrder(txtMeasurementUnitName, txtSortOrder);
   setTabOrder(txtSortOrder, cmbRoundLength);
   setTabOrder(cmbRoundLength, sscInActive);
