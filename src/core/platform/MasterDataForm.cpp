@@ -144,6 +144,26 @@ void MasterDataForm::textRules(QLineEdit* box) {
   if (box && !modUI::Behaviour(box)) modUI::SetTypingLimit(box, 0);
 }
 
+QLabel* MasterDataForm::addLabel(const char* name, const QString& text, int left, int top, int width, int height) {
+  auto* l = new QLabel(text, editPanel_);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  l->setAlignment(Qt::AlignCenter);
+  l->setGeometry(Twips::rect(left, top, width, height));
+  return l;
+}
+
+QLineEdit* MasterDataForm::addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
+                                      int height) {
+  auto* b = new QLineEdit(editPanel_);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(Twips::rect(left, top, width, height));
+  b->setFont(font);
+  b->setMaxLength(maxLength);
+  modUI::SetTypingLimit(b, 0);  // the shared text rules: no control characters from anywhere
+  return b;
+}
+
 // ---- opening ----
 
 void MasterDataForm::Form_Load() {
@@ -185,10 +205,20 @@ void MasterDataForm::subFormUserModeModify(bool editing) {
 
 void MasterDataForm::subFormCaption() {
   // While a new record is being typed the caption still names the record shown before.
-  const bool adding = editing_ && adding_;
+  const bool adding = editing_ && adding_ && setup_.addCaptionKeepsShown;
   const QString shown = (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") + (adding ? rememberedName_ : currentName_);
   setWindowTitle(WindowCore::caption(designCaption_, shown, editing_, adding_,
                                      WindowCore::browseText(recordCount_, setup_.countEnding)));
+  browseButtons();
+}
+
+QString MasterDataForm::shownKey() const { return keyBox_ ? keyBox_->text() : currentKey_; }
+
+void MasterDataForm::browseButtons() {
+  if (editing_) return;
+  const bool shown = !shownKey().trimmed().isEmpty();
+  if (QAction* a = button(setup_.modifyKey)) a->setEnabled(shown);
+  if (QAction* a = button(QStringLiteral("Delete"))) a->setEnabled(shown && deleteAllowed());
 }
 
 // ---- the list ----
@@ -233,7 +263,16 @@ void MasterDataForm::listClicked() {
   if (editing_) return;
   const QString key = listBoundText();
   if (key.trimmed().isEmpty()) return;
-  FormLoadRecord(key);
+  const QString text = lstMain->currentIndex().data().toString();
+  if (FormLoadRecord(key) && !loadFound_) {
+    // Another workstation deleted the row: the list is read again and the user told.
+    subFormListRefresh();
+    FormLoadFirst();
+    subFormCaption();
+    Modal::msgBox(QStringLiteral("「") + text + QStringLiteral("」已被刪除\r\n\r\n清單已重新讀取，請重新選擇"),
+                  Modal::Icon::Warning, QStringLiteral("讀取紀錄"));
+    return;
+  }
   subFormCaption();
 }
 
@@ -250,11 +289,14 @@ void MasterDataForm::FormLoadFirst() {
   StepRunner run(context("FormLoadFirst"));
   if (!run([&] { key = modDB::GetScalarString(setup_.firstKeySql); })) return;
   setListBoundText(key);
-  FormLoadRecord(key);
+  // Nothing to show (the last record was deleted): no record's values may stay.
+  if (key.trimmed().isEmpty()) FormClear();
+  else FormLoadRecord(key);
 }
 
 bool MasterDataForm::FormLoadRecord(const QString& key) {
   const QString k = key.trimmed();
+  loadFound_ = false;
   if (k.isEmpty()) return false;
   modConn::Guard guard;
   if (!modConn::OpenConnection()) return false;
@@ -262,7 +304,8 @@ bool MasterDataForm::FormLoadRecord(const QString& key) {
   if (!run([&] {
         Recordset rs = modConn::OpenRecordset(
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(setup_.table, setup_.keyColumn), {k});
-        if (!rs.atEnd()) showRecord(rs);  // no row: what is shown stays
+        loadFound_ = !rs.atEnd();
+        if (loadFound_) showRecord(rs);  // no row: what is shown stays
         rs.close();
       }))
     return false;
@@ -325,7 +368,7 @@ void MasterDataForm::subFormModify() {
   if (editing_) return;
   // Nothing to modify: the table is empty (the button is disabled then; keys and the
   // list must not get round it).
-  const QString shown = keyBox_ ? keyBox_->text() : currentKey_;
+  const QString shown = shownKey();
   if (shown.trimmed().isEmpty()) return;
   adding_ = false;
   editing_ = true;
@@ -361,13 +404,15 @@ void MasterDataForm::subFormSave() {
   guarded("subFormSave", [this] {
     if (!FormSaveCheck()) return;
     if (!FormSave()) return;
+    // The list taking the focus may move its current row: the saved record is the one shown.
+    const QString saved = currentKey_;
     editing_ = adding_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
     Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
     // The saved record as stored (nothing typed but not kept stays in a box).
-    setListBoundText(currentKey_);
-    FormLoadRecord(currentKey_);
+    setListBoundText(saved);
+    FormLoadRecord(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
     subFormCaption();
   });

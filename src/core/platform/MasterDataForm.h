@@ -70,6 +70,8 @@ public:
     bool auditColumns = true;
     // The database numbers new rows: the key column is never written.
     bool serverKey = false;
+    // In add mode the caption still names the record shown before; else key and name are empty.
+    bool addCaptionKeepsShown = true;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
@@ -121,6 +123,11 @@ protected:
 
   // The edit panel the window places its controls in.
   QFrame* editPanel() const { return editPanel_; }
+  // A raised label panel of the edit panel (twips).
+  QLabel* addLabel(const char* name, const QString& text, int left, int top, int width, int height = 372);
+  // A text box of the edit panel in the window's box font (twips; maxLength characters).
+  QLineEdit* addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
+                        int height = 372);
   void setKeyBox(QLineEdit* box) { keyBox_ = box; textRules(box); }
   void setNameBox(QLineEdit* box) { nameBox_ = box; textRules(box); }
   QLineEdit* keyBox() const { return keyBox_; }
@@ -175,6 +182,8 @@ protected:
   virtual QString deletedText(const QString& key, const QString& name) const;
   // Deletes the record; answers whether the row was removed.
   virtual bool deleteRecord(const QString& key);
+  // Whether the record shown may be deleted at all (the Delete button follows it in browse mode).
+  virtual bool deleteAllowed() const { return true; }
   // Closes the window (its sub-window when it is a child of the main window).
   void closeForm();
 
@@ -204,6 +213,10 @@ private:
   void listClicked();
   void listCurrentChanged();
   void toolbarClicked(const QString& key);
+  // Browse mode: Modify and Delete only while a record is shown.
+  void browseButtons();
+  // The text the key box shows (the current key without one).
+  QString shownKey() const;
 
   QFrame* editPanel_ = nullptr;
   KeyedListModel* listModel_ = nullptr;
@@ -229,4 +242,5 @@ private:
   std::optional<double> numberOf(const NumberBinding& b) const;
   QList<NumberBinding> numberBindings_;
   bool selecting_ = false;  // the program, not the user, moves the list's selection
+  bool loadFound_ = false;  // the last FormLoadRecord found its row
 };

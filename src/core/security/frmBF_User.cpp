@@ -73,21 +73,9 @@ frmBF_User::frmBF_User(QWidget* parent) : MasterDataForm(userSetup(), parent) {
 
   QFont boxFont(QStringLiteral("新細明體"));
   boxFont.setPointSize(12);
-  auto caption = [panel](const char* name, const QString& text, int top) {
-    auto* l = new QLabel(text, panel);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(Twips::rect(120, top, 1332, 372));
-  };
-  auto box = [panel, &boxFont](const char* name, int top, int width, int maxLength) {
-    auto* b = new QLineEdit(panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(Twips::rect(1440, top, width, 372));
-    b->setFont(boxFont);
-    b->setMaxLength(maxLength);
-    modUI::SetTypingLimit(b, 0);  // the shared text rules: no control characters from anywhere
-    return b;
+  auto caption = [this](const char* name, const QString& text, int top) { addLabel(name, text, 120, top, 1332); };
+  auto box = [this, &boxFont](const char* name, int top, int width, int maxLength) {
+    return addTextBox(name, boxFont, 1440, top, width, maxLength);
   };
   caption("lbl(0)", QStringLiteral("使用者帳號"), 360);
   txtIdUser = box("txtIdUser", 360, 1884, 16);

@@ -17,6 +17,7 @@
 #include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
 #include "core/shell/frmAP_Main.h"
+#include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -203,6 +204,32 @@ private slots:
     w.choose("mnuSU_UnitQtyCalculate");
     QVERIFY(qobject_cast<frmSU_UnitQtyCalculate*>(w.openWindow("mnuSU_UnitQtyCalculate")));
     w.openWindow("mnuSU_UnitQtyCalculate")->close();
+  }
+
+  // The reference-data windows open as children of the main window, once each, for the users
+  // granted their node.
+  void referenceWindows_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("opened");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": granted")) << e << "K10200" << 1;
+      QTest::newRow(qPrintable(e + ": not granted")) << e << "K10100" << 0;
+    }
+  }
+  void referenceWindows() {
+    QFETCH(QString, engine);
+    QFETCH(QString, node);
+    QFETCH(int, opened);
+    QVERIFY(signedIn(engine, {"K10000", node}));
+    TestSeam seam;
+    frmAP_Main w;
+    w.show();
+    w.choose("mnuBC_MeasurementUnit");
+    w.choose("mnuBC_MeasurementUnit");
+    QCOMPARE(int(w.mdiArea()->subWindowList().size()), opened);
+    if (opened) QVERIFY(qobject_cast<frmBC_MeasurementUnit*>(w.mdiArea()->subWindowList().first()->widget()));
+    QVERIFY(seam.dialogs.isEmpty() && seam.reports.isEmpty());
   }
 
   // The administrator created with a new database holds every node.
