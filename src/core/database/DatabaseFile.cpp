@@ -3,9 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
+
+#include "core/database/DbError.h"
+#include "core/database/DbSchema.h"
 
 namespace DatabaseFile {
 
@@ -27,22 +28,14 @@ Probe probe(const QString& path) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
     if (db.open()) {
-      // The tables every database of this program has, and its one settings row.
-      QSqlQuery q(db);
-      ours = q.exec(QStringLiteral(
-                 "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                 "('SS_SystemSetting', 'BF_User', 'SM_UserFormPermissionTree', 'BC_MeasurementUnit', "
-                 "'OR_HeadCustomerOrder', 'OR_HeadOutOrder')")) &&
-             q.next() && q.value(0).toInt() == 6;
-      if (ours) {
-        ours = q.exec(QStringLiteral("SELECT COUNT(*) FROM SS_SystemSetting WHERE ID = 1")) && q.next() &&
-               q.value(0).toInt() == 1;
+      // Ours as start-up finds it: the program's tables, of any schema version. A file another
+      // workstation holds locked cannot be looked into; its header says SQLite, and opening it
+      // later tells whether it is busy.
+      try {
+        ours = DbSchema::readVersion(db) > 0;
+      } catch (const DbError& e) {
+        ours = e.fault == DbError::Fault::Busy;
       }
-      // A file another workstation holds locked cannot be looked into; its header says SQLite,
-      // and opening it later tells whether it is busy.
-      const QString code = q.lastError().nativeErrorCode();
-      if (!ours && (code == QLatin1String("5") || code == QLatin1String("6"))) ours = true;
-      q.finish();
       db.close();
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
-// Whether a file is a database of this program, asked without changing or creating anything:
-// for the workstation settings before an address is saved, and for start-up before it opens
-// the file.
+// Whether a file is a database of this program, asked without changing or creating anything,
+// for the workstation settings before an address is saved. It counts as ours what start-up
+// counts (DbSchema::readVersion), whatever its schema version.
 #include <QString>
 
 namespace DatabaseFile {

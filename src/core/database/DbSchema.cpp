@@ -85,7 +85,9 @@ int readVersion(QSqlDatabase& db) {
   if (!q.exec(tables)) {
     // SQLITE_NOTADB: the file is no database at all.
     if (sqlite && q.lastError().nativeErrorCode() == QLatin1String("26")) return 0;
-    throw DbError(DbError::E_STATEMENT, q.lastError().text(), source);
+    DbError err(DbError::E_STATEMENT, q.lastError().text(), source);
+    err.fault = Dialect::classify(q.lastError(), db);
+    throw err;
   }
   QStringList found;
   while (q.next()) found << q.value(0).toString();

@@ -231,22 +231,6 @@ DbError::Fault classify(const QSqlError& e, const QSqlDatabase& db) {
   return F::None;
 }
 
-bool serverAnswers(const QSqlDatabase& db) {
-  if (engineOf(db) == Engine::SQLite) return false;
-  const QByteArray host = db.hostName().toUtf8(), dbname = db.databaseName().toUtf8();
-  const QByteArray port = db.port() > 0 ? QByteArray::number(db.port()) : QByteArray();
-  QList<const char*> keys{"host", "dbname", "connect_timeout"};
-  QList<const char*> values{host.constData(), dbname.constData(), "5"};
-  if (!port.isEmpty()) {
-    keys << "port";
-    values << port.constData();
-  }
-  keys << nullptr;
-  values << nullptr;
-  const PGPing ping = PQpingParams(keys.constData(), values.constData(), 0);
-  return ping == PQPING_OK || ping == PQPING_REJECT;
-}
-
 bool sessionAlive(const QSqlDatabase& db) {
   if (!db.isOpen()) return false;
   if (engineOf(db) == Engine::SQLite) return true;

@@ -63,9 +63,6 @@ DbError::Fault classify(const QSqlError& e, const QSqlDatabase& db);
 // Whether an idle open session is still there: a server that ended it has said so on its
 // socket. Asks the server nothing.
 bool sessionAlive(const QSqlDatabase& db);
-// After a session could not be opened: whether a server answered at the address at all (it
-// may still have refused the session), as the client library's ping says.
-bool serverAnswers(const QSqlDatabase& db);
 
 // The server's local date and time now.
 QString serverNowSql(const QSqlDatabase& db);
