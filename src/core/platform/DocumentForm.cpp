@@ -798,9 +798,11 @@ void DocumentForm::subFormDelete() {
     const QString number = sspOrderID->text();
     if (number.isEmpty() || CurrentOrderID_.isEmpty() || IsNullified_) return;
     CurrentOrderID_ = number;
+    const QString partnerLine = setup_.fixedPartner.isEmpty()
+                                    ? setup_.nullifyPartnerText + sspPartnerName->text() + QStringLiteral("\r\n")
+                                    : QString();
     const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
-                             setup_.nullifyPartnerText + sspPartnerName->text() +
-                             QStringLiteral("\r\n單據日期：") + txtOrderDate->text();
+                             partnerLine + QStringLiteral("單據日期：") + txtOrderDate->text();
     if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
         Modal::Ok) {
       Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
@@ -1009,7 +1011,7 @@ bool DocumentForm::flxMain_KeyDown(QKeyEvent* e) {
 }
 
 void DocumentForm::flxMain_DblClick(int row, int col) {
-  if (!IsEditing_ || row < flxMain->FixedRows()) return;
+  if (!IsEditing_ || !setup_.mouseEditing || row < flxMain->FixedRows()) return;
   EditRow_ = row;
   EditCol_ = col;
   guarded("flxMain_DblClick", [&] { gridEnter(row, col); });

@@ -95,6 +95,8 @@ public:
     bool partnerButtonWhileAdding = false;
     NewStart newStart = NewStart::PartnerPicker;
     RowPolicy rowInsert = RowPolicy::Allowed, rowDelete = RowPolicy::Allowed;
+    // A double-click on a cell edits it as Enter does (false: cells are edited by keys only).
+    bool mouseEditing = true;
     // The line grid's columns in order, and its empty rows for a new document (fixed rows
     // apart). Left empty, the window sets its grid up in FlexInitialize itself.
     QList<LineColumn> columns;
@@ -108,7 +110,7 @@ public:
       int next = -1;
       QString pickerSql;
     } product;
-    // The partner's line in the nullify question.
+    // The partner's line in the nullify question (none for a document without a partner field).
     QString nullifyPartnerText = QStringLiteral("客戶名稱：");
     // The grid: a data row is in use when this column holds text (the product name).
     int nameColumn = 1;
