@@ -121,6 +121,20 @@ QLabel* DocumentForm::addPanel(const QString& name, const QString& caption, int 
   return p;
 }
 
+void DocumentForm::placeBesideList(int numberWidth, int nullifyWidth) {
+  sspOrderID->setGeometry(Twips::rect(1680, 840, numberWidth, 372));
+  sspNullify->setGeometry(Twips::rect(3960, 840, nullifyWidth, 372));
+  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
+  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
+  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
+  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
+  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
+  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
+  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
+  flxMain->setGeometry(Twips::rect(120, 2280, 10692, 7092));
+  lstMain->setGeometry(Twips::rect(10920, 840, 3372, 8688));
+}
+
 void DocumentForm::buildWindow() {
   tlbMain = Toolbar::create(this, QStringLiteral("tlbMain"), setup_.buttons);
   tlbMain->setGeometry(0, 0, width(), px(648));

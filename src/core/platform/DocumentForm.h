@@ -276,6 +276,10 @@ protected:
   virtual void gridCharacter(int row, int col, QChar c) = 0;
 
   // ---- Building blocks ----
+  // The header and the grid of the windows whose list stands beside a narrower grid: the
+  // number panel and the nullified mark of the widths given (twips), the date, operator and
+  // note in the column right of them.
+  void placeBesideList(int numberWidth, int nullifyWidth);
   // A 3-D panel (caption or value) and a label panel, placed in twips.
   QLabel* addPanel(const QString& name, const QString& caption, int left, int top, int width, int height);
   // Draws the headings of these grid columns in blue (the columns that take input).

@@ -14,7 +14,6 @@
 #include "core/lookups/DomainLookups.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
-#include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
 #include "documents/customer/DocumentLines.h"
 
@@ -54,6 +53,8 @@ DocumentForm::Setup stockTakingSetup() {
   s.mouseEditing = false;
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
   const auto general = Qt::AlignLeft | Qt::AlignVCenter;
+  // Every column within the grid's frame, beside its vertical scroll bar: 備註 is narrowed so
+  // that it shows whole.
   s.columns = {{QStringLiteral("產品代碼"), 1500},
                {QStringLiteral("產品名稱"), 1700},
                {QStringLiteral("單位"), 1000, Qt::AlignCenter},
@@ -63,7 +64,7 @@ DocumentForm::Setup stockTakingSetup() {
                {QStringLiteral("單據盤點量"), 0},
                {QStringLiteral("調整量"), 1300, right, true},
                {QStringLiteral("調整後存量"), 1400, right},
-               {QStringLiteral("備註"), 2800, general, true}};
+               {QStringLiteral("備註"), 2100, general, true}};
   s.emptyRows = emptyRows;
   s.product.unitId = colUnitID;
   return s;
@@ -74,7 +75,7 @@ DocumentForm::Setup stockTakingSetup() {
 frmOR_StockTaking::frmOR_StockTaking(QWidget* parent) : DocumentForm(stockTakingSetup(), parent) {
   for (const char* key : {"Import", "Export"})
     if (QAction* a = button(QString::fromLatin1(key))) a->setVisible(false);
-  placeControls();
+  placeBesideList(2052, 1932);
   txtBuffSTQty = addCellEditor(QStringLiteral("txtBuffSTQty"), modUI::FieldType::Quantity, 6,
                                [this] { editorEnter(txtBuffSTQty, colAfter); });
   txtBuffStockQtyAfter = addCellEditor(QStringLiteral("txtBuffStockQtyAfter"), modUI::FieldType::Quantity, 6,
@@ -82,20 +83,6 @@ frmOR_StockTaking::frmOR_StockTaking(QWidget* parent) : DocumentForm(stockTaking
   txtBuffItemNote = addCellEditor(QStringLiteral("txtBuffItemNote"), modUI::FieldType::FreeCode, 32,
                                   [this] { editorEnter(txtBuffItemNote, 0); });
   Form_Load();
-}
-
-void frmOR_StockTaking::placeControls() {
-  sspOrderID->setGeometry(Twips::rect(1680, 840, 2052, 372));
-  sspNullify->setGeometry(Twips::rect(3960, 840, 1932, 372));
-  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
-  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
-  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
-  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
-  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
-  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
-  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
-  flxMain->setGeometry(Twips::rect(120, 2280, 10692, 7092));
-  lstMain->setGeometry(Twips::rect(10920, 840, 3372, 8688));
 }
 
 QString frmOR_StockTaking::captionExtra() const {

@@ -40,7 +40,6 @@ protected:
   QString partnerName(const QString& code) override;
 
 private:
-  void placeControls();
   // Fills the grid from a statement whose first ten columns are the grid's; the columns after
   // them give each row's exact values.
   void fillRows(const QString& sql, const modConn::Params& params, bool loaded);

@@ -28,8 +28,10 @@
 #include "support/DocumentDriver.h"
 #include "support/LockWatch.h"
 #include "support/MasterData.h"
+#include "support/OtherWorkstation.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
+#include "support/PickerAnswers.h"
 #include "support/TestSeam.h"
 
 using Mode = DocumentForm::Mode;
@@ -347,6 +349,54 @@ private slots:
              QStringLiteral("CLERK/CLERK/2/ZZZZ/BOSS"));
   }
 
+  // ---- Finding, and lines whose product is gone ----
+
+  void findAndShow_data() { TestDb::addEngineRows(); }
+  void findAndShow() {
+    USE_FRESH_DB();
+    // A line keeps its row when its product and unit are gone; a head without lines is found
+    // but not listed; a nullified adjustment is listed and found.
+    QStringList more = adjustment("X24ZZZZ03001", {"P001:5:2:1", "P009:99:1:1"});
+    more << "INSERT INTO OR_HeadStockTaking (OrderID, StockRoomID, OrderDate, Note, Active) "
+            "VALUES ('X24ZZZZ03002', 'ZZZZ', '2024-03-06', '空白', 1)";
+    more << adjustment("X24ZZZZ03003", {"P001:5:1:1"}, 0);
+    QVERIFY(MasterData::clerkAtWork({}, {{"P001", "高麗菜", 5}}, more));
+    TestSeam seam;
+    AdjustmentWindow w;
+    QCOMPARE(w->listTexts(), (QStringList{"X24ZZZZ03001", "X24ZZZZ03003（作廢）"}));
+    QCOMPARE(w->windowTitle(), QStringLiteral("盤點單：X24ZZZZ03001〔共 2 筆品項〕（瀏覽模式／共 2 張單據）"));
+    QCOMPARE(w.shown(2), (QStringList{"P009", "", "", "", "1", "", ""}));
+    QCOMPARE(w.cell(2, 3), QStringLiteral("99"));
+    // Print never prints and never changes anything.
+    w.click("Print");
+    w->lstMain->setFocus();
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(seam.dialogs.isEmpty());
+    QVERIFY(seam.messages.isEmpty());
+
+    QStringList listed, headings;
+    seam.dialogHandlers.enqueue(takeRecord("X24ZZZZ03002", &listed, &headings));
+    w.click("Find");
+    QCOMPARE(headings, (QStringList{"單據代碼", "單據日期", "作廢", "單據備註"}));
+    QCOMPARE(listed, (QStringList{"X24ZZZZ03001", "X24ZZZZ03002", "X24ZZZZ03003"}));
+    QCOMPARE(w->CurrentOrderID(), QStringLiteral("X24ZZZZ03002"));
+    QCOMPARE(w->txtNote->text(), QStringLiteral("空白"));
+    QCOMPARE(w.grid()->Rows(), 2);
+    QCOMPARE(w->windowTitle(), QStringLiteral("盤點單：X24ZZZZ03002〔共 0 筆品項〕（瀏覽模式／共 2 張單據）"));
+    seam.dialogHandlers.enqueue(takeRecord("X24ZZZZ03003"));
+    w.click("Find");
+    QCOMPARE(w->windowTitle(), QStringLiteral("盤點單：X24ZZZZ03003〔已作廢〕〔共 1 筆品項〕（瀏覽模式／共 2 張單據）"));
+    QVERIFY(w.grid()->font().strikeOut());
+    // Ctrl+P while modifying does nothing either.
+    seam.dialogHandlers.enqueue(takeRecord("X24ZZZZ03001"));
+    w.click("Find");
+    w.click("Modify");
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(w->UserMode(), Mode::Modify);
+    QCOMPARE(seam.dialogs.size(), 3);
+    QVERIFY(seam.messages.isEmpty());
+  }
+
   // ---- The stock after save, modify and nullify ----
 
   void stockFollowsTheDocument_data() { TestDb::addEngineRows(); }
@@ -417,50 +467,19 @@ private slots:
 
     // Another workstation saves an adjustment meanwhile: it has drawn the previewed number
     // and commits only once this workstation's save is seen waiting for its lock.
-    std::atomic<int> stage{0};  // 1: its number drawn and its head written, 2: go on, 3: done
-    QString other, failure;
-    const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
-    const QDate today = modDB::GetServerTime().date();
     LockWatch watch;
     {
       modConn::Guard guard;
       QVERIFY(modConn::OpenConnection());
       watch.watch(modConn::Database());
     }
-    QThread* thread = QThread::create([&] {
-      {
-        QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
-        try {
-          if (!db.open()) throw DbError(0, db.lastError().text(), "open");
-          Dialect::prepareSession(db);
-          QSqlQuery q(db);
-          if (!q.exec(Dialect::beginSql(db))) throw DbError(0, q.lastError().text(), "begin");
-          other = DocumentNumbers::draw(db, true, StockTaking::OrderType, "ZZZZ", today);
-          q.prepare("INSERT INTO OR_HeadStockTaking (OrderID, StockRoomID, OrderDate, Active) VALUES (?, 'ZZZZ', ?, 1)");
-          q.addBindValue(other);
-          q.addBindValue(Dialect::bindable(db, today));
-          if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
-          stage = 1;
-          QDeadlineTimer deadline(20000);
-          while (stage < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
-          if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
-          if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
-        } catch (const DbError& e) {
-          failure = e.description;
-        }
-        db.close();
-      }
-      QSqlDatabase::removeDatabase("other_workstation");
-      stage = 3;
-    });
-    thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(stage >= 1, 20000);
-    int written = 1;
-    stage.compare_exchange_strong(written, 2);
+    OtherWorkstation otherStation(StockTaking::OrderType, "ZZZZ",
+                                  "INSERT INTO OR_HeadStockTaking (OrderID, OrderDate, StockRoomID, Active) "
+                                  "VALUES (?, ?, 'ZZZZ', 1)");
+    QVERIFY2(otherStation.start(&watch), qPrintable(otherStation.failure));
     w.click("Save");
-    QVERIFY(thread->wait(20000));
-    delete thread;
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(otherStation.finish(), qPrintable(otherStation.failure));
+    const QString other = otherStation.number;
     QCOMPARE(other, preview);
     const QString drawn = nextNumber(3);
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
