@@ -388,9 +388,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Bench::isolateSettings();
   TradeFixture::Options trade;
-  if (!TradeFixture::parseArguments(app.arguments(), &trade)) {
-    std::fprintf(stderr, "usage: bench_documents [--scale F] [--years N] [--cache DIR]\n");
-    return 2;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) trade.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--years")) trade.years = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) trade.cacheDir = v;
+    else {
+      std::fprintf(stderr, "usage: bench_documents [--scale F] [--years N] [--cache DIR]\n");
+      return 2;
+    }
   }
   std::printf("document windows over a %d-line order against their statements (median of %d runs; allowed %.0fx)\n",
               kLines, kRuns, kAllowed);

@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   Bench::isolateSettings();
   TradeFixture::Options trade;
   trade.years = 3;
-  if (!TradeFixture::parseArguments(app.arguments(), &trade)) {
+  if (!TradeFixture::parseOptions(app.arguments().mid(1), &trade)) {
     std::fprintf(stderr, "usage: bench_stocktaking [--scale F] [--years N] [--cache DIR]\n");
     return 2;
   }

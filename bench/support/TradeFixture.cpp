@@ -115,12 +115,11 @@ QDate firstDay(int years) { return lastDay().addYears(-years).addDays(1); }
 
 }  // namespace
 
-QString customerID(int i) { return QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')); }
-QString supplierID(int i) { return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')); }
-bool parseArguments(const QStringList& arguments, Options* options) {
-  for (int i = 1; i + 1 < arguments.size(); i += 2) {
-    const QString& k = arguments.at(i);
-    const QString& v = arguments.at(i + 1);
+bool parseOptions(const QStringList& args, Options* options) {
+  if (args.size() % 2 != 0) return false;
+  for (int i = 0; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
     if (k == QLatin1String("--scale")) options->scale = qBound(0.001, v.toDouble(), 1.0);
     else if (k == QLatin1String("--years")) options->years = qMax(1, v.toInt());
     else if (k == QLatin1String("--cache")) options->cacheDir = v;
@@ -129,6 +128,8 @@ bool parseArguments(const QStringList& arguments, Options* options) {
   return true;
 }
 
+QString customerID(int i) { return QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')); }
+QString supplierID(int i) { return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')); }
 QString productID(int i) {
   return QChar(u'A' + (i - 1) / 1000) + QStringLiteral("%1").arg((i - 1) % 1000, 3, 10, QLatin1Char('0'));
 }

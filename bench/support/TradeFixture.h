@@ -39,9 +39,9 @@ struct Summary {
   QDate first, last;  // the first and the last day of trade
 };
 
-// Reads a timing program's arguments "--scale F", "--years N" and "--cache DIR" (after the
-// program's name) into the options; false for anything else.
-bool parseArguments(const QStringList& arguments, Options* options);
+// Reads the command line's "--scale F", "--years N" and "--cache DIR" (args without the
+// program's name) into options; false on anything else.
+bool parseOptions(const QStringList& args, Options* options);
 
 // The cache key of an engine ("sqlite" or "postgresql") and the options.
 QString cacheName(const QString& engine, const Options& options);

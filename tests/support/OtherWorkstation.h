@@ -1,41 +1,39 @@
 #pragma once
-// Another workstation saving a document of the same kind in its own session and transaction,
-// with the program's own drawing of numbers: it draws its number, writes its header and
-// commits, either at once or only once this workstation's save is seen waiting for its lock.
+// Another workstation at work while a window saves: a transaction on a session of its own, in
+// a thread of its own, that commits either before the window acts or only once the window's
+// session is seen waiting for the locks it holds (synchronised through the database's own
+// locks, never by sleeping).
 //
-//   LockWatch watch;  ... watch.watch(the session the window's save uses);
-//   OtherWorkstation other(10, "C001",
-//       "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES (?, ?, 'C001', 1)");
-//   QVERIFY(other.start(&watch));   // drawn and written, waiting to commit
-//   w.click("Save");                // waits for the other's lock, then draws the next number
-//   QVERIFY2(other.finish(), qPrintable(other.failure));
-#include <QDate>
+//   OtherWorkstation other([&](QSqlDatabase& db) { ... statements, DbError on failure ... }, meanwhile);
+//   QVERIFY(other.ready());        // written (and committed unless meanwhile)
+//   w.click("Save");               // meanwhile: waits for the other's commit
+//   QCOMPARE(other.finish(), QString());
+#include <QSqlDatabase>
 #include <QString>
 #include <atomic>
+#include <functional>
+#include <memory>
 
-class LockWatch;
+#include "support/LockWatch.h"
+
 class QThread;
 
 class OtherWorkstation {
 public:
-  // The header statement takes the drawn number and the date as its two values.
-  OtherWorkstation(qint16 orderType, const QString& partnerID, const QString& headSql);
+  // Runs work inside a transaction of its own session (the run's database); work throws
+  // DbError when a statement fails.
+  OtherWorkstation(std::function<void(QSqlDatabase&)> work, bool meanwhile);
   ~OtherWorkstation();
-
-  // Runs the other workstation until its header is written. With a watch it then commits only
-  // once the watched session is seen waiting; without one it commits at once and has ended
-  // when this answers. False when it failed (see failure).
-  bool start(LockWatch* watch = nullptr);
-  // Waits for its end; false when it failed.
-  bool finish();
-
-  QString number;   // the number it drew
-  QString failure;  // why it failed; empty when it did not
+  // Whether the work was written: meanwhile, held open until the window's session waits;
+  // otherwise committed and done.
+  bool ready(int ms = 20000);
+  // Waits for the end; the failure's text, empty when the work committed.
+  QString finish(int ms = 20000);
 
 private:
-  qint16 orderType_;
-  QString partner_, headSql_, address_, catalog_;
-  QDate today_;
+  LockWatch watch_;
+  std::atomic<int> stage_{0};  // 1: written, 2: go on, 3: done
+  QString failure_;            // read once the thread has ended
+  bool meanwhile_ = false;
   QThread* thread_ = nullptr;
-  std::atomic<int> stage_{0};  // 1: its header written, 2: go on, 3: done
 };

@@ -44,7 +44,6 @@
 #include "support/Failures.h"
 #include "support/LockWatch.h"
 #include "support/MasterData.h"
-#include "support/OtherWorkstation.h"
 #include "support/SignIn.h"
 #include "support/PdfText.h"
 #include "support/TestDb.h"
@@ -623,18 +622,57 @@ private slots:
 
     // The other workstation: its own session, its own transaction, the same drawing of numbers.
     // Meanwhile, it commits only once this workstation's save is seen waiting for its lock.
+    std::atomic<int> stage{0};  // 1: its number drawn and its order written, 2: go on, 3: done
+    QString other, failure;     // read once the thread has ended
+    const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    const QDate today = modDB::GetServerTime().date();
     LockWatch watch;
     {
       modConn::Guard guard;
       QVERIFY(modConn::OpenConnection());
       watch.watch(modConn::Database());  // the session the window's save uses
     }
-    OtherWorkstation otherStation(
-        10, "C001", "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES (?, ?, 'C001', 1)");
-    QVERIFY2(otherStation.start(meanwhile ? &watch : nullptr), qPrintable(otherStation.failure));
+    QThread* thread = QThread::create([&] {
+      {
+        QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
+        try {
+          if (!db.open()) throw DbError(0, db.lastError().text(), "open");
+          Dialect::prepareSession(db);
+          QSqlQuery q(db);
+          if (!q.exec(Dialect::beginSql(db))) throw DbError(0, q.lastError().text(), "begin");
+          other = DocumentNumbers::draw(db, true, 10, "C001", today);
+          q.prepare("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES (?, ?, ?, 1)");
+          q.addBindValue(other);
+          q.addBindValue(Dialect::bindable(db, today));
+          q.addBindValue("C001");
+          if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
+          stage = 1;
+          if (meanwhile) {
+            QDeadlineTimer deadline(20000);
+            while (stage < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+            if (!watch.seenWaiting()) throw DbError(0, "the save was never seen waiting", "watch");
+          }
+          if (!q.exec("COMMIT")) throw DbError(0, q.lastError().text(), "commit");
+        } catch (const DbError& e) {
+          failure = e.description;
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase("other_workstation");
+      stage = 3;
+    });
+    thread->start();
+    if (meanwhile) {
+      QTRY_VERIFY_WITH_TIMEOUT(stage >= 1, 20000);  // stage 3 when it failed before
+      int written = 1;
+      stage.compare_exchange_strong(written, 2);
+    } else {
+      QVERIFY(thread->wait(20000));
+    }
     w.click("Save");
-    QVERIFY2(otherStation.finish(), qPrintable(otherStation.failure));
-    const QString other = otherStation.number;
+    QVERIFY(thread->wait(20000));
+    delete thread;
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(other, preview);
 
     const QString drawn = nextNumber("C001", 2);

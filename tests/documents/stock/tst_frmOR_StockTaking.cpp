@@ -3,16 +3,13 @@
 // what it shows, what it stores and the stock the database then counts are checked.
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
-#include <atomic>
 
 #include "core/database/DbError.h"
 #include "core/database/Dialect.h"
@@ -26,7 +23,6 @@
 #include "documents/stock/StockTaking.h"
 #include "documents/stock/frmOR_StockTaking.h"
 #include "support/DocumentDriver.h"
-#include "support/LockWatch.h"
 #include "support/MasterData.h"
 #include "support/OtherWorkstation.h"
 #include "support/SignIn.h"
@@ -467,19 +463,21 @@ private slots:
 
     // Another workstation saves an adjustment meanwhile: it has drawn the previewed number
     // and commits only once this workstation's save is seen waiting for its lock.
-    LockWatch watch;
-    {
-      modConn::Guard guard;
-      QVERIFY(modConn::OpenConnection());
-      watch.watch(modConn::Database());
-    }
-    OtherWorkstation otherStation(StockTaking::OrderType, "ZZZZ",
-                                  "INSERT INTO OR_HeadStockTaking (OrderID, OrderDate, StockRoomID, Active) "
-                                  "VALUES (?, ?, 'ZZZZ', 1)");
-    QVERIFY2(otherStation.start(&watch), qPrintable(otherStation.failure));
+    const QDate today = modDB::GetServerTime().date();
+    QString other;  // read once it has ended
+    OtherWorkstation station(
+        [&](QSqlDatabase& db) {
+          other = DocumentNumbers::draw(db, true, StockTaking::OrderType, "ZZZZ", today);
+          QSqlQuery q(db);
+          q.prepare("INSERT INTO OR_HeadStockTaking (OrderID, StockRoomID, OrderDate, Active) VALUES (?, 'ZZZZ', ?, 1)");
+          q.addBindValue(other);
+          q.addBindValue(Dialect::bindable(db, today));
+          if (!q.exec()) throw DbError(0, q.lastError().text(), "insert");
+        },
+        true);
+    QVERIFY(station.ready());
     w.click("Save");
-    QVERIFY2(otherStation.finish(), qPrintable(otherStation.failure));
-    const QString other = otherStation.number;
+    QCOMPARE(station.finish(), QString());
     QCOMPARE(other, preview);
     const QString drawn = nextNumber(3);
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
