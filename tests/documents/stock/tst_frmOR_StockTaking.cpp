@@ -309,6 +309,42 @@ private slots:
     QCOMPARE(stockOf("P001"), stockAfter);
   }
 
+  // ---- Catty lines under another default unit ----
+
+  // The default unit moved to the kilogram after an adjustment was saved in catties: its
+  // catty line shows its stock in catties, read and written with unit 5's separator, while a
+  // new adjustment lists the product in kilograms.
+  void cattyLineUnderAnotherDefaultUnit_data() { TestDb::addEngineRows(); }
+  void cattyLineUnderAnotherDefaultUnit() {
+    USE_FRESH_DB();
+    QStringList more = receipt("R1", "P001", 5, "10");
+    more << adjustment("X24ZZZZ03001", {"P001:5:2:1"})
+         << "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE MeasurementUnitID WHEN 2 THEN 1 ELSE 0 END"
+         << "UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5";
+    QVERIFY(MasterData::clerkAtWork({}, {{"P001", "高麗菜", 5}}, more));
+    // As start-up leaves them: the separator is unit 5's whatever the default unit.
+    modSystem_ZORIV::DefaultUnitID = 2;
+    modSystem_ZORIV::DefaultUnitIsCatty = false;
+    modSystem_ZORIV::UnitSeparateString = "@";
+    QCOMPARE(stockOf("P001"), QStringLiteral("7.2"));  // kilograms
+    TestSeam seam;
+    AdjustmentWindow w;
+    QCOMPARE(w.shown(1), (QStringList{"P001", "高麗菜", "台斤", "12", "2", "12.00", ""}));
+    w.click("Modify");
+    w.edit(1, 8, "12@8");
+    QCOMPARE(w.cell(1, 7), QStringLiteral("2@8"));
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(storedLines("X24ZZZZ03001"), QStringList{"1:P001:5:2.5:1:"});
+    QCOMPARE(stockOf("P001"), QStringLiteral("7.5"));
+    QCOMPARE(w.shown(1), (QStringList{"P001", "高麗菜", "台斤", "12@8", "2@8", "12.50", ""}));
+
+    w.click("AddNew");
+    QCOMPARE(w.shown(1), (QStringList{"P001", "高麗菜", "公斤", "7.5", "", "7.5", ""}));
+    w.edit(1, 8, "7@");
+    QCOMPARE(w.cell(1, 8), QStringLiteral("7"));
+  }
+
   // ---- Modify and save without edits ----
 
   void modifyWithoutEdits_data() { TestDb::addEngineRows(); }
