@@ -21,10 +21,15 @@ frmBF_Partner::Partner customer() {
   p.setup.keyColumn = QStringLiteral("CustomerID");
   p.setup.nameColumn = QStringLiteral("CustomerName");
   p.setup.listSql = QStringLiteral("SELECT CustomerID || '：' || CustomerName AS ListField, CustomerID "
-                                   "FROM BF_Customer ORDER BY CustomerID");
+                                   "FROM BF_Customer");
+  // Ordered by code, read a page at a time.
+  p.setup.pagedList = true;
   p.setup.firstKeySql = QStringLiteral("SELECT MIN(CustomerID) FROM BF_Customer");
   p.setup.countEnding = QStringLiteral(" 筆記錄）");
   p.setup.addCaptionKeepsShown = false;
+  // The name is stored as typed; Cancel after Add returns to the customer selected in the list.
+  p.setup.trimName = false;
+  p.setup.addRemembers = MasterDataForm::Setup::Remember::ListRow;
   p.boxes = {
       {"客戶代碼", "txtCustomerID", "CustomerID", 0, 1680, 840, 1332},
       {"客戶名稱", "txtCustomerName", "CustomerName", 16, 1680, 1320, 2892},
@@ -71,45 +76,21 @@ frmBF_Customer::frmBF_Customer(QWidget* parent) : frmBF_Partner(customer(), pare
   txtSortOrder = addTextBox("txtSortOrder", txtNote->font(), 1680, 6960, 1452, 4);
   sortLabel->setVisible(false);
   txtSortOrder->setVisible(false);
+  bindText(QStringLiteral("SortOrder"), txtSortOrder);
+  presetText(txtSortOrder, QStringLiteral("100"));
   addLabel("lblInActive", QStringLiteral("停用"), 120, 7440, 1452)->setFont(QFont(QStringLiteral("微軟正黑體")));
-  sscInActive = new QCheckBox(QStringLiteral("停用此客戶"), editPanel());
-  sscInActive->setObjectName(QStringLiteral("sscInActive"));
-  sscInActive->setGeometry(Twips::rect(1680, 7440, 1932, 372));
+  sscInActive = addCheckBox("sscInActive", QStringLiteral("停用此客戶"), 1680, 7440, 1932);
   sscInActive->setToolTip(QStringLiteral("停用此客戶可保留原有的紀錄，但在新的單據中將不會被顯示"));
   bindCheck(QStringLiteral("InActive"), sscInActive);
   setTabOrder(cmbSelfCompanyTitle, sscInActive);
   setTabOrder(sscInActive, txtNote);
+  setFirstFocus(txtCustomerID, txtCustomerName);
   Form_Load();
-}
-
-void frmBF_Customer::subFormAddNew() {
-  if (isEditing()) return;
-  // Cancel goes back to the record selected in the list.
-  const QString listed = listBoundText();
-  MasterDataForm::subFormAddNew();
-  if (!listed.isEmpty()) rememberedKey_ = listed;
-}
-
-void frmBF_Customer::beginAdd() {
-  txtSortOrder->setText(QStringLiteral("100"));
-  frmBF_Partner::beginAdd();
-}
-
-void frmBF_Customer::FormClear() {
-  frmBF_Partner::FormClear();
-  txtSortOrder->clear();
 }
 
 void frmBF_Customer::showRecord(const Recordset& rs) {
   frmBF_Partner::showRecord(rs);
   txtSortOrder->setText(QString::number(modDB::FieldToLong(rs.value(QStringLiteral("SortOrder")))));
-}
-
-void frmBF_Customer::takeKeyAndName() {
-  // The code trimmed and upper-cased however it reached the box (pasted, or saved with the
-  // focus still in it), as lookups compare codes; the name as typed.
-  currentKey_ = txtCustomerID->text().trimmed().toUpper();
-  currentName_ = txtCustomerName->text();
 }
 
 modConn::Fields frmBF_Customer::recordColumns() {
@@ -130,12 +111,12 @@ bool frmBF_Customer::FormSaveCheck() {
   if (txtCustomerName->text().trimmed().isEmpty())
     return refuseField(QStringLiteral("「客戶名稱」尚未輸入\r\n\r\n請重新輸入"), txtCustomerName);
   // The name as typed, compared exactly on both engines.
-  currentKey_ = code.toUpper();
-  if (othersWith(QStringLiteral("CustomerName"), txtCustomerName->text()) > 0)
-    return refuseField(QStringLiteral(" 所建檔的「客戶名稱」已有重複\r\n\r\n請重新輸入"), txtCustomerName);
-  if (cmbPaymentType->currentIndex() < 0) return refuseCombo(QStringLiteral("「付款方式」輸入不正確"), cmbPaymentType);
-  if (cmbMeasurementUnit->currentIndex() < 0) return refuseCombo(QStringLiteral("「計量單位」輸入不正確"), cmbMeasurementUnit);
+  if (!checkDuplicate(txtCustomerName, QStringLiteral("CustomerName"), txtCustomerName->text(),
+                      QStringLiteral(" 所建檔的「客戶名稱」已有重複\r\n\r\n請重新輸入")))
+    return false;
+  if (cmbPaymentType->currentIndex() < 0) return refuseField(QStringLiteral("「付款方式」輸入不正確"), cmbPaymentType);
+  if (cmbMeasurementUnit->currentIndex() < 0) return refuseField(QStringLiteral("「計量單位」輸入不正確"), cmbMeasurementUnit);
   if (cmbSelfCompanyTitle->currentIndex() < 0)
-    return refuseCombo(QStringLiteral("「本公司抬頭」輸入不正確"), cmbSelfCompanyTitle);
+    return refuseField(QStringLiteral("「本公司抬頭」輸入不正確"), cmbSelfCompanyTitle);
   return true;
 }

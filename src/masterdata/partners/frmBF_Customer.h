@@ -21,13 +21,8 @@ public:
   QCheckBox* sscInActive;
 
   bool FormSaveCheck() override;
-  void FormClear() override;
-  void subFormAddNew() override;
 
 protected:
-  QLineEdit* firstAddField() const override { return txtCustomerID; }
-  void takeKeyAndName() override;
   void showRecord(const Recordset& rs) override;
-  void beginAdd() override;
   modConn::Fields recordColumns() override;
 };

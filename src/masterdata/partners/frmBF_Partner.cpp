@@ -6,10 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/database/StepRunner.h"
 #include "core/database/modDB.h"
 #include "core/input/modUI.h"
-#include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
 
@@ -26,15 +24,14 @@ QFont boxFont() {
 }  // namespace
 
 frmBF_Partner::frmBF_Partner(const Partner& partner, QWidget* parent)
-    : MasterDataForm(partner.setup, parent), partner_(partner) {
-  QFrame* panel = editPanel();
+    : MasterDataForm(partner.setup, parent), nameCaption_(partner.nameCaption) {
   auto addBox = [&](const Box& b) {
     const bool code = boxes_.isEmpty();
     QFont font = code ? QFont(QStringLiteral("Arial"), 12) : boxFont();
     QLabel* l = addLabel(QByteArray("lbl").append(b.name + 3).constData(), QString::fromUtf8(b.label),
                          b.left == 1680 ? 120 : 5400, b.top, 1572);
     l->setFont(labelFont());
-    QLineEdit* box = addTextBox(b.name, font, b.left, b.top, b.width, b.limit > 0 ? b.limit : partner_.codeLength);
+    QLineEdit* box = addTextBox(b.name, font, b.left, b.top, b.width, b.limit > 0 ? b.limit : partner.codeLength);
     if (code) {
       QPalette p = box->palette();
       p.setColor(QPalette::Text, Qt::blue);
@@ -43,20 +40,20 @@ frmBF_Partner::frmBF_Partner(const Partner& partner, QWidget* parent)
     boxes_ << box;
     return box;
   };
-  for (const Box& b : partner_.boxes) addBox(b);
+  for (const Box& b : partner.boxes) addBox(b);
 
   // The code box: the code's characters only; trimmed and upper-cased when it is left.
-  modUI::Attach(boxes_.at(0), partner_.codeType, modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress)
+  modUI::Attach(boxes_.at(0), partner.codeType, modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress)
       ->setNextBox(boxes_.at(1));
   setKeyBox(boxes_.at(0));
   setNameBox(boxes_.at(1));
   for (int i = 2; i < boxes_.size(); ++i)
-    bindText(QString::fromLatin1(partner_.boxes.at(i).column), boxes_.at(i));
+    bindTextAsTyped(QString::fromLatin1(partner.boxes.at(i).column), boxes_.at(i));
   boxes_.at(0)->installEventFilter(this);
   boxes_.at(1)->installEventFilter(this);
 
   cmbPaymentType = addCombo("cmbPaymentType", QStringLiteral("付款方式"), 5520, 1812);
-  cmbMeasurementUnit = addCombo("cmbMeasurementUnit", partner_.unitLabel, 6000, 1812);
+  cmbMeasurementUnit = addCombo("cmbMeasurementUnit", partner.unitLabel, 6000, 1812);
   cmbSelfCompanyTitle = addCombo("cmbSelfCompanyTitle", QStringLiteral("本公司抬頭"), 6480, 3252);
   // Filled in this order when the window opens: payment terms, titles, units.
   bindCombo(QStringLiteral("PaymentTypeID"), cmbPaymentType,
@@ -64,18 +61,20 @@ frmBF_Partner::frmBF_Partner(const Partner& partner, QWidget* parent)
   bindCombo(QStringLiteral("SelfCompanyTitleID"), cmbSelfCompanyTitle,
             QStringLiteral("SELECT CompanyName, SelfCompanyID FROM BF_SelfCompanyTitle WHERE (InActive = 0) "
                            "ORDER BY SelfCompanyID"));
-  bindCombo(QStringLiteral("MeasurementUnitID"), cmbMeasurementUnit, partner_.unitListSql);
+  bindCombo(QStringLiteral("MeasurementUnitID"), cmbMeasurementUnit, partner.unitListSql);
 
-  txtNote = addBox(partner_.note);
+  txtNote = addBox(partner.note);
   boxes_.removeLast();
-  bindText(QString::fromLatin1(partner_.note.column), txtNote);
+  bindTextAsTyped(QString::fromLatin1(partner.note.column), txtNote);
+  for (int y : {2280, 3360, 5400}) addLine(120, y, 8160);
 
-  for (int y : {2280, 3360, 5400}) {
-    auto* line = new QFrame(panel);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(Twips::rect(120, y, 8160, 30));
-  }
+  // A new partner: the system default unit, and the own company title marked as the default
+  // when there is one; the payment terms are chosen.
+  presetComboKey(cmbMeasurementUnit, [] { return QString::number(modSystem_ZORIV::DefaultUnitID); });
+  presetComboKey(cmbSelfCompanyTitle, [] {
+    const long title = modDB::GetScalarLong(QStringLiteral("SELECT SelfCompanyID FROM BF_SelfCompanyTitle WHERE (SystemDefault = 1)"));
+    return title > 0 ? QString::number(title) : QString();
+  });
 }
 
 QComboBox* frmBF_Partner::addCombo(const char* name, const QString& label, int top, int width) {
@@ -91,47 +90,9 @@ QLineEdit* frmBF_Partner::box(const char* name) const {
   return editPanel()->findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-void frmBF_Partner::beginAdd() {
-  MasterDataForm::beginAdd();
-  cmbMeasurementUnit->setCurrentIndex(cmbMeasurementUnit->findData(QString::number(modSystem_ZORIV::DefaultUnitID)));
-  long title = 0;
-  StepRunner run(context("subFormAddNew"));
-  if (run([&] { title = modDB::GetScalarLong(QStringLiteral("SELECT SelfCompanyID FROM BF_SelfCompanyTitle WHERE (SystemDefault = 1)")); }) &&
-      title > 0)
-    cmbSelfCompanyTitle->setCurrentIndex(cmbSelfCompanyTitle->findData(QString::number(title)));
-  modUI::SetFocusTextBox(firstAddField(), true);
-}
-
-modConn::Fields frmBF_Partner::recordColumns() {
-  // Every text as typed; the code and the name are the window's current key and name.
-  modConn::Fields f;
-  for (int i = 2; i < boxes_.size(); ++i) f << modConn::Field{QString::fromLatin1(partner_.boxes.at(i).column), boxes_.at(i)->text()};
-  return f;
-}
-
 bool frmBF_Partner::confirmDelete(const QString& key, const QString& name) {
-  const QString text = QStringLiteral("是否欲刪除以下紀錄\r\n\r\n流水編號：") + key + QStringLiteral("\r\n") +
-                       partner_.nameCaption + QStringLiteral("：") + name + QStringLiteral("\r\n統一編號：") +
-                       box("txtCompanyVAT")->text();
-  return Modal::msgBox(text, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) ==
-         Modal::Ok;
-}
-
-bool frmBF_Partner::refuseCombo(const QString& text, QComboBox* box) {
-  refuseField(text, box);
-  if (box->isEnabled()) modUI::DropDownCombo(box);
-  return false;
-}
-
-long frmBF_Partner::othersWith(const QString& column, const QString& value) {
-  // Compared exactly on both engines, as the table's unique index compares.
-  QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(setup_.table, column);
-  modConn::Params params{value};
-  if (!isAdding()) {
-    sql += QStringLiteral(" AND %1 <> ?").arg(setup_.keyColumn);
-    params << currentKey_;
-  }
-  return modDB::GetScalarLong(sql, params);
+  return askDeleteRecord({QStringLiteral("流水編號：") + key, nameCaption_ + QStringLiteral("：") + name,
+                          QStringLiteral("統一編號：") + box("txtCompanyVAT")->text()});
 }
 
 bool frmBF_Partner::eventFilter(QObject* watched, QEvent* e) {

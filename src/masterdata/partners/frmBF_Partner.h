@@ -4,7 +4,8 @@
 // the three combo boxes (payment terms, weight unit, own company title) and the note. The
 // code box keeps the code's fixed length and is trimmed and upper-cased when it is left; the
 // short name follows the name when the name box is left in add mode; a new partner starts
-// with the system default unit and the default own company title; a deletion asks first.
+// with the system default unit and the default own company title; every text is stored as
+// typed (the code and the name as the window says); a deletion asks first.
 // Each window gives its table, its field check and where it differs.
 #include <QList>
 
@@ -50,21 +51,12 @@ protected:
   QLineEdit* codeBox() const { return keyBox(); }
   QLineEdit* shortNameBox() const { return boxes_.value(2); }
 
-  // Presets of a new partner, then the window's first field takes the focus.
-  void beginAdd() override;
-  virtual QLineEdit* firstAddField() const = 0;
-  modConn::Fields recordColumns() override;
   bool confirmDelete(const QString& key, const QString& name) override;
-  // Refuses the save naming a combo box that has no choice, and opens it.
-  bool refuseCombo(const QString& text, QComboBox* box);
-  // The rows other than the record's own whose column holds exactly this value.
-  long othersWith(const QString& column, const QString& value);
-
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   QComboBox* addCombo(const char* name, const QString& label, int top, int width);
 
-  Partner partner_;
+  QString nameCaption_;
   QList<QLineEdit*> boxes_;
 };

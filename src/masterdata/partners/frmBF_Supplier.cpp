@@ -18,7 +18,9 @@ frmBF_Partner::Partner supplier() {
   p.setup.keyColumn = QStringLiteral("SupplierID");
   p.setup.nameColumn = QStringLiteral("SupplierName");
   p.setup.listSql = QStringLiteral("SELECT SupplierID || '：' || SupplierName AS ListField, SupplierID "
-                                   "FROM BF_Supplier ORDER BY SupplierID");
+                                   "FROM BF_Supplier");
+  // Ordered by code, read a page at a time.
+  p.setup.pagedList = true;
   p.setup.firstKeySql = QStringLiteral("SELECT MIN(SupplierID) FROM BF_Supplier");
   p.setup.addCaptionKeepsShown = false;
   p.boxes = {
@@ -69,6 +71,7 @@ frmBF_Supplier::frmBF_Supplier(QWidget* parent) : frmBF_Partner(supplier(), pare
                 modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyDown)
       ->setPrevBox(txtSupplierNameShort)
       ->setNextBox(box("txtNameCEO"));
+  setFirstFocus(txtSupplierName, txtSupplierName);
   Form_Load();
 }
 
@@ -76,22 +79,25 @@ bool frmBF_Supplier::FormSaveCheck() {
   takeKeyAndName();
   const QString code = currentKey_, name = currentName_;
   const int length = modSystem_ZORIV::FixedLengthSupplierID;
+  // The boxes named take the focus without their text selected.
   if (code.size() != length)
     return refuseField(QStringLiteral("「廠商代碼： ") + code + QStringLiteral(" 」長度設定不正確\r\n\r\n系統限制廠商代碼長度固定為 ") +
                            QString::number(length) + QStringLiteral(" 碼"),
-                       txtSupplierID);
+                       txtSupplierID, false);
+  // A supplier stored without a name is still there: its code is taken all the same.
   if (isAdding() && modDB::IsExistValue(QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"), code))
     return refuseField(QStringLiteral("「廠商代碼： ") + code + QStringLiteral(" 」已有重複\r\n\r\n廠商名稱：") +
                            modDB::GetScalarString(QStringLiteral("SELECT SupplierName FROM BF_Supplier WHERE SupplierID = ?"),
                                                   {code}),
-                       txtSupplierID);
-  if (name.isEmpty()) return refuseField(QStringLiteral("「廠商名稱」尚未輸入\r\n\r\n請重新輸入"), txtSupplierName);
-  if (othersWith(QStringLiteral("SupplierName"), name) > 0)
-    return refuseField(QStringLiteral(" 「供應廠商名稱： ") + name + QStringLiteral(" 」已有重複\r\n\r\n請重新輸入"), txtSupplierName);
-  if (cmbPaymentType->currentIndex() < 0) return refuseCombo(QStringLiteral("尚未設定「付款方式」\r\n\r\n請重新設定"), cmbPaymentType);
+                       txtSupplierID, false);
+  if (name.isEmpty()) return refuseField(QStringLiteral("「廠商名稱」尚未輸入\r\n\r\n請重新輸入"), txtSupplierName, false);
+  if (!checkDuplicate(txtSupplierName, QStringLiteral("SupplierName"), name,
+                      QStringLiteral(" 「供應廠商名稱： ") + name + QStringLiteral(" 」已有重複\r\n\r\n請重新輸入"), false))
+    return false;
+  if (cmbPaymentType->currentIndex() < 0) return refuseField(QStringLiteral("尚未設定「付款方式」\r\n\r\n請重新設定"), cmbPaymentType);
   if (cmbMeasurementUnit->currentIndex() < 0)
-    return refuseCombo(QStringLiteral("尚未設定「預設計量單位」\r\n\r\n請重新設定"), cmbMeasurementUnit);
+    return refuseField(QStringLiteral("尚未設定「預設計量單位」\r\n\r\n請重新設定"), cmbMeasurementUnit);
   if (cmbSelfCompanyTitle->currentIndex() < 0)
-    return refuseCombo(QStringLiteral("尚未設定「本公司抬頭」\r\n\r\n請重新設定"), cmbSelfCompanyTitle);
+    return refuseField(QStringLiteral("尚未設定「本公司抬頭」\r\n\r\n請重新設定"), cmbSelfCompanyTitle);
   return true;
 }

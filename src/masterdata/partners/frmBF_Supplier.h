@@ -16,7 +16,4 @@ public:
   QLineEdit* txtCompanyVAT;
 
   bool FormSaveCheck() override;
-
-protected:
-  QLineEdit* firstAddField() const override { return txtSupplierName; }
 };
