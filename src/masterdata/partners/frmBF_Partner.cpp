@@ -97,9 +97,9 @@ bool frmBF_Partner::confirmDelete(const QString& key, const QString& name) {
 
 bool frmBF_Partner::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusOut && isEditing()) {
-    if (watched == codeBox()) {
-      const QString code = codeBox()->text().trimmed().toUpper();
-      if (codeBox()->text() != code) codeBox()->setText(code);
+    if (watched == keyBox()) {
+      const QString code = keyBox()->text().trimmed().toUpper();
+      if (keyBox()->text() != code) keyBox()->setText(code);
       currentKey_ = code;
     } else if (watched == nameBox() && isAdding()) {
       shortNameBox()->setText(nameBox()->text().left(4));

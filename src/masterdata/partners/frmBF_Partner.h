@@ -21,6 +21,9 @@ public:
   QComboBox* cmbMeasurementUnit = nullptr;
   QComboBox* cmbSelfCompanyTitle = nullptr;
   QLineEdit* txtNote = nullptr;
+  // The code box and the name box.
+  using MasterDataForm::keyBox;
+  using MasterDataForm::nameBox;
 
   // One text box of the edit panel with its label (twips; the label stands 1560 to the left
   // of the box, 1572 wide unless given).
@@ -48,7 +51,6 @@ protected:
   frmBF_Partner(const Partner& partner, QWidget* parent);
 
   QLineEdit* box(const char* name) const;
-  QLineEdit* codeBox() const { return keyBox(); }
   QLineEdit* shortNameBox() const { return boxes_.value(2); }
 
   bool confirmDelete(const QString& key, const QString& name) override;

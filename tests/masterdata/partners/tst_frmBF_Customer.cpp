@@ -15,6 +15,7 @@
 #include "core/database/modDB.h"
 #include "core/shell/RunState.h"
 #include "masterdata/partners/frmBF_Customer.h"
+#include "support/PartnerDriver.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
@@ -35,33 +36,20 @@ bool customers() {
   });
 }
 
-bool enabled(const frmBF_Customer& w, const char* key) { return w.button(QString::fromLatin1(key))->isEnabled(); }
-
 QString stored(const QString& column, const QString& id) {
   return modDB::GetScalarString(QStringLiteral("SELECT %1 FROM BF_Customer WHERE CustomerID = ?").arg(column), {id});
-}
-
-void choose(QComboBox* box, const QString& key) { box->setCurrentIndex(key.isEmpty() ? -1 : box->findData(key)); }
-
-void pick(MasterDataForm& w, const QString& text) {
-  for (int r = 0; r < w.lstMain->model()->rowCount(); ++r) {
-    const QModelIndex i = w.lstMain->model()->index(r, 0);
-    if (i.data().toString() == text) {
-      QTest::mouseClick(w.lstMain->viewport(), Qt::LeftButton, {}, w.lstMain->visualRect(i).center());
-      return;
-    }
-  }
-  QFAIL(qPrintable("no list entry " + text));
 }
 
 // A new customer's fields other than the code, as the user fills them.
 void fillNew(frmBF_Customer& w, const QString& name) {
   w.txtCustomerName->setText(name);
   w.txtInvoiceTitle->setText("新發票抬頭");
-  choose(w.cmbPaymentType, "3");
+  PartnerDriver::choose(w.cmbPaymentType, "3");
 }
 
 }  // namespace
+
+using namespace PartnerDriver;
 
 class tst_frmBF_Customer : public QObject {
   Q_OBJECT
@@ -94,14 +82,8 @@ private slots:
     if (state != "empty") QVERIFY(customers());
     TestSeam seam;
     frmBF_Customer w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    if (state == "add") w.subFormAddNew();
-    if (state == "modify") w.subFormModify();
-    QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE(enabled(w, "Modify"), modifyAndDelete);
-    QCOMPARE(enabled(w, "Delete"), modifyAndDelete);
-    if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    enter(w, state);
+    verifyState(w, caption, modifyAndDelete, focus);
     QVERIFY(!w.txtSortOrder->isVisible());
     QCOMPARE(w.sscInActive->text(), QStringLiteral("停用此客戶"));
     if (state == "browse") {
@@ -170,18 +152,8 @@ private slots:
     QVERIFY(customers());
     TestSeam seam;
     frmBF_Customer w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    adding ? w.subFormAddNew() : w.subFormModify();
-    if (adding) w.txtCustomerID->setText(code);
-    w.txtCustomerName->setText(name);
-    w.txtCompanyVAT->setText("24681357");
-    choose(w.cmbPaymentType, combos[0]);
-    choose(w.cmbMeasurementUnit, combos[1]);
-    choose(w.cmbSelfCompanyTitle, combos[2]);
-    w.subFormSave();
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.lastMessageText(), message);
+    save(w, adding, code, name, combos);
+    QCOMPARE(texts(seam), QStringList{message});
     if (message == "儲存成功") {
       const QString id = adding ? QStringLiteral("C003") : QStringLiteral("C001");
       QCOMPARE(stored("CustomerName", id), name);
@@ -190,17 +162,7 @@ private slots:
       QCOMPARE(w.windowTitle(), QStringLiteral("客戶資料建檔：%1 - %2（瀏覽模式／共 %3 筆記錄）").arg(id, name).arg(adding ? 3 : 2));
       return;
     }
-    QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
-    QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
-    if (auto* combo = w.findChild<QComboBox*>(focus)) {
-      QVERIFY(combo->view()->isVisible());  // opened, its list holding the focus
-      combo->hidePopup();
-    } else {
-      QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    }
-    QVERIFY(w.isEditing());
-    QCOMPARE(w.txtCustomerName->text(), name);
-    QCOMPARE(w.txtCompanyVAT->text(), QStringLiteral("24681357"));
+    verifyRefused(w, seam, focus, name);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Customer WHERE CompanyVAT = '24681357'"), 0L);
   }
 
@@ -269,18 +231,8 @@ private slots:
     QVERIFY(customers());
     TestSeam seam;
     frmBF_Customer w;
-    w.show();
-    pick(w, "C002：大食堂");
-    if (!use.isEmpty()) QVERIFY(TestDb::exec(use));
-    seam.messageAnswers << answer;
-    w.lstMain->setFocus();
-    QTest::keyClick(w.lstMain, Qt::Key_Delete);
-    QStringList told;
-    for (const Modal::Message& m : seam.messages) told << m.text;
-    QCOMPARE(told, texts);
-    for (const Modal::Message& m : seam.messages) QCOMPARE(m.title, QStringLiteral("刪除程序"));
-    QCOMPARE(seam.reports.size(), reports);
-    if (reports) QVERIFY2(seam.reports[0].contains("此客戶仍有單據使用，不允許刪除"), qPrintable(seam.reports[0]));
+    deleteListed(w, seam, "C002：大食堂", use, answer);
+    verifyDeletion(seam, texts, reports, "此客戶仍有單據使用，不允許刪除");
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Customer"), left);
     QCOMPARE(w.windowTitle(), "客戶資料建檔：" + shown + " 筆記錄）");
   }

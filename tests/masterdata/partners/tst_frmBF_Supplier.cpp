@@ -11,6 +11,7 @@
 #include "core/database/modDB.h"
 #include "core/shell/RunState.h"
 #include "masterdata/partners/frmBF_Supplier.h"
+#include "support/PartnerDriver.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
@@ -32,34 +33,13 @@ bool suppliers() {
   });
 }
 
-bool enabled(const frmBF_Supplier& w, const char* key) { return w.button(QString::fromLatin1(key))->isEnabled(); }
-
 QString stored(const QString& column, const QString& id) {
   return modDB::GetScalarString(QStringLiteral("SELECT %1 FROM BF_Supplier WHERE SupplierID = ?").arg(column), {id});
 }
 
-// Clicks the list entry, as the user does.
-void pick(MasterDataForm& w, const QString& text) {
-  for (int r = 0; r < w.lstMain->model()->rowCount(); ++r) {
-    const QModelIndex i = w.lstMain->model()->index(r, 0);
-    if (i.data().toString() == text) {
-      w.lstMain->scrollTo(i);
-      QTest::mouseClick(w.lstMain->viewport(), Qt::LeftButton, {}, w.lstMain->visualRect(i).center());
-      return;
-    }
-  }
-  QFAIL(qPrintable("no list entry " + text));
-}
-
-void choose(QComboBox* box, const QString& key) { box->setCurrentIndex(key.isEmpty() ? -1 : box->findData(key)); }
-
-QStringList items(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
 }  // namespace
+
+using namespace PartnerDriver;
 
 class tst_frmBF_Supplier : public QObject {
   Q_OBJECT
@@ -92,14 +72,8 @@ private slots:
     if (state != "empty") QVERIFY(suppliers());
     TestSeam seam;
     frmBF_Supplier w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    if (state == "add") w.subFormAddNew();
-    if (state == "modify") w.subFormModify();
-    QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE(enabled(w, "Modify"), modifyAndDelete);
-    QCOMPARE(enabled(w, "Delete"), modifyAndDelete);
-    if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    enter(w, state);
+    verifyState(w, caption, modifyAndDelete, focus);
     if (state == "browse") {
       QCOMPARE(w.lstMain->model()->index(0, 0).data().toString(), QStringLiteral("S001：甲農場"));
       QCOMPARE(w.txtSupplierNameShort->text() + w.txtCompanyVAT->text() + w.cmbPaymentType->currentText() +
@@ -164,18 +138,8 @@ private slots:
     QVERIFY(TestDb::exec("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S009', 'FARM')"));
     TestSeam seam;
     frmBF_Supplier w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    adding ? w.subFormAddNew() : w.subFormModify();
-    if (adding) w.txtSupplierID->setText(code);
-    w.txtSupplierName->setText(name);
-    w.txtCompanyVAT->setText("24681357");
-    choose(w.cmbPaymentType, combos[0]);
-    choose(w.cmbMeasurementUnit, combos[1]);
-    choose(w.cmbSelfCompanyTitle, combos[2]);
-    w.subFormSave();
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.lastMessageText(), message);
+    save(w, adding, code, name, combos);
+    QCOMPARE(texts(seam), QStringList{message});
     if (message == "儲存成功") {
       const QString id = adding ? QStringLiteral("S003") : QStringLiteral("S001");
       QCOMPARE(stored("SupplierName", id), name.trimmed());
@@ -186,17 +150,7 @@ private slots:
                                     .arg(adding ? 4 : 3));
       return;
     }
-    QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
-    QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
-    if (auto* combo = w.findChild<QComboBox*>(focus)) {
-      QVERIFY(combo->view()->isVisible());  // opened, its list holding the focus
-      combo->hidePopup();
-    } else {
-      QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    }
-    QVERIFY(w.isEditing());
-    QCOMPARE(w.txtSupplierName->text(), name);
-    QCOMPARE(w.txtCompanyVAT->text(), QStringLiteral("24681357"));
+    verifyRefused(w, seam, focus, name);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Supplier WHERE CompanyVAT = '24681357'"), 0L);
   }
 
@@ -240,21 +194,8 @@ private slots:
     QVERIFY(suppliers());
     TestSeam seam;
     frmBF_Supplier w;
-    w.show();
-    pick(w, "S002：乙農場");
-    if (!use.isEmpty()) QVERIFY(TestDb::exec(use));
-    seam.messageAnswers << answer;
-    w.subFormDelete();
-    QStringList told;
-    for (const Modal::Message& m : seam.messages) told << m.text;
-    QCOMPARE(told, texts);
-    for (const Modal::Message& m : seam.messages) QCOMPARE(m.title, QStringLiteral("刪除程序"));
-    if (texts.first().startsWith("是否")) {
-      QCOMPARE(seam.messages[0].buttons, int(Modal::OkCancel));
-      QCOMPARE(seam.messages[0].defaultButton, int(Modal::Cancel));
-    }
-    QCOMPARE(seam.reports.size(), reports);
-    if (reports) QVERIFY2(seam.reports[0].contains("此供應廠商仍有產品或進貨單使用，不允許刪除"), qPrintable(seam.reports[0]));
+    deleteListed(w, seam, "S002：乙農場", use, answer);
+    verifyDeletion(seam, texts, reports, "此供應廠商仍有產品或進貨單使用，不允許刪除");
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Supplier"), left);
     // After a deletion that ran, the supplier with the smallest code, counted afresh.
     QCOMPARE(w.windowTitle(), "供應廠商資料建檔：" + shown + " 筆紀錄）");
