@@ -211,6 +211,8 @@ protected:
   // In modify mode: the key box is locked and the name box takes the focus.
   virtual void beginModify();
   // Further steps inside the save's transaction, after the record's row (key: the key written).
+  // Steps inside the save's transaction before the record's row is written.
+  virtual bool FormSaveStepsBefore(StepRunner& run);
   virtual bool FormSaveSteps(StepRunner& run, const QString& key);
   // Whether the record may be deleted, asked before the confirmation; false after telling
   // the user why not (by default the references of refuseDeleteWhenUsed).
