@@ -12,7 +12,6 @@
 
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/shell/RunState.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
@@ -101,7 +100,6 @@ class tst_MasterDataWindows : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { modSystem::LoginIdUser = "ADMIN"; }
   void cleanup() {
     Failures::lift();
     modConn::Reset();
