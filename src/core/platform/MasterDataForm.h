@@ -15,7 +15,8 @@
 //       bindCheck("InActive", chkInActive);  bindNumber("SortOrder", txtSortOrder, true);  ...
 //       presetComboKey(cboUnit, [] { return QString::number(modSystem_ZORIV::DefaultUnitID); });
 //       keepOnClear(txtSortOrder);  setFirstFocus(txtSupplierID, txtSupplierName);
-//       refuseDeleteWhenUsed("BF_Product", "SupplierID", "…，不允許刪除");
+//       // (the titles window: a title that customers name is not deleted)
+//       refuseDeleteWhenUsed("BF_Customer", "SelfCompanyTitleID", "此筆抬頭資料已建立於「客戶基本資料」，不允許刪除");
 //       Form_Load();
 //     }
 //     bool FormSaveCheck() override;   // checkRequired, checkDuplicate, refuseField, ... in order
