@@ -635,6 +635,7 @@ bool MasterDataForm::FormSave() {
   // One transaction, run again from its start when the user retries after a failure.
   const bool saved = RunTransaction([] { return context("FormSave"); }, [&](StepRunner& run) {
     QString written = key;
+    if (!FormSaveStepsBefore(run)) return false;
     if (adding) {
       if (!run([&] {
             modConn::Fields fields;
@@ -671,6 +672,8 @@ bool MasterDataForm::FormSave() {
   });
   return saved;
 }
+
+bool MasterDataForm::FormSaveStepsBefore(StepRunner&) { return true; }
 
 bool MasterDataForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 

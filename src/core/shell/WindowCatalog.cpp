@@ -11,6 +11,9 @@
 #include "masterdata/partners/frmBF_Customer.h"
 #include "masterdata/partners/frmBF_Supplier.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
+#include "masterdata/reference/frmBC_OrderItemNote.h"
+#include "masterdata/reference/frmBC_ProductCategory.h"
+#include "masterdata/reference/frmBF_SelfCompanyTitle.h"
 
 namespace WindowCatalog {
 
@@ -33,6 +36,12 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_SelfCompanyTitle); }};
+  if (menuItem == QLatin1String("mnuBC_ProductCategory"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_ProductCategory); }};
+  if (menuItem == QLatin1String("mnuBC_OrderItemNote"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_OrderItemNote); }};
   if (menuItem == QLatin1String("mnuBF_Supplier"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Supplier); }};
   if (menuItem == QLatin1String("mnuBF_Customer"))
