@@ -301,6 +301,41 @@ private slots:
     QCOMPARE(w.txtCustomerID->text() + w.txtNote->text(), QStringLiteral("C002後門卸貨"));
     QCOMPARE(w.lstMain->currentIndex().data().toString(), QStringLiteral("C002：大食堂"));
   }
+
+  // The list read a page at a time meets what other workstations did: nothing to modify on
+  // an empty table (also after Add and Cancel), a modify save of a customer deleted
+  // meanwhile reported, and a click on a customer deleted meanwhile reading the list again.
+  void elsewhere_data() { TestDb::addEngineRows(); }
+  void elsewhere() {
+    USE_FRESH_DB();
+    SignIn::clerk();
+    TestSeam seam;
+    {
+      frmBF_Customer empty;
+      enter(empty, "add");
+      empty.subFormCancel();
+      QTest::keyClick(&empty, Qt::Key_F2);
+      QTest::keyClick(empty.lstMain, Qt::Key_Return);
+      verifyState(empty, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, "");
+    }
+    QVERIFY(customers());
+    frmBF_Customer w;
+    enter(w, "modify");
+    QVERIFY(TestDb::exec("DELETE FROM BF_Customer WHERE CustomerID = 'C001'"));
+    w.txtNote->setText("改");
+    w.subFormSave();
+    QVERIFY(!seam.hasMessage("儲存成功"));
+    QCOMPARE(seam.reports.size(), 1);
+    QVERIFY(w.isEditing());
+    w.subFormCancel();
+    QVERIFY(TestDb::exec("DELETE FROM BF_Customer WHERE CustomerID = 'C002'"));
+    seam.clear();
+    pick(w, "C002：大食堂");
+    QCOMPARE(texts(seam), QStringList{"「C002：大食堂」已被刪除\r\n\r\n清單已重新讀取，請重新選擇"});
+    QCOMPARE(w.lstMain->model()->rowCount(), 0);
+    QVERIFY(w.txtCustomerID->text().isEmpty() && w.txtCustomerName->text().isEmpty());
+    verifyState(w, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, "");
+  }
 };
 
 QTEST_MAIN(tst_frmBF_Customer)
