@@ -70,6 +70,9 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.uno.XComponentContext
   com.sun.star.util.XCloseable
   com.sun.star.util.XMergeable
+  com.sun.star.util.XNumberFormats
+  com.sun.star.util.XNumberFormatsSupplier
+  com.sun.star.util.NumberFormat
 )
 
 set(ORVELLA_UNO_HEADERS ${CMAKE_BINARY_DIR}/uno-headers)

@@ -9,6 +9,11 @@
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
+#include "reports/frmPB_CustomerOutOrder.h"
+#include "reports/frmPB_SupplierInStock.h"
+#include "reports/frmRP_CustomerOrderInSupplier.h"
+#include "reports/frmRP_StockCompany.h"
+#include "reports/frmRP_SupplierInCustomerOrder.h"
 
 namespace WindowCatalog {
 
@@ -31,6 +36,16 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuPB_SupplierInStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_SupplierInStock); }};
+  if (menuItem == QLatin1String("mnuPB_CustomerOutOrder"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_CustomerOutOrder); }};
+  if (menuItem == QLatin1String("mnuRP_StockCompany"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_StockCompany); }};
+  if (menuItem == QLatin1String("mnuRP_CustomerOrderInSupplier"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_CustomerOrderInSupplier); }};
+  if (menuItem == QLatin1String("mnuRP_SupplierInCustomerOrderi"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_SupplierInCustomerOrder); }};
   return {Kind::Child, nullptr};
 }
 

@@ -1,0 +1,56 @@
+#include "reports/frmPB_SupplierInStock.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/input/CharacterFilter.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/modDB_ZORIV.h"
+
+namespace {
+
+ReportForm::Setup supplierSetup() {
+  ReportForm::Setup s;
+  s.title = QStringLiteral("供應商結帳查詢");
+  s.cols = 9;
+  s.totals = ReportForm::Totals::WhenRecords;
+  s.totalsCols = {8};
+  s.keyCol = 3;
+  s.nameCol = 2;
+  s.unitCol = 5;
+  s.qtyCols = {7};
+  s.sortTypes = {0, 10};  // the receipt date sorts as a date
+  return s;
+}
+
+SettlementInquiry::Side supplierSide() {
+  return {modDB_ZORIV::TargetSupplier, QStringLiteral("OR_HeadInStock"), QStringLiteral("OR_DetailInStock"),
+          QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"), QStringLiteral("Cost"), QStringLiteral("成本"),
+          QStringLiteral("入庫量")};
+}
+
+}  // namespace
+
+frmPB_SupplierInStock::frmPB_SupplierInStock(QWidget* parent)
+    : SettlementInquiry(supplierSetup(), supplierSide(), parent) {
+  setObjectName(QStringLiteral("frmPB_SupplierInStock"));
+  placeControls({"SSPanel1", QStringLiteral("供應商"), "txtSupplierID", "sspSupplierName", "cmdSelectSupplier",
+                 modUI::FieldType::SupplierCode, 396, 6120, 1572, 8400, 9960, 11520});
+  Form_Load();
+}
+
+ReportForm::ExportSpec frmPB_SupplierInStock::exportSpec() {
+  // The firm's own company title of the supplier in the box.
+  QString company;
+  if (!partnerCode().isEmpty()) modDB_ZORIV::GetSelfCompany(modDB_ZORIV::TargetSupplier, partnerCode(), &company, nullptr, nullptr);
+  ExportSpec e;
+  const bool d = detail();
+  e.mask = d ? 471 : 259;
+  if (d) e.formattedCols = {6, 7};
+  e.titleLines = {company, title(), QStringLiteral("供應商名稱：") + sspPartnerName->text(),
+                  QStringLiteral("付款方式：") + sspPaymentTypeName->text(),
+                  QStringLiteral("單據日期：") + txtDate1->text() + QStringLiteral(" ～ ") + txtDate2->text()};
+  e.widths = {{1, 18}, {2, 14}};
+  if (!d) e.widths << QPair<int, double>(3, 50);
+  return e;
+}
