@@ -41,8 +41,9 @@ frmPB_SupplierInStock::frmPB_SupplierInStock(QWidget* parent)
 
 ReportForm::ExportSpec frmPB_SupplierInStock::exportSpec() {
   // The firm's own company title of the supplier in the box.
-  QString company;
-  if (!partnerCode().isEmpty()) modDB_ZORIV::GetSelfCompany(modDB_ZORIV::TargetSupplier, partnerCode(), &company, nullptr, nullptr);
+  QString company, phone, address;
+  if (!partnerCode().isEmpty())
+    modDB_ZORIV::GetSelfCompany(modDB_ZORIV::TargetSupplier, partnerCode(), &company, &phone, &address);
   ExportSpec e;
   const bool d = detail();
   e.mask = d ? 471 : 259;

@@ -11,25 +11,12 @@
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "reports/frmPB_CustomerOutOrder.h"
-#include "support/MasterData.h"
+#include "support/ReportFixtures.h"
 #include "support/PickerAnswers.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-// C001 (monthly) and C002; deliveries of May 2024, one nullified.
-bool deliveries() {
-  return MasterData::clerkAtWork(
-      {{"C001", "好鄰居超市"}, {"C002", "大眾餐廳"}}, {{"P001", "高麗菜", 5}, {"P002", "蘋果", 10}},
-      {"UPDATE BF_Customer SET PaymentTypeID = 4 WHERE CustomerID = 'C001'",
-       "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
-       "('O01', '2024-04-30', 'C001', 1), ('O02', '2024-05-01', 'C001', 1), ('O03', '2024-05-31', 'C001', 1), "
-       "('O04', '2024-05-10', 'C001', 0), ('O05', '2024-05-12', 'C002', 1)",
-       "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Price, Qty) VALUES "
-       "('O01', 1, 'P002', 10, 100, 1), ('O02', 1, 'P001', 5, 40, 2.25), ('O02', 2, 'P002', 10, 500, 3), "
-       "('O03', 1, 'P002', 10, 20.5, 1), ('O04', 1, 'P002', 10, 999, 1), ('O05', 1, 'P002', 10, 30, 2)"});
-}
 
 // "number,date,price,quantity,amount" per record.
 QStringList records(const frmPB_CustomerOutOrder& w) {
@@ -74,7 +61,7 @@ private slots:
     QFETCH(bool, detail);
     QFETCH(QStringList, rows);
     QFETCH(QString, totals);
-    QVERIFY(deliveries());
+    QVERIFY(ReportFixtures::deliveries());
     TestSeam seam;
     frmPB_CustomerOutOrder w;
     w.txtCustomerID->setText(customer);
@@ -98,7 +85,7 @@ private slots:
   void customerBox_data() { TestDb::addEngineRows(); }
   void customerBox() {
     USE_FRESH_DB();
-    QVERIFY(deliveries());
+    QVERIFY(ReportFixtures::deliveries());
     TestSeam seam;
     frmPB_CustomerOutOrder w;
     w.show();

@@ -12,28 +12,11 @@
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "reports/frmPB_SupplierInStock.h"
-#include "support/MasterData.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-// S001 (weekly, the letterhead 佳禾蔬果行) and S002 (monthly); receipts of March 2024, one
-// of them nullified, one beyond eight digits.
-bool receipts() {
-  return MasterData::clerkAtWork(
-      {}, {{"P001", "高麗菜", 5}, {"P002", "蘋果", 10}},
-      {"UPDATE BF_Supplier SET PaymentTypeID = 1, SelfCompanyTitleID = 1 WHERE SupplierID = 'S001'",
-       "INSERT INTO BF_Supplier (SupplierID, SupplierName, PaymentTypeID) VALUES ('S002', '乙果園', 4)",
-       "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID) VALUES ('P003', '芒果', 'S002', 10)",
-       "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES "
-       "('I01', '2024-03-04', 'S001', 1), ('I02', '2024-03-05', 'S001', 1), ('I03', '2024-03-11', 'S001', 1), "
-       "('I04', '2024-03-12', 'S001', 1), ('I05', '2024-03-08', 'S001', 0), ('I06', '2024-03-06', 'S002', 1)",
-       "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) VALUES "
-       "('I01', 1, 'P001', 5, 10.4, 1), ('I02', 2, 'P002', 10, 300, 2), ('I02', 1, 'P001', 5, 10, 12.5), "
-       "('I03', 1, 'P002', 10, 10.4, 1), ('I04', 1, 'P002', 10, 50, 1), ('I05', 1, 'P002', 10, 999, 1), "
-       "('I06', 1, 'P003', 10, 200000000, 1)"});
-}
 
 // Summary rows as "number,date,amount"; detail rows as "number,date,name,quantity,amount".
 QStringList records(const frmPB_SupplierInStock& w, bool detail) {
@@ -96,7 +79,7 @@ private slots:
     QFETCH(bool, detail);
     QFETCH(QStringList, rows);
     QFETCH(QString, totals);
-    QVERIFY(receipts());
+    QVERIFY(ReportFixtures::receipts());
     TestSeam seam;
     frmPB_SupplierInStock w;
     w.txtSupplierID->setText(supplier);
@@ -141,7 +124,7 @@ private slots:
     QFETCH(QString, date);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    QVERIFY(receipts());
+    QVERIFY(ReportFixtures::receipts());
     QVERIFY(TestDb::exec("UPDATE BF_Supplier SET PaymentTypeID = " + paymentType + " WHERE SupplierID = 'S001'"));
     TestSeam seam;
     frmPB_SupplierInStock w;

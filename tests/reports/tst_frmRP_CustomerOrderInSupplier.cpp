@@ -9,26 +9,11 @@
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "reports/frmRP_CustomerOrderInSupplier.h"
-#include "support/MasterData.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-// Open orders of two customers for S001's products and one of S002's; a delivered order
-// and a nullified one.
-bool orders() {
-  return MasterData::clerkAtWork(
-      {{"C001", "好鄰居超市"}, {"C002", "大眾餐廳"}}, {{"P001", "高麗菜", 5}, {"P002", "蘋果", 10}},
-      {"INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S002', '乙果園')",
-       "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID) VALUES ('P003', '芒果', 'S002', 10)",
-       "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IsCompleteOutOrder) VALUES "
-       "('R01', '2024-03-05', 'C001', 1, 0), ('R02', '2024-03-06', 'C002', 1, 0), ('R03', '2024-03-06', 'C002', 1, 1), "
-       "('R04', '2024-03-07', 'C002', 0, 0)",
-       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
-       "('R01', 1, 'P002', 10, 2), ('R01', 2, 'P001', 5, 3.5), ('R01', 3, 'P003', 10, 1), ('R02', 1, 'P001', 5, 1), "
-       "('R03', 1, 'P001', 5, 9), ('R04', 1, 'P001', 5, 9)"});
-}
 
 // "order,date,customer,product,quantity,supplier" per line.
 QStringList lines(const frmRP_CustomerOrderInSupplier& w) {
@@ -74,7 +59,7 @@ private slots:
     QFETCH(QString, supplier);
     QFETCH(bool, byProduct);
     QFETCH(QStringList, rows);
-    QVERIFY(orders());
+    QVERIFY(ReportFixtures::orders());
     modSystem_ZORIV::DefaultUnitIsCatty = false;  // the server renders catty lines whatever the default
     TestSeam seam;
     frmRP_CustomerOrderInSupplier w;
@@ -96,7 +81,7 @@ private slots:
   void sortThenRefresh_data() { TestDb::addEngineRows(); }
   void sortThenRefresh() {
     USE_FRESH_DB();
-    QVERIFY(orders());
+    QVERIFY(ReportFixtures::orders());
     TestSeam seam;
     frmRP_CustomerOrderInSupplier w;
     w.subRefresh();

@@ -7,26 +7,11 @@
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "reports/frmRP_StockCompany.h"
-#include "support/MasterData.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-// Two boxed products with 0.4 in stock at cost 1, one of them of a supplier and category
-// that have no rows; a catty product with 12.5 catties at cost 100.
-bool stock() {
-  return MasterData::clerkAtWork(
-      {}, {{"P001", "高麗菜", 10, 3}, {"P002", "芒果", 10, 1000}, {"P003", "高山菜", 5, 120}},
-      {"INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜')",
-       "UPDATE BF_Product SET Cost = 1, ProductCategoryID = (SELECT MIN(ProductCategoryID) FROM BC_ProductCategory) "
-       "WHERE ProductID = 'P001'",
-       "UPDATE BF_Product SET Cost = 1, SupplierID = 'S404', ProductCategoryID = 99 WHERE ProductID = 'P002'",
-       "UPDATE BF_Product SET Cost = 100 WHERE ProductID = 'P003'",
-       "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('I01', '2024-03-01', 'S001', 1)",
-       "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) VALUES "
-       "('I01', 1, 'P001', 10, 1, 0.4), ('I01', 2, 'P002', 10, 1, 0.4), ('I01', 3, 'P003', 5, 100, 12.5)"});
-}
 
 // The shown columns of each product, by product code (the rows have no defined order).
 QMap<QString, QString> products(const frmRP_StockCompany& w) {
@@ -50,7 +35,7 @@ private slots:
   void refresh_data() { TestDb::addEngineRows(); }
   void refresh() {
     USE_FRESH_DB();
-    QVERIFY(stock());
+    QVERIFY(ReportFixtures::stock());
     TestSeam seam;
     frmRP_StockCompany w;
     QCOMPARE(w.flxMain->FixedRows(), 2);

@@ -8,31 +8,11 @@
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
 #include "reports/frmRP_SupplierInCustomerOrder.h"
-#include "support/MasterData.h"
+#include "support/ReportFixtures.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace {
-
-// Three customers (two of the same sort order) ordering S001's cabbage and apples; 10
-// catties of cabbage and 3 boxes of apples in stock; S002 supplies a product nobody ordered.
-bool demand() {
-  return MasterData::clerkAtWork(
-      {{"C001", "好鄰居超市"}, {"C002", "大眾餐廳"}, {"C003", "小吃店"}}, {{"P001", "高麗菜", 5}, {"P002", "蘋果", 10}},
-      {"UPDATE BF_Customer SET CustomerNameShort = 'B店', SortOrder = 5 WHERE CustomerID = 'C001'",
-       "UPDATE BF_Customer SET CustomerNameShort = 'A店', SortOrder = 5 WHERE CustomerID = 'C002'",
-       "UPDATE BF_Customer SET CustomerNameShort = 'C店', SortOrder = 1 WHERE CustomerID = 'C003'",
-       "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S002', '乙果園')",
-       "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID) VALUES ('P003', '芒果', 'S002', 10)",
-       "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('I01', '2024-03-01', 'S001', 1)",
-       "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) VALUES "
-       "('I01', 1, 'P001', 5, 1, 10), ('I01', 2, 'P002', 10, 1, 3)",
-       "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IsCompleteOutOrder) VALUES "
-       "('R01', '2024-03-05', 'C001', 1, 0), ('R02', '2024-03-06', 'C002', 1, 0), ('R03', '2024-03-06', 'C003', 1, 0)",
-       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
-       "('R01', 1, 'P001', 5, 1.5), ('R01', 2, 'P002', 10, 2.5), ('R02', 1, 'P001', 5, 2), ('R02', 2, 'P001', 2, 0.6), "
-       "('R03', 1, 'P001', 5, 0.5)"});
-}
 
 // "product,unit,stock,ordered,customers" by product code.
 QMap<QString, QString> products(const frmRP_SupplierInCustomerOrder& w) {
@@ -80,7 +60,7 @@ private slots:
     QFETCH(QString, supplier);
     QFETCH(int, roundLengthQty);
     QFETCH(QStringList, rows);
-    QVERIFY(demand());
+    QVERIFY(ReportFixtures::demand());
     modSystem_ZORIV::RoundLengthQty = qint16(roundLengthQty);
     TestSeam seam;
     frmRP_SupplierInCustomerOrder w;

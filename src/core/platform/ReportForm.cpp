@@ -346,7 +346,8 @@ void ReportForm::subConverExcel() {
     if (sheetCol >= 1 && sheetCol <= chosen.size()) flxMain->setColIsNumber(chosen.at(sheetCol - 1), format != QLatin1String("@"));
   const FlexGridSheet grid = flxMain->sheet();
 
-  Application app;
+  exported_ = Application();
+  Application& app = exported_;
   Worksheet sheet;
   bool isNew = false;
   qint16 written = 0;

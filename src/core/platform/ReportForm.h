@@ -20,6 +20,7 @@
 
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
+#include "core/spreadsheet/modVBA_Excel.h"
 
 class FlexGrid;
 class QAction;
@@ -101,6 +102,9 @@ public:
   void subExportExcel();
   void subConverExcel();
 
+  // The spreadsheet the last export started (none when it started none).
+  const modVBA_Excel::Application& exportedWorkbook() const { return exported_; }
+
   // The totals row's text of a sum: rounded to the amount decimals, half to even, plain.
   static QString totalText(double sum);
 
@@ -145,4 +149,5 @@ private:
   int currentRow_ = -1, currentCol_ = -1;
   QString currentKey_, currentName_;
   QObject* keyPreview_ = nullptr;
+  modVBA_Excel::Application exported_;
 };
