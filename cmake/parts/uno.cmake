@@ -117,11 +117,11 @@ target_link_libraries(orvella_sheet PUBLIC ${_orvella_uno_libs})
 target_link_options(orvella_sheet PUBLIC
   "LINKER:-rpath-link,${ORVELLA_OFFICE_PROGRAM_DIR}" "LINKER:-rpath,${ORVELLA_OFFICE_PROGRAM_DIR}")
 
-# The export's tests read the workbooks back through UNO itself.
+# The export's tests read the workbooks back through UNO themselves.
 function(_orvella_uno_for_tests)
-  foreach(t tst_modVBA_Excel tst_ReportExport)
-    if(TARGET ${t})
-      target_link_libraries(${t} PRIVATE orvella_uno)
+  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_frmBF_ProductPriceList tst_ReportExport)
+    if(TARGET ${_test})
+      target_link_libraries(${_test} PRIVATE orvella_uno)
     endif()
   endforeach()
 endfunction()
