@@ -17,6 +17,7 @@
 #include "core/input/modUI.h"
 #include "core/modules/modSystem_ZORIV.h"
 #include "core/platform/FlexGrid.h"
+#include "core/platform/GridExport.h"
 #include "core/platform/Twips.h"
 #include "core/platform/WindowCore.h"
 #include "core/spreadsheet/modVBA_Excel.h"
@@ -324,18 +325,11 @@ QList<int> ReportForm::maskedCols(qint32 mask) const {
   return cols;
 }
 
-void ReportForm::subExportExcel() {
-  modUI::SetFormBusy(this, true);
-  // The busy state ends on every path, a failed export included.
-  struct EndBusy {
-    ReportForm* w;
-    ~EndBusy() { modUI::SetFormBusy(w, false); }
-  } endBusy{this};
-  subConverExcel();
-}
+// The busy state, the steps and their error report are the shared export step's; the report
+// gives its title, mask, title lines and the look of its own columns.
+void ReportForm::subExportExcel() { subConverExcel(); }
 
 void ReportForm::subConverExcel() {
-  using namespace modVBA_Excel;
   const ExportSpec spec = exportSpec();
   const QString format =
       (spec.alwaysText || modSystem_ZORIV::DefaultUnitIsCatty) ? QStringLiteral("@") : QStringLiteral("00000000");
@@ -343,62 +337,28 @@ void ReportForm::subConverExcel() {
   const QList<int> chosen = maskedCols(spec.mask);
   for (int c = 0; c < flxMain->Cols(); ++c) flxMain->setColIsNumber(c, false);
   for (int sheetCol : spec.formattedCols)
-    if (sheetCol >= 1 && sheetCol <= chosen.size()) flxMain->setColIsNumber(chosen.at(sheetCol - 1), format != QLatin1String("@"));
-  const FlexGridSheet grid = flxMain->sheet();
+    if (sheetCol >= 1 && sheetCol <= chosen.size())
+      flxMain->setColIsNumber(chosen.at(sheetCol - 1), format != QLatin1String("@"));
 
-  exported_ = Application();
-  Application& app = exported_;
-  Worksheet sheet;
-  bool isNew = false;
-  qint16 written = 0;
-  StepRunner run(QStringLiteral("例外程序：\tsubConverExcel"));
-  auto formatColumns = [&](bool alignRight) {
+  GridExport::Options o;
+  o.title = title_;
+  o.columnMask = spec.mask;
+  o.titleLines = spec.titleLines;
+  // Run on the empty sheet, then again after the title rows (with the widths before it).
+  bool copied = false;
+  o.formatColumns = [&](modVBA_Excel::Worksheet& sheet) {
+    const bool again = copied;
+    copied = true;
+    if (again && !spec.formatAgain) return;
     for (int c : spec.formattedCols) {
       sheet.SetColumnsFormat(c, c, format);
-      if (alignRight) sheet.AlignColumnsRight(c, c);
+      if (again) sheet.AlignColumnsRight(c, c);
     }
   };
-  bool go = false;
-  if (!run([&] { go = IsExistGridData(&grid); })) return;
-  if (go) {
-    bool started = false;
-    if (!run([&] { started = SetApplicationInitial(app, title_, isNew); })) return;
-    if (started) {
-      if (!run([&] { sheet = app.ActiveSheet(); })) return;
-      if (!run([&] { formatColumns(false); })) return;
-      bool copied = false;
-      if (!run([&] { copied = GridToSheet(sheet, &grid, written, 0, spec.mask, {}, isNew); })) return;
-      if (copied) {
-        if (!run([&] { FormatTitleRows(sheet, written, title_, true); })) return;
-        const QStringList lines = spec.titleLines.isEmpty() ? QStringList{title_} : spec.titleLines;
-        if (!run([&] {
-              for (int i = 0; i < lines.size(); ++i) sheet.SetCellText(i + 1, 1, lines.at(i));
-            }))
-          return;
-        if (isNew) {
-          if (!run([&] {
-                PageSetup page = sheet.GetPageSetup();
-                SetPageSetup(page, qint16(sheet.RangeWidth(8, 1, written)));
-              }))
-            return;
-          if (!run([&] { sheet.SetName(title_); })) return;
-          if (!run([&] {
-                Workbook book = app.ActiveWorkbook();
-                DeleteOtherSheets(book, title_);
-              }))
-            return;
-        }
-        if (!run([&] {
-              for (const auto& w : spec.widths) sheet.SetColumnWidth(w.first, w.second);
-            }))
-          return;
-        if (spec.formatAgain && !run([&] { formatColumns(true); })) return;
-        if (!run([&] {
-              for (int c : spec.alignRightCols) sheet.AlignColumnsRight(c, c);
-            }))
-          return;
-      }
-    }
-  }
-  run([&] { ShowExcelAndNotify(app); });
+  o.sizeColumns = [&](modVBA_Excel::Worksheet& sheet) {
+    for (const auto& w : spec.widths) sheet.SetColumnWidth(w.first, w.second);
+    for (int c : spec.alignRightCols) sheet.AlignColumnsRight(c, c);
+  };
+  const FlexGridSheet grid = flxMain->sheet();
+  exported_ = GridExport::Run(this, grid, o).app;
 }
