@@ -18,6 +18,20 @@
 SettlementInquiry::SettlementInquiry(const Setup& setup, const Side& side, QWidget* parent)
     : ReportForm(setup, parent), side_(side) {}
 
+ReportForm::Setup SettlementInquiry::inquirySetup(const QString& title) {
+  Setup s;
+  s.title = title;
+  s.cols = 9;
+  s.totals = Totals::WhenRecords;
+  s.totalsCols = {8};
+  s.keyCol = 3;
+  s.nameCol = 2;
+  s.unitCol = 5;
+  s.qtyCols = {7};
+  s.sortTypes = {0, 10};
+  return s;
+}
+
 void SettlementInquiry::placeControls(const PartnerControls& c) {
   addLabel(c.label, c.labelText, 120, 840);
   txtPartnerID = addTextBox(c.box, 1680, 840, 1212, c.boxHeight);

@@ -47,6 +47,11 @@ public:
   QString gridStatement(modConn::Params& params) override;
   QString totalsStatement(modConn::Params& params) override;
 
+  // The grid both inquiries share: nine columns, the amounts summed in column 8 when records
+  // were found, the product code and name as key and name, the quantity of unit column 5 in
+  // column 7, the document date sorting as a date.
+  static Setup inquirySetup(const QString& title);
+
 protected:
   SettlementInquiry(const Setup& setup, const Side& side, QWidget* parent = nullptr);
 

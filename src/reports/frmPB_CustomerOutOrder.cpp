@@ -9,18 +9,10 @@
 
 namespace {
 
+// The grid is emptied at the start of each refresh.
 ReportForm::Setup customerSetup() {
-  ReportForm::Setup s;
-  s.title = QStringLiteral("客戶應收結帳查詢");
-  s.cols = 9;
-  s.totals = ReportForm::Totals::WhenRecords;
-  s.totalsCols = {8};
-  s.keyCol = 3;
-  s.nameCol = 2;
-  s.unitCol = 5;
-  s.qtyCols = {7};
+  ReportForm::Setup s = SettlementInquiry::inquirySetup(QStringLiteral("客戶應收結帳查詢"));
   s.clearAtRefresh = true;
-  s.sortTypes = {0, 10};  // the delivery date sorts as a date
   return s;
 }
 

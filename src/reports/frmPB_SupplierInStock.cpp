@@ -9,20 +9,6 @@
 
 namespace {
 
-ReportForm::Setup supplierSetup() {
-  ReportForm::Setup s;
-  s.title = QStringLiteral("供應商結帳查詢");
-  s.cols = 9;
-  s.totals = ReportForm::Totals::WhenRecords;
-  s.totalsCols = {8};
-  s.keyCol = 3;
-  s.nameCol = 2;
-  s.unitCol = 5;
-  s.qtyCols = {7};
-  s.sortTypes = {0, 10};  // the receipt date sorts as a date
-  return s;
-}
-
 SettlementInquiry::Side supplierSide() {
   return {modDB_ZORIV::TargetSupplier, QStringLiteral("OR_HeadInStock"), QStringLiteral("OR_DetailInStock"),
           QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"), QStringLiteral("Cost"), QStringLiteral("成本"),
@@ -32,7 +18,7 @@ SettlementInquiry::Side supplierSide() {
 }  // namespace
 
 frmPB_SupplierInStock::frmPB_SupplierInStock(QWidget* parent)
-    : SettlementInquiry(supplierSetup(), supplierSide(), parent) {
+    : SettlementInquiry(inquirySetup(QStringLiteral("供應商結帳查詢")), supplierSide(), parent) {
   setObjectName(QStringLiteral("frmPB_SupplierInStock"));
   placeControls({"SSPanel1", QStringLiteral("供應商"), "txtSupplierID", "sspSupplierName", "cmdSelectSupplier",
                  modUI::FieldType::SupplierCode, 396, 6120, 1572, 8400, 9960, 11520});

@@ -149,7 +149,7 @@ private slots:
     QTest::addColumn<QStringList>("formats");  // "column=format/alignment"
     QTest::addColumn<QStringList>("widths");   // "column=characters"
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e << tag; };
+      auto row = [&](const char* tag) -> QTestData& { return TestDb::engineRow(e, tag) << tag; };
       row("payables summary") << true
                               << QStringList{"佳禾蔬果行", "供應商結帳查詢", "供應商名稱：甲農場", "付款方式：週結",
                                              "單據日期：2024/03/05 ～ 2024/03/11"}

@@ -43,16 +43,15 @@ private slots:
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("totals");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
-      row("a monthly customer's May, detail") << "C001" << true
+      TestDb::engineRow(e, "a monthly customer's May, detail") << "C001" << true
                                               << QStringList{"O02,2024/5/1,40,2/4,90", "O02,2024/5/1,500,3,1500",
                                                              "O03,2024/5/31,20.5,1,21"}
                                               << "1611";  // the server's rounding of 1610.5
-      row("summary: one row per delivery") << "C001" << false
+      TestDb::engineRow(e, "summary: one row per delivery") << "C001" << false
                                            << QStringList{"O02,2024/5/1,,,1590", "O03,2024/5/31,,,21"} << "1610";  // 1610.5 to even
-      row("every customer") << "" << false << QStringList{"O02,2024/5/1,,,1590", "O03,2024/5/31,,,21", "O05,2024/5/12,,,60"}
+      TestDb::engineRow(e, "every customer") << "" << false << QStringList{"O02,2024/5/1,,,1590", "O03,2024/5/31,,,21", "O05,2024/5/12,,,60"}
                             << "1670";
-      row("a code that names no customer lists nothing") << "C999" << false << QStringList{} << "";
+      TestDb::engineRow(e, "a code that names no customer lists nothing") << "C999" << false << QStringList{} << "";
     }
   }
   void refresh() {

@@ -47,28 +47,27 @@ private slots:
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("totals");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
-      row("a week of one supplier, both ends included")
+      TestDb::engineRow(e, "a week of one supplier, both ends included")
           << "s001 " << "2024/03/05" << "2024/03/11" << false << QStringList{"I02,2024/3/5,725", "I03,2024/3/11,10"}
           << "735";
       // Rows rounded by the statement, the totals row the unrounded sum; beyond eight digits.
-      row("every supplier, no dates") << "" << "" << "" << false
+      TestDb::engineRow(e, "every supplier, no dates") << "" << "" << "" << false
                                       << QStringList{"I01,2024/3/4,10", "I02,2024/3/5,725", "I03,2024/3/11,10",
                                                      "I04,2024/3/12,50", "I06,2024/3/6,200000000"}
                                       << "200000796";
-      row("one date box alone restricts nothing") << "S001" << "2024/03/05" << "" << false
+      TestDb::engineRow(e, "one date box alone restricts nothing") << "S001" << "2024/03/05" << "" << false
                                                   << QStringList{"I01,2024/3/4,10", "I02,2024/3/5,725",
                                                                  "I03,2024/3/11,10", "I04,2024/3/12,50"}
                                                   << "796";
-      row("text that is no date restricts nothing") << "S002" << "2024/13/01" << "2024/03/31" << false
+      TestDb::engineRow(e, "text that is no date restricts nothing") << "S002" << "2024/13/01" << "2024/03/31" << false
                                                     << QStringList{"I06,2024/3/6,200000000"} << "200000000";
-      row("detail: lines by number and line, catty text") << "S001" << "2024/3/5" << "2024/3/5" << true
+      TestDb::engineRow(e, "detail: lines by number and line, catty text") << "S001" << "2024/3/5" << "2024/3/5" << true
                                                           << QStringList{"I02,2024/3/5,高麗菜,12/8,125",
                                                                          "I02,2024/3/5,蘋果,2,600"}
                                                           << "725";
-      row("a nullified receipt is never listed") << "S001" << "2024/03/08" << "2024/03/08" << false << QStringList{}
+      TestDb::engineRow(e, "a nullified receipt is never listed") << "S001" << "2024/03/08" << "2024/03/08" << false << QStringList{}
                                                  << "";
-      row("a code that names no supplier lists nothing") << "S999" << "" << "" << false << QStringList{} << "";
+      TestDb::engineRow(e, "a code that names no supplier lists nothing") << "S999" << "" << "" << false << QStringList{} << "";
     }
   }
   void refresh() {
@@ -106,16 +105,15 @@ private slots:
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
-      row("weekly, a Wednesday") << "1" << "2024/05/22" << "2024/05/20" << "2024/05/26";
-      row("weekly, a Sunday") << "1" << "2024/05/26" << "2024/05/20" << "2024/05/26";
-      row("ten-day, the 25th of February") << "2" << "2023/02/25" << "2023/02/21" << "2023/02/28";
-      row("ten-day, the 15th") << "2" << "2024/05/15" << "2024/05/11" << "2024/05/20";
-      row("half-month, the 16th") << "3" << "2024/05/16" << "2024/05/16" << "2024/05/31";
-      row("half-month, the 3rd") << "3" << "2024/05/03" << "2024/05/01" << "2024/05/15";
-      row("monthly") << "4" << "2024/05/10" << "2024/05/01" << "2024/05/31";
+      TestDb::engineRow(e, "weekly, a Wednesday") << "1" << "2024/05/22" << "2024/05/20" << "2024/05/26";
+      TestDb::engineRow(e, "weekly, a Sunday") << "1" << "2024/05/26" << "2024/05/20" << "2024/05/26";
+      TestDb::engineRow(e, "ten-day, the 25th of February") << "2" << "2023/02/25" << "2023/02/21" << "2023/02/28";
+      TestDb::engineRow(e, "ten-day, the 15th") << "2" << "2024/05/15" << "2024/05/11" << "2024/05/20";
+      TestDb::engineRow(e, "half-month, the 16th") << "3" << "2024/05/16" << "2024/05/16" << "2024/05/31";
+      TestDb::engineRow(e, "half-month, the 3rd") << "3" << "2024/05/03" << "2024/05/01" << "2024/05/15";
+      TestDb::engineRow(e, "monthly") << "4" << "2024/05/10" << "2024/05/01" << "2024/05/31";
       // Without a payment type the start stays and the end copies it.
-      row("no payment type") << "NULL" << "2024/05/22" << "2024/05/22" << "2024/05/22";
+      TestDb::engineRow(e, "no payment type") << "NULL" << "2024/05/22" << "2024/05/22" << "2024/05/22";
     }
   }
   void periods() {

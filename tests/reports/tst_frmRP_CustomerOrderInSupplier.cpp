@@ -41,17 +41,16 @@ private slots:
     QTest::addColumn<bool>("byProduct");
     QTest::addColumn<QStringList>("rows");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
-      row("one supplier by order") << "s001" << false
+      TestDb::engineRow(e, "one supplier by order") << "s001" << false
                                    << QStringList{"R01,2024/03/05,C001,P001,3/8,S001", "R01,2024/03/05,C001,P002,2,S001",
                                                   "R02,2024/03/06,C002,P001,1,S001"};
-      row("one supplier by product") << "S001" << true
+      TestDb::engineRow(e, "one supplier by product") << "S001" << true
                                      << QStringList{"R01,2024/03/05,C001,P001,3/8,S001", "R02,2024/03/06,C002,P001,1,S001",
                                                     "R01,2024/03/05,C001,P002,2,S001"};
-      row("every supplier") << "" << false
+      TestDb::engineRow(e, "every supplier") << "" << false
                             << QStringList{"R01,2024/03/05,C001,P001,3/8,S001", "R01,2024/03/05,C001,P002,2,S001",
                                            "R01,2024/03/05,C001,P003,1,S002", "R02,2024/03/06,C002,P001,1,S001"};
-      row("a supplier without order lines") << "S404" << false << QStringList{};
+      TestDb::engineRow(e, "a supplier without order lines") << "S404" << false << QStringList{};
     }
   }
   void refresh() {

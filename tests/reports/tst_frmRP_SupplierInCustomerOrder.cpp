@@ -41,18 +41,17 @@ private slots:
     QTest::addColumn<int>("roundLengthQty");
     QTest::addColumn<QStringList>("rows");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
       // C店 first by its sort order, then A店 before B店 by name; A店 twice, once per unit
       // (0.6 kg is one catty of the demand). Boxes have no factor: the stock as a whole number.
-      row("a supplier's demand with each customer") << "s001" << 1
+      TestDb::engineRow(e, "a supplier's demand with each customer") << "s001" << 1
           << QStringList{"P001,台斤,10,5,C店=0/8（台斤）；A店=0.6（公斤）；A店=2（台斤）；B店=1/8（台斤）",
                          "P002,箱,3,2.5,B店=2.5（箱）"};
       // The customers' quantities round on the client, half to even; the totals are the server's.
-      row("customer quantities to whole numbers") << "S001" << 0
+      TestDb::engineRow(e, "customer quantities to whole numbers") << "S001" << 0
           << QStringList{"P001,台斤,10,5,C店=0/8（台斤）；A店=1（公斤）；A店=2（台斤）；B店=1/8（台斤）",
                          "P002,箱,3,2.5,B店=2（箱）"};
-      row("an empty box lists nothing") << "" << 2 << QStringList{};
-      row("a supplier nobody ordered from") << "S002" << 2 << QStringList{};
+      TestDb::engineRow(e, "an empty box lists nothing") << "" << 2 << QStringList{};
+      TestDb::engineRow(e, "a supplier nobody ordered from") << "S002" << 2 << QStringList{};
     }
   }
   void refresh() {

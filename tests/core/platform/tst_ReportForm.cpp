@@ -113,20 +113,19 @@ private slots:
     QTest::addColumn<QStringList>("records");
     QTest::addColumn<QString>("totals");
     for (const QString& e : TestDb::engines()) {
-      auto row = [&](const char* tag) -> QTestData& { return QTest::newRow(qPrintable(e + ": " + tag)) << e; };
-      row("no record: no totals row") << "" << false << 0 << QStringList{} << QString();
-      row("one record under the totals row") << "A1,2024/3/5,10,2,30" << false << 0 << QStringList{"A1,2024/3/5,2,30"}
+      TestDb::engineRow(e, "no record: no totals row") << "" << false << 0 << QStringList{} << QString();
+      TestDb::engineRow(e, "one record under the totals row") << "A1,2024/3/5,10,2,30" << false << 0 << QStringList{"A1,2024/3/5,2,30"}
                                              << "30";
       // Each record rounded by the statement, the totals row the unrounded sum half to even.
-      row("totals of 20.8 round to 21") << "A1,2024/3/5,10,1,10.4;A2,2024/3/6,10,1,10.4" << false << 0
+      TestDb::engineRow(e, "totals of 20.8 round to 21") << "A1,2024/3/5,10,1,10.4;A2,2024/3/6,10,1,10.4" << false << 0
                                         << QStringList{"A1,2024/3/5,1,10", "A2,2024/3/6,1,10"} << "21";
-      row("a half goes to the even 2") << "A1,2024/3/5,10,1,2.5" << false << 0 << QStringList{"A1,2024/3/5,1,3"} << "2";
-      row("a half goes to the even 4") << "A1,2024/3/5,10,1,3.5" << false << 0 << QStringList{"A1,2024/3/5,1,4"} << "4";
-      row("two decimals, no trailing zero") << "A1,2024/3/5,10,1,2.125;A2,2024/3/5,10,1,0.075" << false << 2
+      TestDb::engineRow(e, "a half goes to the even 2") << "A1,2024/3/5,10,1,2.5" << false << 0 << QStringList{"A1,2024/3/5,1,3"} << "2";
+      TestDb::engineRow(e, "a half goes to the even 4") << "A1,2024/3/5,10,1,3.5" << false << 0 << QStringList{"A1,2024/3/5,1,4"} << "4";
+      TestDb::engineRow(e, "two decimals, no trailing zero") << "A1,2024/3/5,10,1,2.125;A2,2024/3/5,10,1,0.075" << false << 2
                                            << QStringList{"A1,2024/3/5,1,2", "A2,2024/3/5,1,0"} << "2.2";
-      row("catty rows as catty text") << "A1,2024/3/5,5,12.5,1;A2,2024/3/5,5,12,1;A3,2024/3/5,10,12.5,1" << true << 0
+      TestDb::engineRow(e, "catty rows as catty text") << "A1,2024/3/5,5,12.5,1;A2,2024/3/5,5,12,1;A3,2024/3/5,10,12.5,1" << true << 0
                                       << QStringList{"A1,2024/3/5,12/8,1", "A2,2024/3/5,12,1", "A3,2024/3/5,12.5,1"} << "3";
-      row("another default unit converts nothing") << "A1,2024/3/5,5,12.5,1" << false << 0
+      TestDb::engineRow(e, "another default unit converts nothing") << "A1,2024/3/5,5,12.5,1" << false << 0
                                                    << QStringList{"A1,2024/3/5,12.5,1"} << "1";
     }
   }
