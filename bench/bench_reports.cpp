@@ -132,9 +132,20 @@ int main(int argc, char** argv) {
   TradeFixture::Options o;
   o.scale = 0.05;
   QList<int> years{1, 3};
-  if (!TradeFixture::readArgs(app.arguments(), o, years, gRuns)) {
-    std::fprintf(stderr, "usage: bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]\n");
-    return 2;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--years")) {
+      years.clear();
+      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
+    } else {
+      std::fprintf(stderr, "usage: bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]\n");
+      return 2;
+    }
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("settlement inquiries and reports over a wholesaler's trade, scale %.3f of about 200 orders a day "

@@ -210,14 +210,21 @@ int main(int argc, char** argv) {
   Bench::isolateSettings();
   TradeFixture::Options o;
   QList<int> years{1, 3};
-  const auto only = [](const QString& k, const QString& v) {
-    if (k != QLatin1String("--only")) return false;
-    gOnly = v;
-    return true;
-  };
-  if (!TradeFixture::readArgs(app.arguments(), o, years, gRuns, only)) {
-    std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
-    return 2;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--only")) gOnly = v;
+    else if (k == QLatin1String("--years")) {
+      years.clear();
+      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
+    } else {
+      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
+      return 2;
+    }
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("stock and document lists over a wholesaler's trade, scale %.3f of about 200 orders a day "

@@ -121,24 +121,6 @@ QString productID(int i) {
   return QChar(u'A' + (i - 1) / 1000) + QStringLiteral("%1").arg((i - 1) % 1000, 3, 10, QLatin1Char('0'));
 }
 
-bool readArgs(const QStringList& args, Options& o, QList<int>& years, int& runs,
-              const std::function<bool(const QString&, const QString&)>& other) {
-  for (int i = 1; i + 1 < args.size(); i += 2) {
-    const QString& k = args.at(i);
-    const QString& v = args.at(i + 1);
-    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
-    else if (k == QLatin1String("--runs")) runs = qMax(1, v.toInt());
-    else if (k == QLatin1String("--cache")) o.cacheDir = v;
-    else if (k == QLatin1String("--years")) {
-      years.clear();
-      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
-    } else if (!other || !other(k, v)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 QString cacheName(const QString& engine, const Options& o) {
   // The schema the program carries is part of the key: a database made for another schema
   // is no measure of this one.

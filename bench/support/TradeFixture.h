@@ -16,10 +16,7 @@
 //   // the shared connection (modConn) now reads the three years
 #include <QDate>
 #include <QSqlDatabase>
-#include <QList>
 #include <QString>
-#include <QStringList>
-#include <functional>
 
 namespace TradeFixture {
 
@@ -59,11 +56,6 @@ void dropCopy();
 
 // Fills an empty database made from the program's schema, through the open connection db.
 bool fill(QSqlDatabase& db, const Options& options, Summary* summary, QString* error);
-
-// The arguments every trade benchmark takes: --scale F, --years 1,3, --runs N, --cache DIR;
-// other pairs go to other, which answers whether it knew the key. False on an unknown option.
-bool readArgs(const QStringList& args, Options& options, QList<int>& years, int& runs,
-              const std::function<bool(const QString& key, const QString& value)>& other = {});
 
 // The partners' and products' codes, as the generator makes them.
 QString customerID(int i);  // 1..300
