@@ -166,7 +166,7 @@ private slots:
                          << QStringList{"6=@/R", "7=@/R"} << QStringList{};
       row("stock") << false << QStringList{"公司庫存表", ""} << 9
                    << QStringList{"產品名稱|單位名稱|成本|售價|庫存量|庫存成本|庫存售價|供應商|產品類別",
-                                  "|||||00001251|00001901||"}
+                                  "|||||00001201|00001841||"}
                    << QStringList{"5=00000000/R", "8=00000000/R", "4=@/-"} << QStringList{};
       row("order items") << true << QStringList{"客戶訂購產品單據明細表", "", "廠商名稱：甲農場"} << 12
                          << QStringList{"單據代碼|單據日期|客戶代碼|客戶名稱|產品代碼|產品名稱|訂購單位|訂購量|廠商代碼|"

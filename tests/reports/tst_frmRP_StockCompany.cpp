@@ -45,12 +45,12 @@ private slots:
     const QMap<QString, QString> expected{
         {"P001", "高麗菜|箱|1|3|0.4|0|1|甲農場|葉菜"},
         {"P002", "芒果|箱|1|1000|0.4|0|400||"},
-        {"P003", "高山菜|台斤|100|120|12/8|1,250|1,500|甲農場|"},
+        {"P003", "高山菜|台斤|100|120|12|1,200|1,440|甲農場|"},
     };
     QCOMPARE(products(w), expected);
     // The totals row: the unrounded values summed, half to even, without separators.
-    QCOMPARE(w.flxMain->TextMatrix(1, 10), QStringLiteral("1251"));
-    QCOMPARE(w.flxMain->TextMatrix(1, 11), QStringLiteral("1901"));
+    QCOMPARE(w.flxMain->TextMatrix(1, 10), QStringLiteral("1201"));
+    QCOMPARE(w.flxMain->TextMatrix(1, 11), QStringLiteral("1841"));
     QCOMPARE(w.flxMain->TextMatrix(0, 9), QStringLiteral("庫存量"));
 
     // The merged supplier and category columns never sort; any other heading does, under
@@ -63,7 +63,7 @@ private slots:
     emit w.flxMain->MouseUp(Qt::LeftButton, 0, 1);
     emit w.flxMain->MouseUp(Qt::LeftButton, 0, 1);
     QCOMPARE(w.flxMain->TextMatrix(2, 1), QStringLiteral("P003"));
-    QCOMPARE(w.flxMain->TextMatrix(1, 10), QStringLiteral("1251"));
+    QCOMPARE(w.flxMain->TextMatrix(1, 10), QStringLiteral("1201"));
   }
 
   // No product: the two fixed rows alone, count 0, no totals, the export refused.

@@ -41,7 +41,11 @@ bool stock() {
        "UPDATE BF_Product SET Cost = 100 WHERE ProductID = 'P003'",
        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('I01', '2024-03-01', 'S001', 1)",
        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Cost, Qty) VALUES "
-       "('I01', 1, 'P001', 10, 1, 0.4), ('I01', 2, 'P002', 10, 1, 0.4), ('I01', 3, 'P003', 5, 100, 12.5)"});
+       "('I01', 1, 'P001', 10, 1, 0.4), ('I01', 2, 'P002', 10, 1, 0.4), ('I01', 3, 'P003', 5, 100, 12.5)",
+       "INSERT INTO OR_HeadStockTaking (OrderID, OrderDate, Active) VALUES ('T01', '2024-03-02', 1), "
+       "('T02', '2024-03-03', 0)",
+       "INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, MeasurementUnitID, STQty, ItemActive) VALUES "
+       "('T01', 1, 'P003', 5, -0.5, 1), ('T02', 1, 'P003', 5, -5, 1)"});
 }
 
 bool orders() {

@@ -8,7 +8,8 @@ bool receipts();
 // C001 (monthly) and C002; deliveries of May 2024, one nullified.
 bool deliveries();
 // Two boxed products with 0.4 in stock at cost 1, one of them of a supplier and category
-// that have no rows; a catty product with 12.5 catties at cost 100.
+// that have no rows; a catty product received 12.5 catties at cost 100, adjusted by -0.5
+// (and by a nullified adjustment that counts nowhere).
 bool stock();
 // Open orders of two customers for S001's products and one of S002's; a delivered order
 // and a nullified one.
