@@ -14,6 +14,11 @@
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
 #include "masterdata/reference/frmBF_SelfCompanyTitle.h"
+#include "reports/frmPB_CustomerOutOrder.h"
+#include "reports/frmPB_SupplierInStock.h"
+#include "reports/frmRP_CustomerOrderInSupplier.h"
+#include "reports/frmRP_StockCompany.h"
+#include "reports/frmRP_SupplierInCustomerOrder.h"
 
 namespace WindowCatalog {
 
@@ -46,6 +51,16 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Supplier); }};
   if (menuItem == QLatin1String("mnuBF_Customer"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Customer); }};
+  if (menuItem == QLatin1String("mnuPB_SupplierInStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_SupplierInStock); }};
+  if (menuItem == QLatin1String("mnuPB_CustomerOutOrder"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_CustomerOutOrder); }};
+  if (menuItem == QLatin1String("mnuRP_StockCompany"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_StockCompany); }};
+  if (menuItem == QLatin1String("mnuRP_CustomerOrderInSupplier"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_CustomerOrderInSupplier); }};
+  if (menuItem == QLatin1String("mnuRP_SupplierInCustomerOrderi"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_SupplierInCustomerOrder); }};
   return {Kind::Child, nullptr};
 }
 
