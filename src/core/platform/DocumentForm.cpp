@@ -26,6 +26,7 @@
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModCalendar.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
 #include "core/pickers/frmAP_ModSelectRecord.h"
 #include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
@@ -678,7 +679,8 @@ bool DocumentForm::FormSaveCheck() {
 bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 
 bool DocumentForm::FormSave() {
-  CurrentPartnerID_ = txtPartnerID->text();
+  // The code as the checks read it: trimmed and upper-cased, as a code box leaves it.
+  CurrentPartnerID_ = txtPartnerID->text().trimmed().toUpper();
   const QDate date = modUI::ReadDate(txtOrderDate->text().trimmed());
   const QString note = txtNote->text();
   const bool adding = IsAddNew_;
@@ -1096,7 +1098,7 @@ void DocumentForm::FlexSelectProduct(int Row) {
       frmAP_ModSelectRecord& p;
       ~Disposer() { p.Dispose(); }
     } disposer{picker};
-    picker.setSelectCommandText(setup_.product.pickerSql);
+    picker.setSelectCommandText(setup_.product.pickerSql, productPickerParams());
     picker.Show();
     if (picker.Selected()) code = picker.SelectValue();
   }
@@ -1107,6 +1109,21 @@ void DocumentForm::FlexSelectProduct(int Row) {
   EditRow_ = Row;
   EditCol_ = setup_.product.next;
   flxMain->setCurrent(Row, setup_.product.next);
+}
+
+bool DocumentForm::FlexPickItemNote(int Row, const QString& pickerSql, int noteCol, int noteIdCol) {
+  frmAP_ModSelectItem picker(this);
+  struct Disposer {
+    frmAP_ModSelectItem& p;
+    ~Disposer() { p.Dispose(); }
+  } disposer{picker};
+  picker.setSelectCommandText(pickerSql);
+  picker.setMultiSelect(false);
+  picker.Show();
+  if (picker.SelectedCount() <= 0) return false;
+  flxMain->setTextMatrix(Row, noteCol, picker.SelectedName(0));
+  flxMain->setTextMatrix(Row, noteIdCol, picker.SelectedValue(0));
+  return true;
 }
 
 void DocumentForm::txtBuffProductID_Enter() {

@@ -243,6 +243,9 @@ protected:
   virtual void productFilled(int Row, bool found) { Q_UNUSED(Row); Q_UNUSED(found); }
   // The rows of the grid moved (a row inserted or deleted): totals follow here.
   virtual void rowsChanged() {}
+  // The values bound to the product picker's statement (Setup::product.pickerSql), such as
+  // the partner whose products it offers.
+  virtual modConn::Params productPickerParams() const { return {}; }
   // A new document is in add mode with its date and partner: what comes next (by default
   // the partner is locked and the grid takes the focus).
   virtual void startNewDocument();
@@ -290,6 +293,10 @@ protected:
   // changes nothing).
   void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
   void FlexSelectProduct(int Row);
+  // The item-note picker of a line (the list picker, one choice): a chosen note goes into the
+  // note column and its number into the number column; a closed picker leaves both as they
+  // were. True when a note was chosen.
+  bool FlexPickItemNote(int Row, const QString& pickerSql, int noteCol, int noteIdCol);
   // Opens a quantity editor, which takes the catty separator on a row weighed in catties.
   void FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed);
   // Hides an editor without writing; the grid takes the focus when asked.

@@ -8,6 +8,7 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "documents/supply/frmOR_InStock.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 
 namespace WindowCatalog {
@@ -29,6 +30,8 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_CustomerOrder); }};
   if (menuItem == QLatin1String("mnuOR_OutOrder"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
+  if (menuItem == QLatin1String("mnuOR_InStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_InStock); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
   return {Kind::Child, nullptr};

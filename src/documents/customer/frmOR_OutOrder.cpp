@@ -346,32 +346,9 @@ QList<OutOrder::GridRow> frmOR_OutOrder::gridRows() const {
 }
 
 QSet<QString> frmOR_OutOrder::existingProducts(const QList<OutOrder::GridRow>& rows) const {
-  // One look-up for all the rows: a code of another length names no product.
   QStringList codes;
-  for (const OutOrder::GridRow& r : rows)
-    if (r.productID.size() == modSystem_ZORIV::FixedLengthProductID && !codes.contains(r.productID))
-      codes << r.productID;
-  QSet<QString> found;
-  if (codes.isEmpty()) return found;
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return found;
-  constexpr int chunk = 200;
-  for (int i = 0; i < codes.size(); i += chunk) {
-    const QStringList part = codes.mid(i, chunk);
-    QStringList marks;
-    modConn::Params params;
-    for (const QString& c : part) {
-      marks << QStringLiteral("?");
-      params << c;
-    }
-    Recordset rs = modConn::OpenRecordset(
-        QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID IN (%1)").arg(marks.join(QStringLiteral(", "))),
-        params);
-    for (; !rs.atEnd(); rs.moveNext()) found.insert(modDB::FieldToString(rs.value(0)));
-    rs.close();
-  }
-  modConn::CloseConnection();
-  return found;
+  for (const OutOrder::GridRow& r : rows) codes << r.productID;
+  return DocumentLines::ExistingProducts(codes);
 }
 
 bool frmOR_OutOrder::FormSaveCheckHeader() {
@@ -562,17 +539,7 @@ void frmOR_OutOrder::productFilled(int Row, bool found) {
 }
 
 void frmOR_OutOrder::FlexSelectItemNote(int Row) {
-  {
-    frmAP_ModSelectItem picker(this);
-    Disposer<frmAP_ModSelectItem> disposer{picker};
-    picker.setSelectCommandText(OutOrder::ItemNotePickerSql());
-    picker.setMultiSelect(false);
-    picker.Show();
-    if (picker.SelectedCount() > 0) {
-      flxMain->setTextMatrix(Row, colNote, picker.SelectedName(0));
-      flxMain->setTextMatrix(Row, colNoteID, picker.SelectedValue(0));
-    }
-  }
+  FlexPickItemNote(Row, OutOrder::ItemNotePickerSql(), colNote, colNoteID);
   if (Row + 1 >= flxMain->Rows()) return;
   EditRow_ = Row + 1;
   EditCol_ = colProductID;
