@@ -122,10 +122,11 @@ bool rawLoad(const QString& number) {
          Bench::readAll(InStock::LinesSql(), {number}) == kLines;
 }
 
-bool dropRaw() {
-  return inOneTransaction([] {
-    modConn::ExecuteSQL("DELETE FROM OR_DetailInStock WHERE OrderID = ?", {kRaw});
-    modConn::ExecuteSQL("DELETE FROM OR_HeadInStock WHERE OrderID = ?", {kRaw});
+// A receipt removed again, so that every round proposes and receives the same demand.
+bool drop(const QString& number) {
+  return inOneTransaction([&] {
+    modConn::ExecuteSQL("DELETE FROM OR_DetailInStock WHERE OrderID = ?", {number});
+    modConn::ExecuteSQL("DELETE FROM OR_HeadInStock WHERE OrderID = ?", {number});
   });
 }
 
@@ -149,15 +150,19 @@ bool benchEngine(const QString& engine) {
       w.txtSupplierID->setText(kSupplier);
       return w.flxMain->TextMatrix(2 + kProducts - 1, 0) == productID(kProducts - 1);
     }, &ok);
-    // The first 200 lines are received.
+    // The first 200 lines are received, with the empty row after them.
+    w.flxMain->setRows(2 + kLines);
     w.flxMain->setRows(2 + kLines + 1);
     const double sr = Bench::msOf(rawSave, &ok);
-    ok = ok && dropRaw();
+    ok = ok && drop(kRaw);
     const double sw = Bench::msOf([&] { return w.FormSave(); }, &ok);
     const QString number = w.CurrentOrderID();
     w.subFormCancel();
     const double lr = Bench::msOf([&] { return rawLoad(number); }, &ok);
     const double lw = Bench::msOf([&] { return w.FormLoadRecord(number) && w.LineCount() == kLines; }, &ok);
+    ok = ok && drop(number);
+    if (!ok) std::fprintf(stderr, "%s: round %d: propose %.0f/%.0f save %.0f/%.0f load %.0f/%.0f ms, number %s\n",
+                          qPrintable(name), round, pw, pr, sw, sr, lw, lr, qPrintable(number));
     if (!ok || round == 0) continue;
     propRaw.push_back(pr);
     propWin.push_back(pw);
