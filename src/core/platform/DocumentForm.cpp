@@ -22,6 +22,7 @@
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
@@ -442,6 +443,7 @@ void DocumentForm::subFormClear() {
   for (CellEditor* e : cellEditors_) e->hide();
   CellEditorOpen_ = false;
   CurrentOrderID_.clear();
+  LoadedLineCount_ = 0;
   sspOrderID->clear();
   setPartnerText(QString());
   txtNote->clear();
@@ -899,9 +901,41 @@ void DocumentForm::showHeader(const Recordset& rs) {
 void DocumentForm::FlexLoadLines(const QString& number) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
-  flxMain->fillFromQuery(setup_.linesSql, {number});
+  LoadedLineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
   flxMain->setRows(flxMain->Rows() + 1);
+  FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
+}
+
+// ---- Line amounts ----
+
+std::optional<CattyTael::Fixed> DocumentForm::lineAmount(int) const { return std::nullopt; }
+
+QString DocumentForm::amountText(CattyTael::Fixed amount) const {
+  return DocumentAmounts::AmountText(amount, modSystem_ZORIV::RoundLengthAmount);
+}
+
+QString DocumentForm::totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const {
+  return DocumentAmounts::TotalText(amounts, modSystem_ZORIV::RoundLengthAmount);
+}
+
+void DocumentForm::FlexRefreshRowAmount(int Row) {
+  if (setup_.amountColumn < 0 || Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  const std::optional<CattyTael::Fixed> amount = lineAmount(Row);
+  flxMain->setTextMatrix(Row, setup_.amountColumn, amount ? amountText(*amount) : QString());
+}
+
+void DocumentForm::FlexRefreshSubTotal() {
+  if (setup_.amountColumn < 0 || setup_.totalsRow < 0 || flxMain->Rows() <= flxMain->FixedRows()) return;
+  QList<std::optional<CattyTael::Fixed>> amounts;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << lineAmount(r);
+  flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
+}
+
+void DocumentForm::FlexRefreshAmounts() {
+  if (setup_.amountColumn < 0) return;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
+  FlexRefreshSubTotal();
 }
 
 // ---- Keys ----

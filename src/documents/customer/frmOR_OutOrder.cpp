@@ -80,6 +80,8 @@ DocumentForm::Setup outOrderSetup() {
                {QStringLiteral("備註"), 1400, Qt::AlignLeft | Qt::AlignVCenter, true},
                {QString(), 0}};
   s.emptyRows = emptyRows;
+  s.amountColumn = colAmount;
+  s.totalsRow = totalsRow;
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = OutOrder::ProductPickerSql();
@@ -178,7 +180,7 @@ void frmOR_OutOrder::lockPartner() {
 }
 
 QString frmOR_OutOrder::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
+  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
 }
 
 void frmOR_OutOrder::startNewDocument() {
@@ -442,47 +444,21 @@ bool frmOR_OutOrder::FormSave() {
 
 // ---- Grid ----
 
-void frmOR_OutOrder::FlexLoadLines(const QString& number) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  LineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
-  flxMain->setRows(flxMain->Rows() + 1);
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
-  FlexRefreshSubTotal();
-  flxMain->setUpdatesEnabled(redraw);
-}
-
 void frmOR_OutOrder::LoadCustomerOrderItems(const QString& OrderID) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
   flxMain->fillFromQuery(OutOrder::OrderLinesSql(), {OrderID});
   flxMain->setRows(flxMain->Rows() + 1);
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
-  FlexRefreshSubTotal();
+  FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
   subFormCaption();
   FlexInitialize(1);
   FlexRefreshBackColor();
 }
 
-std::optional<CattyTael::Fixed> frmOR_OutOrder::rowAmount(int row) const {
-  return OutOrder::LineAmount(flxMain->TextMatrix(row, colPrice), flxMain->TextMatrix(row, colUnitID),
-                              flxMain->TextMatrix(row, colQty));
-}
-
-void frmOR_OutOrder::FlexRefreshRowAmount(int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  const std::optional<CattyTael::Fixed> amount = rowAmount(Row);
-  flxMain->setTextMatrix(Row, colAmount, amount ? OutOrder::AmountText(*amount) : QString());
-}
-
-void frmOR_OutOrder::rowsChanged() { FlexRefreshSubTotal(); }
-
-void frmOR_OutOrder::FlexRefreshSubTotal() {
-  if (flxMain->Rows() <= flxMain->FixedRows()) return;
-  QList<std::optional<CattyTael::Fixed>> amounts;
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << rowAmount(r);
-  flxMain->setTextMatrix(totalsRow, colAmount, OutOrder::TotalText(amounts));
+std::optional<CattyTael::Fixed> frmOR_OutOrder::lineAmount(int Row) const {
+  return OutOrder::LineAmount(flxMain->TextMatrix(Row, colPrice), flxMain->TextMatrix(Row, colUnitID),
+                              flxMain->TextMatrix(Row, colQty));
 }
 
 void frmOR_OutOrder::gridEnter(int row, int col) {

@@ -75,6 +75,8 @@ DocumentForm::Setup inStockSetup() {
                {QStringLiteral("備註"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
                {QString(), 0}};
   s.emptyRows = emptyRows;
+  s.amountColumn = colAmount;
+  s.totalsRow = totalsRow;
   s.product.code = colProductID;
   s.product.next = colQty;
   s.product.pickerSql = InStock::ProductPickerSql();
@@ -121,7 +123,7 @@ frmOR_InStock::frmOR_InStock(QWidget* parent) : DocumentForm(inStockSetup(), par
 }
 
 QString frmOR_InStock::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
+  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
 }
 
 // ---- The supplier ----
@@ -138,7 +140,6 @@ void frmOR_InStock::showHeader(const Recordset& rs) {
 }
 
 void frmOR_InStock::startNewDocument() {
-  LineCount_ = 0;
   cmdSelectPartner_Click();
   if (txtSupplierID->text().isEmpty()) modUI::SetFocusTextBox(txtSupplierID, true);
 }
@@ -177,11 +178,9 @@ void frmOR_InStock::LoadSupplierOrderItems() {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
   flxMain->fillFromQuery(InStock::ProposalSql(), {CurrentPartnerID_});
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r)
-    if (!flxMain->TextMatrix(r, colProductID).isEmpty()) FlexRowSubTotal(r);
   flxMain->setRows(flxMain->Rows() + 1);
   if (SupplierUnitIsCatty_) FlexShowCattyTael();
-  FlexRefreshSubTotal();
+  FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
 }
 
@@ -195,35 +194,15 @@ void frmOR_InStock::FlexShowCattyTael() {
   }
 }
 
-std::optional<CattyTael::Fixed> frmOR_InStock::rowAmount(int row) const {
-  return InStock::LineAmount(flxMain->TextMatrix(row, colCost), flxMain->TextMatrix(row, colUnitID),
-                             flxMain->TextMatrix(row, colQty));
+std::optional<CattyTael::Fixed> frmOR_InStock::lineAmount(int Row) const {
+  return InStock::LineAmount(flxMain->TextMatrix(Row, colCost), flxMain->TextMatrix(Row, colUnitID),
+                             flxMain->TextMatrix(Row, colQty));
 }
 
-void frmOR_InStock::FlexRowSubTotal(int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  const std::optional<CattyTael::Fixed> amount = rowAmount(Row);
-  flxMain->setTextMatrix(Row, colAmount, amount ? InStock::AmountText(*amount) : QString());
-}
+QString frmOR_InStock::amountText(CattyTael::Fixed amount) const { return InStock::AmountText(amount); }
 
-void frmOR_InStock::FlexRefreshSubTotal() {
-  if (flxMain->Rows() <= flxMain->FixedRows()) return;
-  QList<std::optional<CattyTael::Fixed>> amounts;
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r)
-    if (!flxMain->TextMatrix(r, colProductName).isEmpty()) amounts << rowAmount(r);
-  flxMain->setTextMatrix(totalsRow, colAmount, InStock::TotalText(amounts));
-}
-
-void frmOR_InStock::rowsChanged() { FlexRefreshSubTotal(); }
-
-void frmOR_InStock::FlexLoadLines(const QString& number) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  LineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
-  flxMain->setRows(flxMain->Rows() + 1);
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRowSubTotal(r);
-  FlexRefreshSubTotal();
-  flxMain->setUpdatesEnabled(redraw);
+QString frmOR_InStock::totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const {
+  return InStock::TotalText(amounts);
 }
 
 // ---- Saving ----
@@ -334,7 +313,7 @@ void frmOR_InStock::productFilled(int Row, bool found) {
     for (int c : {colQty, colOrdQty, colStock}) flxMain->setTextMatrix(Row, c, QString());
   }
   GridGrowth(Row);
-  FlexRowSubTotal(Row);
+  FlexRefreshRowAmount(Row);
   FlexRefreshSubTotal();
 }
 
@@ -357,7 +336,7 @@ void frmOR_InStock::txtBuffCost_Enter() {
   flxMain->setCurrent(EditRow_, EditCol_);
   // The whole number the text begins with; 0 for a text without one.
   flxMain->setTextMatrix(EditRow_, EditCol_, OutOrder::PriceFromTyped(txtBuffCost->text()));
-  FlexRowSubTotal(EditRow_);
+  FlexRefreshRowAmount(EditRow_);
   FlexRefreshSubTotal();
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
@@ -369,7 +348,7 @@ void frmOR_InStock::txtBuffQty_Enter() {
   flxMain->setCurrent(EditRow_, EditCol_);
   // As typed: the save check judges the text.
   flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
-  FlexRowSubTotal(EditRow_);
+  FlexRefreshRowAmount(EditRow_);
   FlexRefreshSubTotal();
   moveToNextRow(colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);

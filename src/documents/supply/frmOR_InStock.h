@@ -24,7 +24,7 @@ public:
   CellEditor* txtBuffQty = nullptr;
 
   QString CurrentSupplierID() const { return CurrentPartnerID_; }
-  int LineCount() const { return LineCount_; }
+  int LineCount() const { return LoadedLineCount(); }
   // The receipt supplier's own unit and whether it is the catty.
   qint16 SupplierUnitID() const { return SupplierUnitID_; }
   bool SupplierUnitIsCatty() const { return SupplierUnitIsCatty_; }
@@ -33,15 +33,11 @@ public:
   void LoadSupplierOrderItems();
   // Rewrites the plain numbers of the quantity columns of catty lines as catty/tael text.
   void FlexShowCattyTael();
-  void FlexRowSubTotal(int Row);
-  // The totals row: the sum of the lines' amounts, by the rule of the lines' own amounts.
-  void FlexRefreshSubTotal();
 
 protected:
   void gridEnter(int row, int col) override;
   void gridCharacter(int row, int col, QChar c) override;
   void showHeader(const Recordset& rs) override;
-  void FlexLoadLines(const QString& number) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
@@ -53,7 +49,10 @@ protected:
   void partnerChanged(const QString& code) override;
   // Cost, ordered quantity and stock of the product now on the line, in its unit.
   void productFilled(int Row, bool found) override;
-  void rowsChanged() override;
+  // A line's amount by the receipt's one rule; shown empty for 0, the total plainly.
+  std::optional<CattyTael::Fixed> lineAmount(int Row) const override;
+  QString amountText(CattyTael::Fixed amount) const override;
+  QString totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const override;
   modConn::Params productPickerParams() const override;
   QString captionExtra() const override;
 
@@ -66,9 +65,7 @@ private:
   void moveToNextRow(int col);
   void readSupplierUnit(const QString& code);
   QList<InStock::GridRow> gridRows() const;
-  std::optional<CattyTael::Fixed> rowAmount(int row) const;
 
-  int LineCount_ = 0;
   qint16 SupplierUnitID_ = 0;
   bool SupplierUnitIsCatty_ = false;
 };
