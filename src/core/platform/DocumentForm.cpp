@@ -1230,6 +1230,14 @@ void DocumentForm::closeCellEditor(CellEditor* editor, bool focusGrid) {
   if (focusGrid) modUI::SetFocusGrid(flxMain, false);
 }
 
+void DocumentForm::FlexWriteEditCell(CellEditor* editor, const QString& text) {
+  closeCellEditor(editor, false);
+  flxMain->setCurrent(EditRow_, EditCol_);
+  flxMain->setTextMatrix(EditRow_, EditCol_, text);
+  FlexRefreshRowAmount(EditRow_);
+  FlexRefreshSubTotal();
+}
+
 bool DocumentForm::commitCellEditor() {
   CellEditor* editor = openCellEditor();
   if (!editor) return true;

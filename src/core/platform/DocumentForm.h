@@ -318,6 +318,9 @@ protected:
   void FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed);
   // Hides an editor without writing; the grid takes the focus when asked.
   void closeCellEditor(CellEditor* editor, bool focusGrid);
+  // Hides an editor and writes text into the cell it was open over, the line's amount and the
+  // totals row following.
+  void FlexWriteEditCell(CellEditor* editor, const QString& text);
   // Hands an open editor's text to its column as Enter does; false when the column refused.
   bool commitCellEditor();
   // Whether a data row holds a product.

@@ -532,22 +532,14 @@ void frmOR_OutOrder::txtBuffPrice_Enter() {
     modUI::SetFocusTextBox(txtBuffPrice, true);
     return;
   }
-  closeCellEditor(txtBuffPrice, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
-  flxMain->setTextMatrix(EditRow_, EditCol_, price);
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffPrice, price);
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }
 
 void frmOR_OutOrder::txtBuffQty_Enter() {
-  closeCellEditor(txtBuffQty, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
-  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
   EditCol_ = colNote;
   flxMain->setCurrent(EditRow_, colNote);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);

@@ -332,24 +332,16 @@ void frmOR_InStock::FlexSelectItemNote(int Row) {
 }
 
 void frmOR_InStock::txtBuffCost_Enter() {
-  closeCellEditor(txtBuffCost, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
   // The whole number the text begins with; 0 for a text without one.
-  flxMain->setTextMatrix(EditRow_, EditCol_, OutOrder::PriceFromTyped(txtBuffCost->text()));
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffCost, OutOrder::PriceFromTyped(txtBuffCost->text()));
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }
 
 void frmOR_InStock::txtBuffQty_Enter() {
-  closeCellEditor(txtBuffQty, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
   // As typed: the save check judges the text.
-  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
   moveToNextRow(colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }
