@@ -189,7 +189,7 @@ void frmOR_InStock::FlexShowCattyTael() {
     if (flxMain->TextMatrix(r, colProductID).isEmpty() || !FlexRowIsCatty(r)) continue;
     for (int c : {colQty, colOrdQty, colStock}) {
       const std::optional<double> plain = InStock::ReadNumber(flxMain->TextMatrix(r, c));
-      if (plain) flxMain->setTextMatrix(r, c, modSystem_ZORIV::ConvertCattyToCattyTael(double(float(*plain))));
+      if (plain) flxMain->setTextMatrix(r, c, modSystem_ZORIV::ConvertCattyToCattyTael(*plain));
     }
   }
 }
