@@ -496,6 +496,23 @@ private slots:
     QCOMPARE(text("SELECT SupplierID FROM OR_HeadInStock WHERE OrderID = ?", {w->CurrentOrderID()}), QStringLiteral("S001"));
   }
 
+  // The ordered and stock quantities beside a line are shown for information: text that does
+  // not read in the line's unit is left out of the stored line, never a reason to refuse it.
+  void informationCellsNeverFailTheSave_data() { TestDb::addEngineRows(); }
+  void informationCellsNeverFailTheSave() {
+    USE_FRESH_DB();
+    QVERIFY(ordersOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "S001");
+    w.grid()->setTextMatrix(4, 0, QString());
+    w.grid()->setTextMatrix(2, 5, "abc");
+    w.grid()->setTextMatrix(2, 6, "1/2/3");
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(storedLines(w->CurrentOrderID()), (QStringList{"1:P001:5:30:5:-:-:-", "2:P002:10:900:3:3:0:-"}));
+  }
+
   // ---- The grid's keys ----
 
   void gridKeys_data() {
