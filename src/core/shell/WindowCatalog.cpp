@@ -10,6 +10,7 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "masterdata/partners/frmBF_Customer.h"
 #include "masterdata/partners/frmBF_Supplier.h"
+#include "documents/supply/frmOR_InStock.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
@@ -39,6 +40,8 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_CustomerOrder); }};
   if (menuItem == QLatin1String("mnuOR_OutOrder"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
+  if (menuItem == QLatin1String("mnuOR_InStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_InStock); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
   if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
