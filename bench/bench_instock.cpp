@@ -30,8 +30,8 @@
 #include "core/database/modDB.h"
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
-#include "documents/supply/InStock.h"
-#include "documents/supply/frmOR_InStock.h"
+#include "documents/stock/InStock.h"
+#include "documents/stock/frmOR_InStock.h"
 #include "BenchHarness.h"
 #include "TradeFixture.h"
 

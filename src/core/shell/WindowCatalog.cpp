@@ -10,7 +10,7 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "masterdata/partners/frmBF_Customer.h"
 #include "masterdata/partners/frmBF_Supplier.h"
-#include "documents/supply/frmOR_InStock.h"
+#include "documents/stock/frmOR_InStock.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"

@@ -1,4 +1,4 @@
-#include "documents/supply/InStock.h"
+#include "documents/stock/InStock.h"
 
 #include <QRegularExpression>
 

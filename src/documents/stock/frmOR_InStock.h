@@ -7,7 +7,7 @@
 
 #include "core/lookups/CattyTael.h"
 #include "core/platform/DocumentForm.h"
-#include "documents/supply/InStock.h"
+#include "documents/stock/InStock.h"
 
 class CellEditor;
 

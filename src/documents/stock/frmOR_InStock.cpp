@@ -1,4 +1,4 @@
-#include "documents/supply/frmOR_InStock.h"
+#include "documents/stock/frmOR_InStock.h"
 
 #include <QLabel>
 #include <QLineEdit>
