@@ -31,6 +31,9 @@ QString useFresh(const QString& engine, QString* error = nullptr);
 QString useVersionOne(const QString& engine, QString* error = nullptr);
 // The version-1 schema text of the engine.
 QString versionOneSchema(const QString& engine);
+// The same for any earlier version kept under tests/fixtures/schema-v<version>: a database as
+// that release made them.
+QString useOldVersion(const QString& engine, int version, QString* error = nullptr);
 
 // Runs statements on the current database outside the program's helpers (fixtures).
 bool exec(const QString& sql, QString* error = nullptr);
