@@ -82,6 +82,13 @@ public:
     Remember addRemembers = Remember::Shown;
     // The deletion message names the record: "已刪除 [key - name] ", else "已刪除 [key] ".
     bool deletedShowsName = true;
+    // With the audit columns: IdUserAddNew on insert (a table that records only its
+    // modifications has none).
+    bool addAudit = true;
+    // The title of the field check's refusals.
+    QString checkTitle = QStringLiteral("儲存檢查");
+    // After a save the record is read back before "儲存成功" is said (else after it).
+    bool savedAfterReload = false;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "masterdata/partners/frmBF_Product.h"
 #include "masterdata/partners/frmBF_ProductPriceList.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
@@ -35,6 +36,8 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuBF_Product"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Product); }};
   if (menuItem == QLatin1String("mnuBF_ProductPriceList"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_ProductPriceList); }};
   if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
