@@ -87,6 +87,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every row is one line of text: the list need not measure thousands of rows to lay them out.
+  lstMain->setUniformItemSizes(true);
   connect(lstMain, &QListView::clicked, this, [this] { guarded("lstMain_Click", [this] { listClicked(); }); });
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { guarded("lstMain_Click", [this] { listCurrentChanged(); }); });

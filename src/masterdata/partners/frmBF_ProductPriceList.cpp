@@ -128,6 +128,8 @@ frmBF_ProductPriceList::frmBF_ProductPriceList(QWidget* parent) : QWidget(parent
 
 frmBF_ProductPriceList::~frmBF_ProductPriceList() { delete keyPreview_; }
 
+QString frmBF_ProductPriceList::listStatement() { return kListSql; }
+
 QAction* frmBF_ProductPriceList::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
 
 // ---- loading ----
@@ -139,7 +141,7 @@ void frmBF_ProductPriceList::load() {
   txtBuffCost->hide();
   for (int r = 1; r < flxMain->Rows(); ++r)
     for (int c : {ColNewPrice, ColNewCost}) flxMain->setCellForeColor(r, c, QColor());
-  const int n = flxMain->fillFromQuery(kListSql);
+  const int n = flxMain->fillFromQuery(listStatement());
   rowCount_ = n;
   if (QAction* save = button(QStringLiteral("Save"))) save->setEnabled(n > 0);
   const bool redraw = flxMain->updatesEnabled();
@@ -150,7 +152,9 @@ void frmBF_ProductPriceList::load() {
       const QString t = flxMain->TextMatrix(r, c);
       bool ok = false;
       const double d = t.toDouble(&ok);
-      if (ok) flxMain->setTextMatrix(r, c, QString::number(d, 'g', 15));
+      if (!ok) continue;
+      const QString shortest = QString::number(d, 'g', 15);
+      if (shortest != t) flxMain->setTextMatrix(r, c, shortest);
     }
   for (int c = 0; c < 11; ++c) {
     const ColumnLook& look = kColumns[c];

@@ -40,6 +40,8 @@ public:
   QAction* button(const QString& key) const;
 
   int rowCount() const { return rowCount_; }
+  // The statement that fills the grid.
+  static QString listStatement();
   bool editsPending() const { return editsPending_; }
 
   // Reads the products again; every edit goes.
