@@ -56,8 +56,10 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   });
 
   QList<ToolButtonSpec> buttons = setup_.buttons.isEmpty() ? commonButtons() : setup_.buttons;
-  for (ToolButtonSpec& b : buttons)
+  for (ToolButtonSpec& b : buttons) {
     if (setup_.captions.contains(b.key)) b.caption = setup_.captions.value(b.key);
+    if (setup_.toolTips.contains(b.key)) b.toolTip = setup_.toolTips.value(b.key);
+  }
   QList<ToolButtonSpec> real;
   for (const ToolButtonSpec& b : buttons)
     if (!b.key.isEmpty()) real << b;

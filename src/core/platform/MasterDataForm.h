@@ -75,6 +75,8 @@ public:
     bool addCaptionKeepsShown = true;
     // Captions of the common toolbar buttons by key ("AddNew" → "新增(N)"); the others keep theirs.
     QMap<QString, QString> captions;
+    // Tooltips of the common toolbar buttons by key; the others keep theirs.
+    QMap<QString, QString> toolTips;
     // The name is stored trimmed (else as typed, blanks included).
     bool trimName = true;
     // Cancel after Add returns to the record shown, or to the row selected in the list.

@@ -37,17 +37,9 @@ MasterDataForm::Setup productSetup() {
   s.listSql = QStringLiteral("SELECT ProductID || '：' || ProductName AS ListField, ProductID FROM BF_Product ORDER BY ProductID");
   // Whichever product the server reads first.
   s.firstKeySql = QStringLiteral("SELECT ProductID FROM BF_Product LIMIT 1");
-  s.buttons = {
-      {QStringLiteral("AddNew"), QStringLiteral("　新增　"), QStringLiteral("新增一筆產品主檔（快速鍵：Ctrl + N）")},
-      {QStringLiteral("Modify"), QStringLiteral("修改"), QStringLiteral("修改目前的產品資料（快速鍵：F2）")},
-      {QStringLiteral("Delete"), QStringLiteral("刪除"), QStringLiteral("刪除目前這筆產品資料（快速鍵：Delete）")},
-      {QString(), QString(), QString()},
-      {QStringLiteral("Cancel"), QStringLiteral("取消"), QStringLiteral("取消目前的作業（快速鍵：ESC）")},
-      {QStringLiteral("Save"), QStringLiteral("儲存"), QStringLiteral("儲存目前的編輯作業（快速鍵：Ctrl + S）")},
-      {QString(), QString(), QString()},
-      {QStringLiteral("Print"), QStringLiteral("列印"), QString()},
-      {QStringLiteral("Quit"), QStringLiteral("離開"), QStringLiteral("離開此表單（快速鍵：ESC）")},
-  };
+  s.toolTips = {{QStringLiteral("AddNew"), QStringLiteral("新增一筆產品主檔（快速鍵：Ctrl + N）")},
+                {QStringLiteral("Modify"), QStringLiteral("修改目前的產品資料（快速鍵：F2）")},
+                {QStringLiteral("Delete"), QStringLiteral("刪除目前這筆產品資料（快速鍵：Delete）")}};
   s.addCaptionKeepsShown = false;
   s.trimName = false;           // the name is stored as typed
   s.deletedShowsName = false;   // "已刪除 [code] "

@@ -68,6 +68,14 @@ void pick(frmBF_Product& w, const QString& text) {
 
 void chooseUnit(frmBF_Product& w, const QString& name) { w.cmbMeasurementUnit->setCurrentIndex(w.cmbMeasurementUnit->findText(name)); }
 
+// The fixture with documents naming a product ("G1:10": a customer order in force, its line
+// in unit 10).
+bool withDocuments(const QStringList& docs, const QString& product) {
+  QStringList sql;
+  for (const QString& d : docs) sql << document(d[0].toLatin1(), d[1] == '1', product, d.section(':', 1).toInt());
+  return fixture() && TestDb::execAll(sql);
+}
+
 void saveKeys(QWidget* w) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_S, Qt::ControlModifier); }
 
 }  // namespace
@@ -99,6 +107,9 @@ private slots:
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(w.button("Modify")->isEnabled(), rows);
     QCOMPARE(w.button("Delete")->isEnabled(), rows);
+    QCOMPARE(w.button("AddNew")->toolTip(), QStringLiteral("新增一筆產品主檔（快速鍵：Ctrl + N）"));
+    QCOMPARE(w.button("Delete")->toolTip(), QStringLiteral("刪除目前這筆產品資料（快速鍵：Delete）"));
+    QCOMPARE(w.button("Save")->toolTip(), QStringLiteral("儲存目前的編輯作業（快速鍵：Ctrl + S）"));
     // Units: the system weight units first, then the firm's own in force; categories in force.
     QCOMPARE(w.cmbMeasurementUnit->itemText(0), QStringLiteral("公噸"));
     QCOMPARE(w.cmbMeasurementUnit->findText("籃"), -1);
@@ -269,10 +280,7 @@ private slots:
     QFETCH(QString, unit);
     QFETCH(QString, refusedBy);
     SignIn::clerk();
-    QVERIFY(fixture());
-    QStringList sql;
-    for (const QString& d : docs) sql << document(d[0].toLatin1(), d[1] == '1', "P001", d.section(':', 1).toInt());
-    QVERIFY(TestDb::execAll(sql));
+    QVERIFY(withDocuments(docs, "P001"));
     TestSeam seam;
     frmBF_Product w;
     w.show();
@@ -312,10 +320,7 @@ private slots:
     QFETCH(QStringList, docs);
     QFETCH(QString, message);
     SignIn::clerk();
-    QVERIFY(fixture());
-    QStringList sql;
-    for (const QString& d : docs) sql << document(d[0].toLatin1(), d[1] == '1', "P002", d.section(':', 1).toInt());
-    QVERIFY(TestDb::execAll(sql));
+    QVERIFY(withDocuments(docs, "P002"));
     TestSeam seam;
     frmBF_Product w;
     w.show();

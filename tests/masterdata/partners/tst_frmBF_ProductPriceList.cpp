@@ -192,6 +192,14 @@ private slots:
     d.focusGrid(1, 4);
     d.key(Qt::Key_Return);
     QVERIFY(!d->txtBuffPrice->isVisible() && !d->txtBuffCost->isVisible());
+    // A double-click opens the editor as Enter does.
+    const QModelIndex cell = d.grid()->model()->index(1 - 1, 5);
+    // It arrives as a press and release, then the double click.
+    QTest::mouseClick(d.grid()->viewport(), Qt::LeftButton, {}, d.grid()->visualRect(cell).center());
+    QTest::mouseDClick(d.grid()->viewport(), Qt::LeftButton, {}, d.grid()->visualRect(cell).center());
+    QVERIFY(d->txtBuffPrice->isVisible());
+    d.key(Qt::Key_Return);
+    QCOMPARE(d.cell(1, 5), QStringLiteral("0"));
     d.edit(4, 7, "40");
     QCOMPARE(d.cell(4, 7), QStringLiteral("40"));
     QCOMPARE(d.grid()->Row(), 4);
@@ -201,7 +209,7 @@ private slots:
     QVERIFY(d->txtBuffPrice->isVisible());
     d.focusGrid(2, 5);
     QVERIFY(!d->txtBuffPrice->isVisible());
-    QCOMPARE(d.cell(1, 5), QString());
+    QCOMPARE(d.cell(1, 5), QStringLiteral("0"));
   }
 
   // Saving writes the marked rows only, over whatever another workstation stored meanwhile.
