@@ -13,12 +13,21 @@
 //       bindText("SupplierNameShort", txtSupplierNameShort, true);
 //       bindCombo("ProductCategoryID", cboCategory, "SELECT ProductCategoryName, ProductCategoryID ...");
 //       bindCheck("InActive", chkInActive);  bindNumber("SortOrder", txtSortOrder, true);  ...
+//       presetComboKey(cboUnit, [] { return QString::number(modSystem_ZORIV::DefaultUnitID); });
+//       keepOnClear(txtSortOrder);  setFirstFocus(txtSupplierID, txtSupplierName);
+//       // (the titles window: a title that customers name is not deleted)
+//       refuseDeleteWhenUsed("BF_Customer", "SelfCompanyTitleID", "此筆抬頭資料已建立於「客戶基本資料」，不允許刪除");
 //       Form_Load();
 //     }
-//     bool FormSaveCheck() override;               // checkRequired, checkUnique, ... in order
+//     bool FormSaveCheck() override;   // checkRequired, checkDuplicate, refuseField, ... in order
 //     modConn::Fields recordColumns() override;    // columns written besides the bound ones
-//     bool confirmDelete(const QString& key, const QString& name) override;
+//     bool confirmDelete(const QString& key, const QString& name) override {
+//       return askDeleteRecord({"廠商代碼：" + key, "廠商名稱：" + name});
+//     }
 //   };
+// A table the database numbers takes addSerialPanel for its key and Setup::serverKey; the
+// Setup also gives the toolbar captions, the caption ending, name trimming, audit columns,
+// the deletion message and what Cancel after Add returns to.
 #include <QDialog>
 #include <QList>
 #include <QMap>

@@ -41,22 +41,19 @@ frmBF_SelfCompanyTitle::frmBF_SelfCompanyTitle(QWidget* parent) : MasterDataForm
 
   QFont boxFont(QStringLiteral("新細明體"));
   boxFont.setPointSize(12);
-  auto box = [this, &boxFont](const char* name, int top, int width, int maxLength) {
+  // A row of the panel: its label and its text box.
+  auto row = [this, &boxFont](const char* label, const QString& caption, const char* name, int top, int width, int maxLength) {
+    addLabel(label, caption, 120, top, 1572);
     return addTextBox(name, boxFont, 1680, top, width, maxLength);
   };
   addLabel("lblSelfCompanyID", QStringLiteral("流水編號"), 120, 840, 1572);
   sspSelfCompanyID = addSerialPanel("sspSelfCompanyID", boxFont, 1680, 840, 1332);
-  addLabel("lblCompanyName", QStringLiteral("公司名稱"), 120, 1320, 1572);
-  txtCompanyName = box("txtCompanyName", 1320, 2652, 12);
-  addLabel("lblCompanyVAT", QStringLiteral("統一編號"), 120, 1800, 1572);
-  txtCompanyVAT = box("txtCompanyVAT", 1800, 1332, 8);
+  txtCompanyName = row("lblCompanyName", QStringLiteral("公司名稱"), "txtCompanyName", 1320, 2652, 12);
+  txtCompanyVAT = row("lblCompanyVAT", QStringLiteral("統一編號"), "txtCompanyVAT", 1800, 1332, 8);
   addLine(120, 3360, 8160);
-  addLabel("lblPhoneTel", QStringLiteral("連絡電話"), 120, 3480, 1572);
-  txtPhoneTel = box("txtPhoneTel", 3480, 1332, 12);
-  addLabel("lblPhoneFax", QStringLiteral("傳真號碼"), 120, 3960, 1572);
-  txtPhoneFax = box("txtPhoneFax", 3960, 1332, 12);
-  addLabel("lblAddressCompany", QStringLiteral("公司地址"), 120, 4440, 1572);
-  txtAddressCompany = box("txtAddressCompany", 4440, 6612, 32);
+  txtPhoneTel = row("lblPhoneTel", QStringLiteral("連絡電話"), "txtPhoneTel", 3480, 1332, 12);
+  txtPhoneFax = row("lblPhoneFax", QStringLiteral("傳真號碼"), "txtPhoneFax", 3960, 1332, 12);
+  txtAddressCompany = row("lblAddressCompany", QStringLiteral("公司地址"), "txtAddressCompany", 4440, 6612, 32);
   addLine(120, 5400, 8160);
   addLabel("lblInActive", QStringLiteral("顯示設定"), 120, 6000, 1452);
   sscInActive = addCheckBox("sscInActive", QStringLiteral("停用此抬頭"), 1680, 6000, 1932);
@@ -64,8 +61,7 @@ frmBF_SelfCompanyTitle::frmBF_SelfCompanyTitle(QWidget* parent) : MasterDataForm
   sspSystemDefault = addLabel("sspSystemDefault", QStringLiteral("預設抬頭"), 120, 6480, 1572);
   sscSystemDefault = addCheckBox("sscSystemDefault", QStringLiteral("系統預設之本公司抬頭"), 1680, 6480, 2892);
   sscSystemDefault->setToolTip(QStringLiteral("於新增基本建檔時，自動載入此抬頭為預設本公司抬頭"));
-  addLabel("lblNote", QStringLiteral("備註"), 120, 6960, 1572);
-  txtNote = box("txtNote", 6960, 6612, 32);
+  txtNote = row("lblNote", QStringLiteral("備註"), "txtNote", 6960, 6612, 32);
   setTabOrder(txtCompanyName, txtCompanyVAT);
   setTabOrder(txtCompanyVAT, txtPhoneTel);
   setTabOrder(txtPhoneTel, txtPhoneFax);

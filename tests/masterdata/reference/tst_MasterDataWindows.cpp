@@ -12,7 +12,6 @@
 
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
-#include "core/shell/RunState.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
@@ -60,6 +59,29 @@ std::unique_ptr<MasterDataForm> open(const QString& name) {
   return w;
 }
 
+// A window whose field check passes just before another workstation stores the same name.
+template <class W>
+class Racing : public W {
+public:
+  QString meanwhile;
+  bool FormSaveCheck() override {
+    const bool passed = W::FormSaveCheck();
+    if (passed && !meanwhile.isEmpty() && !TestDb::exec(meanwhile)) return false;
+    return passed;
+  }
+};
+
+std::unique_ptr<MasterDataForm> openRacing(const QString& name, const QString& meanwhile) {
+  auto race = [&](auto* w) {
+    w->meanwhile = meanwhile;
+    w->show();
+    return std::unique_ptr<MasterDataForm>(w);
+  };
+  if (name == "frmBF_SelfCompanyTitle") return race(new Racing<frmBF_SelfCompanyTitle>);
+  if (name == "frmBC_ProductCategory") return race(new Racing<frmBC_ProductCategory>);
+  return race(new Racing<frmBC_OrderItemNote>);
+}
+
 const QStringList kWindows{"frmBF_SelfCompanyTitle", "frmBC_ProductCategory", "frmBC_OrderItemNote"};
 
 QLineEdit* box(MasterDataForm& w, const QString& name) { return w.findChild<QLineEdit*>(name); }
@@ -101,7 +123,6 @@ class tst_MasterDataWindows : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { modSystem::LoginIdUser = "ADMIN"; }
   void cleanup() {
     Failures::lift();
     modConn::Reset();
@@ -336,6 +357,25 @@ private slots:
     box(*w, win.nameBox)->setText(win.secondName);
     w->subFormSave();
     QCOMPARE(modDB::GetScalarString(QStringLiteral("SELECT %1 FROM %2").arg(nameColumn(win), win.table)), win.secondName);
+    QCOMPARE(rows(win), 1L);
+  }
+
+  // Two workstations saving the same new name: the database stores it once, and the second
+  // save gets the error report instead of "儲存成功", its values kept.
+  void sameNameMeanwhile_data() { nothingShown_data(); }
+  void sameNameMeanwhile() {
+    USE_FRESH_DB();
+    QFETCH(QString, window);
+    const Window win = ::window(window);
+    TestSeam seam;
+    auto w = openRacing(window, QStringLiteral("INSERT INTO %1 (%2) VALUES ('同名')").arg(win.table, nameColumn(win)));
+    w->subFormAddNew();
+    box(*w, win.nameBox)->setText("同名");
+    w->subFormSave();
+    QVERIFY(!seam.hasMessage("儲存成功"));
+    QCOMPARE(seam.reports.size(), 1);
+    QCOMPARE(mode(*w), QStringLiteral("add"));
+    QCOMPARE(box(*w, win.nameBox)->text(), QStringLiteral("同名"));
     QCOMPARE(rows(win), 1L);
   }
 
