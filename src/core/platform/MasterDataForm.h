@@ -100,6 +100,9 @@ public:
     QString checkTitle = QStringLiteral("儲存檢查");
     // After a save the record is read back before "儲存成功" is said (else after it).
     bool savedAfterReload = false;
+    // The list is read a page at a time in the order of the key column, as it is scrolled
+    // (listSql then has no ORDER BY): for tables of thousands of records.
+    bool pagedList = false;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
@@ -268,6 +271,7 @@ protected:
 
 private:
   static void textRules(QLineEdit* box);
+  void pagedListRefresh();
   bool previewKey(QWidget* receiver, QKeyEvent* k);
   bool formKeyDown(QKeyEvent* k);
   void loadBoundCombos();
