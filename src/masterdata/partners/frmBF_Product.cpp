@@ -34,7 +34,9 @@ MasterDataForm::Setup productSetup() {
   s.table = QStringLiteral("BF_Product");
   s.keyColumn = QStringLiteral("ProductID");
   s.nameColumn = QStringLiteral("ProductName");
-  s.listSql = QStringLiteral("SELECT ProductID || '：' || ProductName AS ListField, ProductID FROM BF_Product ORDER BY ProductID");
+  // Read a page at a time in the order of the code, as the list is scrolled.
+  s.listSql = QStringLiteral("SELECT ProductID || '：' || ProductName AS ListField, ProductID FROM BF_Product");
+  s.pagedList = true;
   // Whichever product the server reads first.
   s.firstKeySql = QStringLiteral("SELECT ProductID FROM BF_Product LIMIT 1");
   s.toolTips = {{QStringLiteral("AddNew"), QStringLiteral("新增一筆產品主檔（快速鍵：Ctrl + N）")},

@@ -287,31 +287,33 @@ bool frmBF_ProductPriceList::FormSave() {
            mark + br + QStringLiteral("strProductID　　：\t") + code + br + QStringLiteral("strPrice　　　　：\t") + price +
            br + QStringLiteral("strCost 　　　　：\t") + cost + br + QStringLiteral("sSQL　　　　　　：\t") + sql;
   };
-  // All or nothing: a failure rolls every row back, and retry starts the save again.
+  // All or nothing: a failure rolls every row back, and retry starts the save again. The rows
+  // are one step (no savepoint per row): the report names the row being written.
   return RunTransaction(contextText, [&](StepRunner& run) {
-    for (i = flxMain->FixedRows(); i < rows; ++i) {
-      mark = flxMain->TextMatrix(i, ColItemActive);
-      code = flxMain->TextMatrix(i, ColProductID);
-      price = flxMain->TextMatrix(i, ColNewPrice);
-      cost = flxMain->TextMatrix(i, ColNewCost);
-      sql.clear();
-      if (code.isEmpty() || mark.isEmpty()) continue;
-      QStringList sets;
-      modConn::Params params;
-      if (isNumber(price)) {
-        sets << QStringLiteral("Price = ?");
-        params << price.toDouble();
+    return run([&] {
+      for (i = flxMain->FixedRows(); i < rows; ++i) {
+        mark = flxMain->TextMatrix(i, ColItemActive);
+        code = flxMain->TextMatrix(i, ColProductID);
+        price = flxMain->TextMatrix(i, ColNewPrice);
+        cost = flxMain->TextMatrix(i, ColNewCost);
+        sql.clear();
+        if (code.isEmpty() || mark.isEmpty()) continue;
+        QStringList sets;
+        modConn::Params params;
+        if (isNumber(price)) {
+          sets << QStringLiteral("Price = ?");
+          params << price.toDouble();
+        }
+        if (isNumber(cost)) {
+          sets << QStringLiteral("Cost = ?");
+          params << cost.toDouble();
+        }
+        if (sets.isEmpty()) continue;
+        params << code;
+        sql = QStringLiteral("UPDATE BF_Product SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ProductID = ?");
+        modConn::ExecuteSQL(sql, params);
       }
-      if (isNumber(cost)) {
-        sets << QStringLiteral("Cost = ?");
-        params << cost.toDouble();
-      }
-      if (sets.isEmpty()) continue;
-      params << code;
-      sql = QStringLiteral("UPDATE BF_Product SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ProductID = ?");
-      if (!run([&] { modConn::ExecuteSQL(sql, params); })) return false;
-    }
-    return true;
+    });
   });
 }
 
