@@ -115,6 +115,19 @@ QDate firstDay(int years) { return lastDay().addYears(-years).addDays(1); }
 
 }  // namespace
 
+bool parseOptions(const QStringList& args, Options* options) {
+  if (args.size() % 2 != 0) return false;
+  for (int i = 0; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) options->scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--years")) options->years = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) options->cacheDir = v;
+    else return false;
+  }
+  return true;
+}
+
 QString customerID(int i) { return QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')); }
 QString supplierID(int i) { return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')); }
 QString productID(int i) {

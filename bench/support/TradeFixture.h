@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace TradeFixture {
 
@@ -37,6 +38,10 @@ struct Summary {
          adjustments = 0, adjustmentLines = 0;
   QDate first, last;  // the first and the last day of trade
 };
+
+// Reads the command line's "--scale F", "--years N" and "--cache DIR" (args without the
+// program's name) into options; false on anything else.
+bool parseOptions(const QStringList& args, Options* options);
 
 // The cache key of an engine ("sqlite" or "postgresql") and the options.
 QString cacheName(const QString& engine, const Options& options);

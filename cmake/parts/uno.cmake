@@ -70,6 +70,9 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.uno.XComponentContext
   com.sun.star.util.XCloseable
   com.sun.star.util.XMergeable
+  com.sun.star.util.XNumberFormats
+  com.sun.star.util.XNumberFormatsSupplier
+  com.sun.star.util.NumberFormat
 )
 
 set(ORVELLA_UNO_HEADERS ${CMAKE_BINARY_DIR}/uno-headers)
@@ -116,7 +119,7 @@ target_link_options(orvella_sheet PUBLIC
 
 # The export's tests read the workbooks back through UNO themselves.
 function(_orvella_uno_for_tests)
-  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_frmBF_ProductPriceList)
+  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_frmBF_ProductPriceList tst_ReportExport)
     if(TARGET ${_test})
       target_link_libraries(${_test} PRIVATE orvella_uno)
     endif()

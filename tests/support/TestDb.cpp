@@ -109,6 +109,10 @@ void addEngineRows() {
   for (const QString& e : engines()) QTest::newRow(qPrintable(e)) << e;
 }
 
+QTestData& engineRow(const QString& engine, const char* tag) {
+  return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QString::fromUtf8(tag))) << engine;
+}
+
 QString useFresh(const QString& engine, QString* error) {
   QString dummy;
   if (!error) error = &dummy;

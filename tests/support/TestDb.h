@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTestData;
+
 namespace TestDb {
 
 // The engines of this run: "sqlite", and "postgresql" when requested. Without a server,
@@ -15,6 +17,9 @@ QString postgresAddress();
 
 // Adds the column "engine" and one row per engine to the current _data() function.
 void addEngineRows();
+// Adds a row of the engine to the current _data() function (whose first column is "engine"),
+// tagged "<engine>: <tag>", with the engine filled in; the caller streams the other columns.
+QTestData& engineRow(const QString& engine, const char* tag);
 
 // Makes a fresh database of the engine from the program's schema and points the shared
 // connection at it (run-wide state reset, catalog and server address set). Answers the

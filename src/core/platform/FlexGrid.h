@@ -72,7 +72,8 @@ public:
   void permuteRows(const QVector<int>& order, int firstRow, bool followRows = false);
   // Sorts the rows from firstRow on by one column with a grid sort code: 1/2 generic
   // ascending/descending (numbers by value, before texts), 3/4 numeric, 5/6 text ignoring
-  // case, 7/8 text respecting case. Equal cells keep their order. Other codes do nothing.
+  // case, 7/8 text respecting case, 11/12 dates ("2024/3/5" before "2024/10/1"; cells that
+  // are no date after them, as text). Equal cells keep their order. Other codes do nothing.
   void sortRows(int col, int sortCode, int firstRow, bool followRows = false);
   // The order in which sortRows would put the cells (indexes into cells).
   static QVector<int> sortOrder(const QVector<QString>& cells, int sortCode);
@@ -179,6 +180,16 @@ public:
   // Fills the data rows from a statement (bound values in params); the fixed heading row
   // takes the column names. Errors pass to the caller. Answers the number of data rows.
   int fillFromQuery(const QString& sql, const modConn::Params& params = {});
+  // A statement's result read whole, to be put into a grid with fill(): the headings, the
+  // cells row by row, and the number of rows. Errors pass to the caller.
+  struct QueryRows {
+    QStringList headings;
+    QVector<QString> cells;
+    int rows = 0;
+  };
+  static QueryRows readQuery(const QString& sql, const modConn::Params& params = {});
+  // Replaces the data rows (below the fixed rows as they stand) by rows read before.
+  void fill(QueryRows&& rows);
   // The same, the rows read a page at a time as the grid shows them (any SELECT, in its own
   // order); the count and the first page are read now. Answers the number of data rows.
   int fillPagedFromQuery(const QString& sql, const modConn::Params& params = {});

@@ -1,0 +1,65 @@
+#include "support/OtherWorkstation.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include "core/database/DbError.h"
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
+#include "core/shell/RunState.h"
+
+OtherWorkstation::OtherWorkstation(std::function<void(QSqlDatabase&)> work, bool meanwhile) : meanwhile_(meanwhile) {
+  {
+    modConn::Guard guard;
+    if (modConn::OpenConnection()) watch_.watch(modConn::Database());  // the session the window's save uses
+  }
+  const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+  thread_ = QThread::create([this, work, address, catalog] {
+    {
+      QSqlDatabase db = Dialect::configure(QStringLiteral("other_workstation"), address, catalog);
+      try {
+        if (!db.open()) throw DbError(0, db.lastError().text(), QStringLiteral("open"));
+        Dialect::prepareSession(db);
+        QSqlQuery q(db);
+        if (!q.exec(Dialect::beginSql(db))) throw DbError(0, q.lastError().text(), QStringLiteral("begin"));
+        work(db);
+        stage_ = 1;
+        if (meanwhile_) {
+          QDeadlineTimer deadline(20000);
+          while (stage_ < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+          if (!watch_.seenWaiting())
+            throw DbError(0, QStringLiteral("the window's session was never seen waiting"), QStringLiteral("watch"));
+        }
+        if (!q.exec(QStringLiteral("COMMIT"))) throw DbError(0, q.lastError().text(), QStringLiteral("commit"));
+      } catch (const DbError& e) {
+        failure_ = e.description;
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_workstation"));
+    stage_ = 3;
+  });
+  thread_->start();
+}
+
+OtherWorkstation::~OtherWorkstation() {
+  stage_ = 3;
+  thread_->wait(30000);
+  delete thread_;
+}
+
+bool OtherWorkstation::ready(int ms) {
+  if (!meanwhile_) return thread_->wait(ms) && failure_.isEmpty();
+  QDeadlineTimer deadline(ms);
+  while (stage_ < 1 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  int written = 1;
+  return stage_.compare_exchange_strong(written, 2);
+}
+
+QString OtherWorkstation::finish(int ms) {
+  if (!thread_->wait(ms)) return QStringLiteral("the other workstation did not end");
+  return failure_;
+}
