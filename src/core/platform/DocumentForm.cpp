@@ -1209,19 +1209,8 @@ CellEditor* DocumentForm::addCellEditor(const QString& name, qint16 fieldType, i
 void DocumentForm::FlexEditCell(CellEditor* editor, int row, int col, const QString& text, bool typed) {
   EditRow_ = row;
   EditCol_ = col;
-  flxMain->setCurrent(row, col);
-  const QModelIndex i = flxMain->currentIndex();
-  flxMain->scrollTo(i);
-  // Over the cell as the window shows it (the grid's border already counted), 20 twips wider.
-  const QRect cell = flxMain->visualRect(i);
-  const QPoint at = flxMain->viewport()->mapTo(this, cell.topLeft());
-  editor->setGeometry(at.x(), at.y(), cell.width() + px(20), cell.height());
-  editor->setText(text);
-  editor->show();
-  editor->raise();
+  editor->openOn(flxMain, row, col, text, typed);
   CellEditorOpen_ = true;
-  if (typed) modUI::SetFocusTextBox(editor, false, true);
-  else modUI::SetFocusTextBox(editor, true);
 }
 
 void DocumentForm::closeCellEditor(CellEditor* editor, bool focusGrid) {

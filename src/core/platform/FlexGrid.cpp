@@ -139,6 +139,11 @@ QVariant FlexGridModel::data(const QModelIndex& idx, int role) const {
       if (r < fixedRows_) return QGuiApplication::palette().color(QPalette::Button);
       return QVariant();
     }
+    case Qt::ForegroundRole: {
+      const auto it = styles_.constFind(cell(r, c));
+      if (it != styles_.constEnd() && it->fore.isValid()) return QVariant(it->fore);
+      return QVariant();
+    }
     case Qt::FontRole: {
       const auto it = styles_.constFind(cell(r, c));
       if (it == styles_.constEnd() || !it->strike) return QVariant();
@@ -244,12 +249,22 @@ void FlexGridModel::setRowBackColors(int firstRow, const QVector<QColor>& colors
       auto it = styles_.find(cell(r, c));
       if (it == styles_.end()) continue;
       it->back = QColor();
-      if (!it->strike) styles_.erase(it);
+      if (!it->strike && !it->fore.isValid()) styles_.erase(it);
     }
   }
   const int top = qMax(firstRow, headerRows());
   if (top <= last && columnCount() > 0)
     emit dataChanged(bodyIndex(top, fixedCols_), bodyIndex(last, cols_ - 1), {Qt::BackgroundRole});
+}
+
+QColor FlexGridModel::foreColor(int row, int col) const { return styles_.value(cell(row, col)).fore; }
+void FlexGridModel::setForeColor(int row, int col, const QColor& c) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  styles_[cell(row, col)].fore = c;
+  if (inBody(row, col)) {
+    const QModelIndex i = bodyIndex(row, col);
+    emit dataChanged(i, i, {Qt::ForegroundRole});
+  }
 }
 
 bool FlexGridModel::strikethrough(int row, int col) const { return styles_.value(cell(row, col)).strike; }

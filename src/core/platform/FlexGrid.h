@@ -47,6 +47,9 @@ public:
   void setBackColor(int row, int col, const QColor& c);
   // Colours whole rows from firstRow on, one colour per row; the rows' own cell colours go.
   void setRowBackColors(int firstRow, const QVector<QColor>& colors);
+  // The cell's text colour; an invalid colour is the grid's own.
+  QColor foreColor(int row, int col) const;
+  void setForeColor(int row, int col, const QColor& c);
   bool strikethrough(int row, int col) const;
   void setStrikethrough(int row, int col, bool on);
   Qt::Alignment alignment(int col) const;
@@ -82,6 +85,7 @@ public:
 private:
   struct Style {
     QColor back;
+    QColor fore;
     bool strike = false;
   };
   int cell(int row, int col) const { return row * cols_ + col; }
@@ -145,6 +149,8 @@ public:
   void setFixedAlignment(int col, Qt::Alignment a) { model_->setFixedAlignment(col, a); }
   void setCellBackColor(int row, int col, const QColor& c) { model_->setBackColor(row, col, c); }
   void setCellStrikethrough(int row, int col, bool on) { model_->setStrikethrough(row, col, on); }
+  void setCellForeColor(int row, int col, const QColor& c) { model_->setForeColor(row, col, c); }
+  QColor CellForeColor(int row, int col) const { return model_->foreColor(row, col); }
   // See FlexGridModel::setColIsNumber.
   void setColIsNumber(int col, bool on) { model_->setColIsNumber(col, on); }
   // The cells for the spreadsheet export; valid while the grid lives.

@@ -57,8 +57,10 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   });
 
   QList<ToolButtonSpec> buttons = setup_.buttons.isEmpty() ? commonButtons() : setup_.buttons;
-  for (ToolButtonSpec& b : buttons)
+  for (ToolButtonSpec& b : buttons) {
     if (setup_.captions.contains(b.key)) b.caption = setup_.captions.value(b.key);
+    if (setup_.toolTips.contains(b.key)) b.toolTip = setup_.toolTips.value(b.key);
+  }
   QList<ToolButtonSpec> real;
   for (const ToolButtonSpec& b : buttons)
     if (!b.key.isEmpty()) real << b;
@@ -475,12 +477,14 @@ void MasterDataForm::subFormSave() {
     editing_ = adding_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
-    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
+    const auto said = [] { Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存")); };
+    if (!setup_.savedAfterReload) said();
     // The saved record as stored (nothing typed but not kept stays in a box).
     setListBoundText(saved);
     FormLoadRecord(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
     subFormCaption();
+    if (setup_.savedAfterReload) said();
   });
 }
 
@@ -554,7 +558,7 @@ modConn::Fields MasterDataForm::boundColumns() const {
 // ---- checks ----
 
 bool MasterDataForm::refuseField(const QString& text, QWidget* box, bool selectAll) {
-  Modal::msgBox(text, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
+  Modal::msgBox(text, Modal::Icon::Warning, setup_.checkTitle);
   if (auto* line = qobject_cast<QLineEdit*>(box); line && line->isEnabled())
     modUI::SetFocusTextBox(line, selectAll, !selectAll);
   else if (auto* combo = qobject_cast<QComboBox*>(box)) modUI::DropDownCombo(combo);
@@ -640,7 +644,7 @@ bool MasterDataForm::FormSave() {
       if (!run([&] {
             modConn::Fields fields;
             if (!setup_.serverKey) fields << modConn::Field{setup_.keyColumn, key};
-            if (setup_.auditColumns) fields << modConn::Field{QStringLiteral("IdUserAddNew"), user};
+            if (setup_.auditColumns && setup_.addAudit) fields << modConn::Field{QStringLiteral("IdUserAddNew"), user};
             if (!setup_.nameColumn.isEmpty()) fields << modConn::Field{setup_.nameColumn, currentName_};
             fields << recordColumns() << boundColumns();
             const QVariant k = modConn::InsertRow(setup_.table, fields, setup_.serverKey ? setup_.keyColumn : QString());

@@ -84,6 +84,8 @@ public:
     bool addCaptionKeepsShown = true;
     // Captions of the common toolbar buttons by key ("AddNew" → "新增(N)"); the others keep theirs.
     QMap<QString, QString> captions;
+    // Tooltips of the common toolbar buttons by key; the others keep theirs.
+    QMap<QString, QString> toolTips;
     // The name is stored trimmed (else as typed, blanks included).
     bool trimName = true;
     // Cancel after Add returns to the record shown, or to the row selected in the list.
@@ -91,6 +93,13 @@ public:
     Remember addRemembers = Remember::Shown;
     // The deletion message names the record: "已刪除 [key - name] ", else "已刪除 [key] ".
     bool deletedShowsName = true;
+    // With the audit columns: IdUserAddNew on insert (a table that records only its
+    // modifications has none).
+    bool addAudit = true;
+    // The title of the field check's refusals.
+    QString checkTitle = QStringLiteral("儲存檢查");
+    // After a save the record is read back before "儲存成功" is said (else after it).
+    bool savedAfterReload = false;
     // The list is read a page at a time in the order of the key column, as it is scrolled
     // (listSql then has no ORDER BY): for tables of thousands of records.
     bool pagedList = false;

@@ -9,6 +9,8 @@
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "masterdata/partners/frmBF_Customer.h"
+#include "masterdata/partners/frmBF_Product.h"
+#include "masterdata/partners/frmBF_ProductPriceList.h"
 #include "masterdata/partners/frmBF_Supplier.h"
 #include "documents/stock/frmOR_InStock.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
@@ -44,6 +46,10 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_InStock); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuBF_Product"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Product); }};
+  if (menuItem == QLatin1String("mnuBF_ProductPriceList"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_ProductPriceList); }};
   if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_SelfCompanyTitle); }};
   if (menuItem == QLatin1String("mnuBC_ProductCategory"))
