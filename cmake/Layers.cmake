@@ -14,7 +14,7 @@
 #   sheet    the spreadsheet export (the office's UNO interface)
 #   print    the renderer and the preview of the print model
 #   uikit    grid, cell editors, edit-box behaviour, pickers, the window kinds, the error dialog
-#   windows  the work windows and the commands they start
+#   windows  the work windows and the commands they start, the reports
 #   shell    the main window, start-up and the window catalog
 #
 # A file belongs to the first layer (bottom up) one of whose patterns (relative to src/; "*"
@@ -61,7 +61,8 @@ set(ORVELLA_LAYER_windows_FILES
   core/security/*
   core/settings/*
   documents/**
-  masterdata/**)
+  masterdata/**
+  reports/**)
 set(ORVELLA_LAYER_shell_FILES
   core/shell/*)
 

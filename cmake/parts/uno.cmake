@@ -70,6 +70,9 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.uno.XComponentContext
   com.sun.star.util.XCloseable
   com.sun.star.util.XMergeable
+  com.sun.star.util.XNumberFormats
+  com.sun.star.util.XNumberFormatsSupplier
+  com.sun.star.util.NumberFormat
 )
 
 set(ORVELLA_UNO_HEADERS ${CMAKE_BINARY_DIR}/uno-headers)
@@ -114,10 +117,12 @@ target_link_libraries(orvella_sheet PUBLIC ${_orvella_uno_libs})
 target_link_options(orvella_sheet PUBLIC
   "LINKER:-rpath-link,${ORVELLA_OFFICE_PROGRAM_DIR}" "LINKER:-rpath,${ORVELLA_OFFICE_PROGRAM_DIR}")
 
-# The export's test reads stored workbooks back through UNO itself.
+# The export's tests read the workbooks back through UNO themselves.
 function(_orvella_uno_for_tests)
-  if(TARGET tst_modVBA_Excel)
-    target_link_libraries(tst_modVBA_Excel PRIVATE orvella_uno)
-  endif()
+  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_frmBF_ProductPriceList tst_ReportExport)
+    if(TARGET ${_test})
+      target_link_libraries(${_test} PRIVATE orvella_uno)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL _orvella_uno_for_tests)

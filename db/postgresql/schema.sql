@@ -732,6 +732,9 @@ $$;
 -- ---------------------------------------------------------------- document counts
 -- include: counts.sql
 
+-- ---------------------------------------------------------------- names and references of the master files
+-- include: master-guards.sql
+
 -- ---------------------------------------------------------------- schema version
 -- The version of this schema; the program refuses a database of another version, and
 -- orvella-newdb --upgrade brings an older one up to it (db/README.md).
@@ -739,4 +742,4 @@ CREATE TABLE SS_SchemaVersion (
   ID            INTEGER NOT NULL PRIMARY KEY CHECK (ID = 1),
   SchemaVersion INTEGER NOT NULL
 );
-INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 2);
+INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 3);

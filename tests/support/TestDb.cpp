@@ -109,6 +109,10 @@ void addEngineRows() {
   for (const QString& e : engines()) QTest::newRow(qPrintable(e)) << e;
 }
 
+QTestData& engineRow(const QString& engine, const char* tag) {
+  return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QString::fromUtf8(tag))) << engine;
+}
+
 QString useFresh(const QString& engine, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
@@ -163,21 +167,23 @@ bool execOnServer(const QString& sql, QString* error) {
   return runOn(postgresAddress(), QStringLiteral("postgres"), sql, error);
 }
 
-QString versionOneSchema(const QString& engine) {
-  QFile f(QFINDTESTDATA(QStringLiteral("../fixtures/schema-v1/%1.sql").arg(engine)));
+QString oldSchema(const QString& engine, int version) {
+  QFile f(QFINDTESTDATA(QStringLiteral("../fixtures/schema-v%1/%2.sql").arg(version).arg(engine)));
   if (!f.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(f.readAll());
 }
 
-QString useVersionOne(const QString& engine, QString* error) {
+QString versionOneSchema(const QString& engine) { return oldSchema(engine, 1); }
+
+QString useOldVersion(const QString& engine, int version, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
   const int serial = startCase();
-  const QString script = versionOneSchema(engine);
-  if (script.isEmpty()) { *error = QStringLiteral("no version-1 schema"); return QString(); }
+  const QString script = oldSchema(engine, version);
+  if (script.isEmpty()) { *error = QStringLiteral("no version-%1 schema").arg(version); return QString(); }
   modSystem::DatabaseName = QStringLiteral("ZORIV");
   if (engine == QLatin1String("sqlite")) {
-    const QString path = scratch().filePath(QStringLiteral("v1_%1.db").arg(serial));
+    const QString path = scratch().filePath(QStringLiteral("v%1_%2.db").arg(version).arg(serial));
     QFile::remove(path);
     if (!DbSchema::CreateDatabase(path, QStringLiteral("ZORIV"), error, script)) return QString();
     modSystem::ServerIP = path;
@@ -186,7 +192,7 @@ QString useVersionOne(const QString& engine, QString* error) {
   }
   if (!postgresRequested()) { *error = QStringLiteral("PostgreSQL was not started for this run"); return QString(); }
   hookDropAll();
-  const QString catalog = QStringLiteral("zoriv_v1_%1_%2").arg(processTag()).arg(serial);
+  const QString catalog = QStringLiteral("zoriv_v%1_%2_%3").arg(version).arg(processTag()).arg(serial);
   if (!DbSchema::CreateDatabase(postgresAddress(), catalog, error, script)) return QString();
   oldCatalogs() << catalog;
   modSystem::DatabaseName = catalog;
@@ -194,6 +200,8 @@ QString useVersionOne(const QString& engine, QString* error) {
   modConn::Setup(postgresAddress());
   return postgresAddress();
 }
+
+QString useVersionOne(const QString& engine, QString* error) { return useOldVersion(engine, 1, error); }
 
 bool exec(const QString& sql, QString* error) {
   modConn::Guard guard;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTestData;
+
 namespace TestDb {
 
 // The engines of this run: "sqlite", and "postgresql" when requested. Without a server,
@@ -15,6 +17,9 @@ QString postgresAddress();
 
 // Adds the column "engine" and one row per engine to the current _data() function.
 void addEngineRows();
+// Adds a row of the engine to the current _data() function (whose first column is "engine"),
+// tagged "<engine>: <tag>", with the engine filled in; the caller streams the other columns.
+QTestData& engineRow(const QString& engine, const char* tag);
 
 // Makes a fresh database of the engine from the program's schema and points the shared
 // connection at it (run-wide state reset, catalog and server address set). Answers the
@@ -26,6 +31,9 @@ QString useFresh(const QString& engine, QString* error = nullptr);
 QString useVersionOne(const QString& engine, QString* error = nullptr);
 // The version-1 schema text of the engine.
 QString versionOneSchema(const QString& engine);
+// The same for any earlier version kept under tests/fixtures/schema-v<version>: a database as
+// that release made them.
+QString useOldVersion(const QString& engine, int version, QString* error = nullptr);
 
 // Runs statements on the current database outside the program's helpers (fixtures).
 bool exec(const QString& sql, QString* error = nullptr);

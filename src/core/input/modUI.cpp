@@ -254,7 +254,7 @@ void GridMouseUP(QWidget*, FlexGrid* Grid, Qt::MouseButton Button, int MouseRow,
     Grid->setTextMatrix(0, C, Grid->TextMatrix(0, C) + (descending ? down : up));
     if (width > 0) Grid->setColWidth(C, width);
     int kind = (C < SortTypes.size()) ? SortTypes.at(C) : 0;
-    if (kind != 0 && kind != 2 && kind != 4 && kind != 6) kind = 0;
+    if (kind != 0 && kind != 2 && kind != 4 && kind != 6 && kind != 10) kind = 0;
     const int row = Grid->Row() >= Grid->FixedRows() ? Grid->Row() : Grid->FixedRows();
     Grid->setCurrent(row, C);
     Grid->Sort(C, (descending ? 2 : 1) + kind);

@@ -66,7 +66,7 @@ bool SelectDate(QString& DateText);
 // A mouse release on a grid: a left click on the heading row sorts the data rows by the
 // column under the mouse, ascending first and descending on the next click of the same
 // heading, marking the heading "△" or "▽". SortTypes gives columns a sort kind (0 generic,
-// 2 numeric, 4 text, 6 text with case); left out, every column sorts generically.
+// 2 numeric, 4 text, 6 text with case, 10 date); left out, every column sorts generically.
 void GridMouseUP(QWidget* Frm, FlexGrid* Grid, Qt::MouseButton Button, int MouseRow, int MouseCol,
                  const QList<int>& SortTypes = {}, int HeaderRow = 0);
 // Colours the rows from FirstRow (the first data row when left out) in bands of five: the

@@ -17,7 +17,7 @@ QString AmountText(Fixed amount, int decimals) {
   return CattyTael::fixedText(amount, d, d, true);
 }
 
-QString TotalText(const QList<std::optional<Fixed>>& amounts, int decimals) {
+QString TotalText(const QList<std::optional<Fixed>>& amounts, int decimals, bool group) {
   Fixed sum = 0;
   bool any = false;
   for (const std::optional<Fixed>& a : amounts)
@@ -25,7 +25,9 @@ QString TotalText(const QList<std::optional<Fixed>>& amounts, int decimals) {
       sum += *a;
       any = true;
     }
-  return any ? AmountText(sum, decimals) : QString();
+  if (!any) return QString();
+  const int d = Decimals(decimals);
+  return CattyTael::fixedText(sum, d, d, group);
 }
 
 }  // namespace DocumentAmounts

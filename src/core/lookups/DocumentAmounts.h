@@ -19,8 +19,8 @@ int Decimals(int roundLengthAmount);
 std::optional<Fixed> LineAmount(double price, double qty, int decimals);
 // An amount as a line shows it: grouped, with exactly the decimals.
 QString AmountText(Fixed amount, int decimals);
-// The totals row: the sum of the lines' amounts, grouped as the lines are; empty when no
-// line has an amount.
-QString TotalText(const QList<std::optional<Fixed>>& amounts, int decimals);
+// The totals row: the sum of the lines' amounts, grouped as the lines are (or plainly, when
+// group is false); empty when no line has an amount.
+QString TotalText(const QList<std::optional<Fixed>>& amounts, int decimals, bool group = true);
 
 }  // namespace DocumentAmounts

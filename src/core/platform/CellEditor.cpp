@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 
 #include "core/input/modUI.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/Twips.h"
 
 // ---- TypingLimit ----
 
@@ -30,6 +32,20 @@ CellEditor::CellEditor(QWidget* form, const QString& name, qint16 fieldType) : Q
 void CellEditor::setAllowSeparator(bool on) { behaviour_->setAllowSeparator(on); }
 
 void CellEditor::hideEditor() { hide(); }
+
+void CellEditor::openOn(FlexGrid* grid, int row, int col, const QString& text, bool typed) {
+  grid->setCurrent(row, col);
+  const QModelIndex i = grid->currentIndex();
+  grid->scrollTo(i);
+  const QRect cell = grid->visualRect(i);
+  const QPoint at = grid->viewport()->mapTo(parentWidget(), cell.topLeft());
+  setGeometry(at.x(), at.y(), cell.width() + Twips::px(20), cell.height());
+  setText(text);
+  show();
+  raise();
+  if (typed) modUI::SetFocusTextBox(this, false, true);
+  else modUI::SetFocusTextBox(this, true);
+}
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* e) {
   if (watched != this) return false;

@@ -45,6 +45,10 @@ public:
 
   // Hides the editor without writing anything.
   void hideEditor();
+  // Opens the editor over a grid cell (made current and scrolled to), as the window shows
+  // the cell and 20 twips wider, with a text: all of it selected, or the caret after it when
+  // the text is a key just typed.
+  void openOn(class FlexGrid* grid, int row, int col, const QString& text, bool typed);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

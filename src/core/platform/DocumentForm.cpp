@@ -22,10 +22,12 @@
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModCalendar.h"
+#include "core/pickers/frmAP_ModSelectItem.h"
 #include "core/pickers/frmAP_ModSelectRecord.h"
 #include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
@@ -455,6 +457,7 @@ void DocumentForm::subFormClear() {
   for (CellEditor* e : cellEditors_) e->hide();
   CellEditorOpen_ = false;
   CurrentOrderID_.clear();
+  LoadedLineCount_ = 0;
   sspOrderID->clear();
   setPartnerText(QString());
   txtNote->clear();
@@ -692,7 +695,8 @@ bool DocumentForm::FormSaveCheck() {
 bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 
 bool DocumentForm::FormSave() {
-  CurrentPartnerID_ = txtPartnerID->text();
+  // The code as the checks read it: trimmed and upper-cased, as a code box leaves it.
+  CurrentPartnerID_ = txtPartnerID->text().trimmed().toUpper();
   const QDate date = modUI::ReadDate(txtOrderDate->text().trimmed());
   const QString note = txtNote->text();
   const bool adding = IsAddNew_;
@@ -913,9 +917,41 @@ void DocumentForm::showHeader(const Recordset& rs) {
 void DocumentForm::FlexLoadLines(const QString& number) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
-  flxMain->fillFromQuery(setup_.linesSql, {number});
+  LoadedLineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
   flxMain->setRows(flxMain->Rows() + 1);
+  FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
+}
+
+// ---- Line amounts ----
+
+std::optional<CattyTael::Fixed> DocumentForm::lineAmount(int) const { return std::nullopt; }
+
+QString DocumentForm::amountText(CattyTael::Fixed amount) const {
+  return DocumentAmounts::AmountText(amount, modSystem_ZORIV::RoundLengthAmount);
+}
+
+QString DocumentForm::totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const {
+  return DocumentAmounts::TotalText(amounts, modSystem_ZORIV::RoundLengthAmount);
+}
+
+void DocumentForm::FlexRefreshRowAmount(int Row) {
+  if (setup_.amountColumn < 0 || Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  const std::optional<CattyTael::Fixed> amount = lineAmount(Row);
+  flxMain->setTextMatrix(Row, setup_.amountColumn, amount ? amountText(*amount) : QString());
+}
+
+void DocumentForm::FlexRefreshSubTotal() {
+  if (setup_.amountColumn < 0 || setup_.totalsRow < 0 || flxMain->Rows() <= flxMain->FixedRows()) return;
+  QList<std::optional<CattyTael::Fixed>> amounts;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << lineAmount(r);
+  flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
+}
+
+void DocumentForm::FlexRefreshAmounts() {
+  if (setup_.amountColumn < 0) return;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
+  FlexRefreshSubTotal();
 }
 
 // ---- Keys ----
@@ -1112,7 +1148,7 @@ void DocumentForm::FlexSelectProduct(int Row) {
       frmAP_ModSelectRecord& p;
       ~Disposer() { p.Dispose(); }
     } disposer{picker};
-    picker.setSelectCommandText(setup_.product.pickerSql);
+    picker.setSelectCommandText(setup_.product.pickerSql, productPickerParams());
     picker.Show();
     if (picker.Selected()) code = picker.SelectValue();
   }
@@ -1123,6 +1159,21 @@ void DocumentForm::FlexSelectProduct(int Row) {
   EditRow_ = Row;
   EditCol_ = setup_.product.next;
   flxMain->setCurrent(Row, setup_.product.next);
+}
+
+bool DocumentForm::FlexPickItemNote(int Row, const QString& pickerSql, int noteCol, int noteIdCol) {
+  frmAP_ModSelectItem picker(this);
+  struct Disposer {
+    frmAP_ModSelectItem& p;
+    ~Disposer() { p.Dispose(); }
+  } disposer{picker};
+  picker.setSelectCommandText(pickerSql);
+  picker.setMultiSelect(false);
+  picker.Show();
+  if (picker.SelectedCount() <= 0) return false;
+  flxMain->setTextMatrix(Row, noteCol, picker.SelectedName(0));
+  flxMain->setTextMatrix(Row, noteIdCol, picker.SelectedValue(0));
+  return true;
 }
 
 void DocumentForm::txtBuffProductID_Enter() {
@@ -1174,25 +1225,22 @@ CellEditor* DocumentForm::addCellEditor(const QString& name, qint16 fieldType, i
 void DocumentForm::FlexEditCell(CellEditor* editor, int row, int col, const QString& text, bool typed) {
   EditRow_ = row;
   EditCol_ = col;
-  flxMain->setCurrent(row, col);
-  const QModelIndex i = flxMain->currentIndex();
-  flxMain->scrollTo(i);
-  // Over the cell as the window shows it (the grid's border already counted), 20 twips wider.
-  const QRect cell = flxMain->visualRect(i);
-  const QPoint at = flxMain->viewport()->mapTo(this, cell.topLeft());
-  editor->setGeometry(at.x(), at.y(), cell.width() + px(20), cell.height());
-  editor->setText(text);
-  editor->show();
-  editor->raise();
+  editor->openOn(flxMain, row, col, text, typed);
   CellEditorOpen_ = true;
-  if (typed) modUI::SetFocusTextBox(editor, false, true);
-  else modUI::SetFocusTextBox(editor, true);
 }
 
 void DocumentForm::closeCellEditor(CellEditor* editor, bool focusGrid) {
   if (editor) editor->hide();
   CellEditorOpen_ = false;
   if (focusGrid) modUI::SetFocusGrid(flxMain, false);
+}
+
+void DocumentForm::FlexWriteEditCell(CellEditor* editor, const QString& text) {
+  closeCellEditor(editor, false);
+  flxMain->setCurrent(EditRow_, EditCol_);
+  flxMain->setTextMatrix(EditRow_, EditCol_, text);
+  FlexRefreshRowAmount(EditRow_);
+  FlexRefreshSubTotal();
 }
 
 bool DocumentForm::commitCellEditor() {

@@ -23,8 +23,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/database/Recordset.h"
+#include "core/lookups/CattyTael.h"
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
 
@@ -117,6 +119,9 @@ public:
     // Left twice in the first of these columns jumps to the last, Right twice in the last
     // jumps to the first (-1: no wrapping).
     int wrapFirstColumn = -1, wrapLastColumn = -1;
+    // The lines' amounts (lineAmount): the column that shows each line's, and the fixed row
+    // that shows their total in that column (-1: none).
+    int amountColumn = -1, totalsRow = -1;
   };
 
   // The document toolbar of Import and Export included; with the barcode button after Find.
@@ -212,6 +217,13 @@ public:
   void FlexFillProduct(const QString& ProductID, int Row);
   // Whether a row's unit is weighed in catties and taels.
   bool FlexRowIsCatty(int Row) const;
+  // The lines' amounts (Setup::amountColumn): a row's amount from lineAmount, and the totals
+  // row from all of them; FlexRefreshAmounts does every row, then the totals.
+  void FlexRefreshRowAmount(int Row);
+  void FlexRefreshSubTotal();
+  void FlexRefreshAmounts();
+  // The lines of the shown document as loaded (0 when none is shown).
+  int LoadedLineCount() const { return LoadedLineCount_; }
   bool EditRowIsCatty() const { return EditRowIsCatty_; }
 
 protected:
@@ -243,8 +255,16 @@ protected:
   // After FlexFillProduct: the window's own columns of the row (found: the code names a
   // product; else its product columns were emptied).
   virtual void productFilled(int Row, bool found) { Q_UNUSED(Row); Q_UNUSED(found); }
-  // The rows of the grid moved (a row inserted or deleted): totals follow here.
-  virtual void rowsChanged() {}
+  // The rows of the grid moved (a row inserted or deleted): the totals row follows.
+  virtual void rowsChanged() { FlexRefreshSubTotal(); }
+  // A row's amount (none: the row has no amount), and how a line's amount and the totals
+  // row are written (grouped, to RoundLengthAmount decimals, by default).
+  virtual std::optional<CattyTael::Fixed> lineAmount(int Row) const;
+  virtual QString amountText(CattyTael::Fixed amount) const;
+  virtual QString totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const;
+  // The values bound to the product picker's statement (Setup::product.pickerSql), such as
+  // the partner whose products it offers.
+  virtual modConn::Params productPickerParams() const { return {}; }
   // A new document is in add mode with its date and partner: what comes next (by default
   // the partner is locked and the grid takes the focus).
   virtual void startNewDocument();
@@ -296,10 +316,17 @@ protected:
   // changes nothing).
   void FlexEditProductID(int Row, int Col, const QString& Text, bool Typed);
   void FlexSelectProduct(int Row);
+  // The item-note picker of a line (the list picker, one choice): a chosen note goes into the
+  // note column and its number into the number column; a closed picker leaves both as they
+  // were. True when a note was chosen.
+  bool FlexPickItemNote(int Row, const QString& pickerSql, int noteCol, int noteIdCol);
   // Opens a quantity editor, which takes the catty separator on a row weighed in catties.
   void FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed);
   // Hides an editor without writing; the grid takes the focus when asked.
   void closeCellEditor(CellEditor* editor, bool focusGrid);
+  // Hides an editor and writes text into the cell it was open over, the line's amount and the
+  // totals row following.
+  void FlexWriteEditCell(CellEditor* editor, const QString& text);
   // Hands an open editor's text to its column as Enter does; false when the column refused.
   bool commitCellEditor();
   // Whether a data row holds a product.
@@ -333,6 +360,7 @@ protected:
   QString PreviousOrderID_;
   qint64 LoadedVersion_ = 0;
   int DocumentCount_ = 0;
+  int LoadedLineCount_ = 0;
   int EditRow_ = 0, EditCol_ = 0;
   bool WrapArmed_ = false;
   bool EditRowIsCatty_ = false;

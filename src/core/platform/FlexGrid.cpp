@@ -1,6 +1,7 @@
 #include "core/platform/FlexGrid.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QCollatorSortKey>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -66,6 +67,18 @@ bool readNumber(const QString& text, double* value) {
   return ok;
 }
 
+// A cell that holds a date ("2024/3/5", "2024-03-05", a time of day after it allowed) as its
+// day number.
+bool readDay(const QString& text, double* day) {
+  static const QRegularExpression date(QStringLiteral("^\\s*(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})(?:\\s.*)?$"));
+  const QRegularExpressionMatch m = date.match(text);
+  if (!m.hasMatch()) return false;
+  const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (!d.isValid()) return false;
+  *day = double(d.toJulianDay());
+  return true;
+}
+
 // The heading row, and under it the totals row when the grid has one: in the heading the
 // totals stay in place while the data rows scroll, and follow the columns sideways.
 class FlexHeader : public QHeaderView {
@@ -124,6 +137,11 @@ QVariant FlexGridModel::data(const QModelIndex& idx, int role) const {
       if (r < rowBack_.size() && rowBack_.at(r).isValid()) return QVariant(rowBack_.at(r));
       // A fixed row below the headings (a totals row) looks like the headings.
       if (r < fixedRows_) return QGuiApplication::palette().color(QPalette::Button);
+      return QVariant();
+    }
+    case Qt::ForegroundRole: {
+      const auto it = styles_.constFind(cell(r, c));
+      if (it != styles_.constEnd() && it->fore.isValid()) return QVariant(it->fore);
       return QVariant();
     }
     case Qt::FontRole: {
@@ -231,12 +249,22 @@ void FlexGridModel::setRowBackColors(int firstRow, const QVector<QColor>& colors
       auto it = styles_.find(cell(r, c));
       if (it == styles_.end()) continue;
       it->back = QColor();
-      if (!it->strike) styles_.erase(it);
+      if (!it->strike && !it->fore.isValid()) styles_.erase(it);
     }
   }
   const int top = qMax(firstRow, headerRows());
   if (top <= last && columnCount() > 0)
     emit dataChanged(bodyIndex(top, fixedCols_), bodyIndex(last, cols_ - 1), {Qt::BackgroundRole});
+}
+
+QColor FlexGridModel::foreColor(int row, int col) const { return styles_.value(cell(row, col)).fore; }
+void FlexGridModel::setForeColor(int row, int col, const QColor& c) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
+  styles_[cell(row, col)].fore = c;
+  if (inBody(row, col)) {
+    const QModelIndex i = bodyIndex(row, col);
+    emit dataChanged(i, i, {Qt::ForegroundRole});
+  }
 }
 
 bool FlexGridModel::strikethrough(int row, int col) const { return styles_.value(cell(row, col)).strike; }
@@ -370,9 +398,9 @@ void FlexGridModel::permuteRows(const QVector<int>& order, int firstRow, bool fo
 }
 
 QVector<int> FlexGridModel::sortOrder(const QVector<QString>& cells, int sortCode) {
-  if (sortCode < 1 || sortCode > 8) return {};
+  if (sortCode < 1 || sortCode > 12 || sortCode == 9 || sortCode == 10) return {};
   const bool descending = sortCode % 2 == 0;
-  const int kind = (sortCode - 1) / 2 * 2;  // 0 generic, 2 numeric, 4 text, 6 text with case
+  const int kind = (sortCode - 1) / 2 * 2;  // 0 generic, 2 numeric, 4 text, 6 text with case, 10 date
   const QCollator& coll = collator(kind == 6 ? Qt::CaseSensitive : Qt::CaseInsensitive);
   const int n = cells.size();
   // Class 0 compares by value, class 1 by text; numbers come before texts, so the order
@@ -384,7 +412,7 @@ QVector<int> FlexGridModel::sortOrder(const QVector<QString>& cells, int sortCod
   keys.reserve(n);
   for (int i = 0; i < n; ++i) {
     double v = 0;
-    const bool isNumber = (kind == 0 || kind == 2) && readNumber(cells.at(i), &v);
+    const bool isNumber = kind == 10 ? readDay(cells.at(i), &v) : (kind == 0 || kind == 2) && readNumber(cells.at(i), &v);
     if (kind == 2 || isNumber) {
       cls[i] = 0;
       num[i] = isNumber ? v : 0.0;  // a numeric sort reads what is no number as 0
@@ -615,23 +643,32 @@ QRect FlexGrid::CellRect() const { return visualRect(currentIndex()); }
 void FlexGrid::Sort(int col, int sortCode) { model_->sortRows(col, sortCode, FixedRows(), false); }
 
 int FlexGrid::fillFromQuery(const QString& sql, const modConn::Params& params) {
+  QueryRows rows = readQuery(sql, params);
+  const int n = rows.rows;
+  fill(std::move(rows));
+  return n;
+}
+
+FlexGrid::QueryRows FlexGrid::readQuery(const QString& sql, const modConn::Params& params) {
+  QueryRows out;
   modConn::Guard guard;
-  if (!modConn::OpenConnection()) return 0;
+  if (!modConn::OpenConnection()) return out;
   QSqlQuery& q = modConn::Run(sql, params);
-  const QStringList headings = FlexGridModel::headingsOf(q.record(), sql);
-  const int w = headings.size();
-  QVector<QString> cells;
+  out.headings = FlexGridModel::headingsOf(q.record(), sql);
+  const int w = out.headings.size();
   int n = 0;
   while (q.next()) {
-    cells.resize((n + 1) * w);
-    for (int c = 0; c < w; ++c) cells[n * w + c] = modDB::FieldToString(q.value(c));
+    out.cells.resize((n + 1) * w);
+    for (int c = 0; c < w; ++c) out.cells[n * w + c] = modDB::FieldToString(q.value(c));
     ++n;
   }
   q.finish();
   modConn::CloseConnection();
-  model_->fill(headings, std::move(cells), n);
-  return n;
+  out.rows = n;
+  return out;
 }
+
+void FlexGrid::fill(QueryRows&& rows) { model_->fill(rows.headings, std::move(rows.cells), rows.rows); }
 
 int FlexGrid::fillPagedFromQuery(const QString& sql, const modConn::Params& params) {
   auto source = std::make_shared<PagedQuery>(sql, params);

@@ -47,6 +47,9 @@ public:
   void setBackColor(int row, int col, const QColor& c);
   // Colours whole rows from firstRow on, one colour per row; the rows' own cell colours go.
   void setRowBackColors(int firstRow, const QVector<QColor>& colors);
+  // The cell's text colour; an invalid colour is the grid's own.
+  QColor foreColor(int row, int col) const;
+  void setForeColor(int row, int col, const QColor& c);
   bool strikethrough(int row, int col) const;
   void setStrikethrough(int row, int col, bool on);
   Qt::Alignment alignment(int col) const;
@@ -69,7 +72,8 @@ public:
   void permuteRows(const QVector<int>& order, int firstRow, bool followRows = false);
   // Sorts the rows from firstRow on by one column with a grid sort code: 1/2 generic
   // ascending/descending (numbers by value, before texts), 3/4 numeric, 5/6 text ignoring
-  // case, 7/8 text respecting case. Equal cells keep their order. Other codes do nothing.
+  // case, 7/8 text respecting case, 11/12 dates ("2024/3/5" before "2024/10/1"; cells that
+  // are no date after them, as text). Equal cells keep their order. Other codes do nothing.
   void sortRows(int col, int sortCode, int firstRow, bool followRows = false);
   // The order in which sortRows would put the cells (indexes into cells).
   static QVector<int> sortOrder(const QVector<QString>& cells, int sortCode);
@@ -81,6 +85,7 @@ public:
 private:
   struct Style {
     QColor back;
+    QColor fore;
     bool strike = false;
   };
   int cell(int row, int col) const { return row * cols_ + col; }
@@ -144,6 +149,8 @@ public:
   void setFixedAlignment(int col, Qt::Alignment a) { model_->setFixedAlignment(col, a); }
   void setCellBackColor(int row, int col, const QColor& c) { model_->setBackColor(row, col, c); }
   void setCellStrikethrough(int row, int col, bool on) { model_->setStrikethrough(row, col, on); }
+  void setCellForeColor(int row, int col, const QColor& c) { model_->setForeColor(row, col, c); }
+  QColor CellForeColor(int row, int col) const { return model_->foreColor(row, col); }
   // See FlexGridModel::setColIsNumber.
   void setColIsNumber(int col, bool on) { model_->setColIsNumber(col, on); }
   // The cells for the spreadsheet export; valid while the grid lives.
@@ -173,6 +180,16 @@ public:
   // Fills the data rows from a statement (bound values in params); the fixed heading row
   // takes the column names. Errors pass to the caller. Answers the number of data rows.
   int fillFromQuery(const QString& sql, const modConn::Params& params = {});
+  // A statement's result read whole, to be put into a grid with fill(): the headings, the
+  // cells row by row, and the number of rows. Errors pass to the caller.
+  struct QueryRows {
+    QStringList headings;
+    QVector<QString> cells;
+    int rows = 0;
+  };
+  static QueryRows readQuery(const QString& sql, const modConn::Params& params = {});
+  // Replaces the data rows (below the fixed rows as they stand) by rows read before.
+  void fill(QueryRows&& rows);
   // The same, the rows read a page at a time as the grid shows them (any SELECT, in its own
   // order); the count and the first page are read now. Answers the number of data rows.
   int fillPagedFromQuery(const QString& sql, const modConn::Params& params = {});

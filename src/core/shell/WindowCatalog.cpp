@@ -8,8 +8,21 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "masterdata/partners/frmBF_Customer.h"
+#include "masterdata/partners/frmBF_Product.h"
+#include "masterdata/partners/frmBF_ProductPriceList.h"
+#include "masterdata/partners/frmBF_Supplier.h"
+#include "documents/stock/frmOR_InStock.h"
 #include "documents/stock/frmOR_StockTaking.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
+#include "masterdata/reference/frmBC_OrderItemNote.h"
+#include "masterdata/reference/frmBC_ProductCategory.h"
+#include "masterdata/reference/frmBF_SelfCompanyTitle.h"
+#include "reports/frmPB_CustomerOutOrder.h"
+#include "reports/frmPB_SupplierInStock.h"
+#include "reports/frmRP_CustomerOrderInSupplier.h"
+#include "reports/frmRP_StockCompany.h"
+#include "reports/frmRP_SupplierInCustomerOrder.h"
 
 namespace WindowCatalog {
 
@@ -30,10 +43,36 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_CustomerOrder); }};
   if (menuItem == QLatin1String("mnuOR_OutOrder"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
+  if (menuItem == QLatin1String("mnuOR_InStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_InStock); }};
   if (menuItem == QLatin1String("mnuOR_StockTaking"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_StockTaking); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuBF_Product"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Product); }};
+  if (menuItem == QLatin1String("mnuBF_ProductPriceList"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_ProductPriceList); }};
+  if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_SelfCompanyTitle); }};
+  if (menuItem == QLatin1String("mnuBC_ProductCategory"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_ProductCategory); }};
+  if (menuItem == QLatin1String("mnuBC_OrderItemNote"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_OrderItemNote); }};
+  if (menuItem == QLatin1String("mnuBF_Supplier"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Supplier); }};
+  if (menuItem == QLatin1String("mnuBF_Customer"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Customer); }};
+  if (menuItem == QLatin1String("mnuPB_SupplierInStock"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_SupplierInStock); }};
+  if (menuItem == QLatin1String("mnuPB_CustomerOutOrder"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmPB_CustomerOutOrder); }};
+  if (menuItem == QLatin1String("mnuRP_StockCompany"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_StockCompany); }};
+  if (menuItem == QLatin1String("mnuRP_CustomerOrderInSupplier"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_CustomerOrderInSupplier); }};
+  if (menuItem == QLatin1String("mnuRP_SupplierInCustomerOrderi"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmRP_SupplierInCustomerOrder); }};
   return {Kind::Child, nullptr};
 }
 

@@ -33,6 +33,9 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -209,6 +212,42 @@ int Worksheet::RangeWidth(int row, int firstCol, int lastCol) const {
     css::awt::Size size;
     props(range(*d, row, firstCol, row, lastCol))->getPropertyValue("Size") >>= size;
     return qRound(size.Width * 72.0 / 2540.0);
+  });
+}
+
+int ColumnWidthOfCharacters(double characters) {
+  if (characters <= 0) return 0;
+  return qRound((characters * 7.0 + 5.0) * 2540.0 / 96.0);
+}
+
+namespace {
+Reference<XPropertySet> columnsOf(const SheetImpl& s, int firstCol, int lastCol) {
+  Reference<css::table::XColumnRowRange> r(s.sheet->getCellRangeByPosition(firstCol - 1, 0, lastCol - 1, 0), UNO_QUERY_THROW);
+  return Reference<XPropertySet>(r->getColumns(), UNO_QUERY_THROW);
+}
+}  // namespace
+
+void Worksheet::SetColumnsFormat(int firstCol, int lastCol, const QString& format) {
+  if (firstCol < 1 || lastCol < firstCol) return;
+  OfficeCall([&] {
+    Reference<css::util::XNumberFormatsSupplier> supplier(d->document, UNO_QUERY_THROW);
+    Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
+    const css::lang::Locale locale;
+    sal_Int32 key = formats->queryKey(toOU(format), locale, false);
+    if (key < 0) key = formats->addNew(toOU(format), locale);
+    set(props(range(*d, 1, firstCol, 1048576, lastCol)), "NumberFormat", Any(key));
+  });
+}
+
+void Worksheet::SetColumnWidth(int col, double characters) {
+  if (col < 1) return;
+  OfficeCall([&] { set(columnsOf(*d, col, col), "Width", Any(sal_Int32(ColumnWidthOfCharacters(characters)))); });
+}
+
+void Worksheet::AlignColumnsRight(int firstCol, int lastCol) {
+  if (firstCol < 1 || lastCol < firstCol) return;
+  OfficeCall([&] {
+    set(props(range(*d, 1, firstCol, 1048576, lastCol)), "HoriJustify", Any(css::table::CellHoriJustify_RIGHT));
   });
 }
 

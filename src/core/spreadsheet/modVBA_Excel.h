@@ -29,6 +29,10 @@ struct SheetImpl;
 struct BookImpl;
 struct PageImpl;
 
+// The width in 1/100 mm of a column so many characters wide (a character 7 pixels at 96 dpi
+// and 5 pixels of cell margin, as a spreadsheet counts its column widths).
+int ColumnWidthOfCharacters(double characters);
+
 // Handles of the spreadsheet's objects. A default-constructed handle is "none".
 class PageSetup {
 public:
@@ -47,6 +51,11 @@ public:
   PageSetup GetPageSetup() const;
   // Width in points of the cells of one row from firstCol to lastCol, rounded.
   int RangeWidth(int row, int firstCol, int lastCol) const;
+  // Whole columns (from 1): a number format code ("@" text, "00000000" eight digits with
+  // leading zeros), a width in characters of the sheet's standard font, text to the right.
+  void SetColumnsFormat(int firstCol, int lastCol, const QString& format);
+  void SetColumnWidth(int col, double characters);
+  void AlignColumnsRight(int firstCol, int lastCol);
   std::shared_ptr<SheetImpl> d;
 };
 

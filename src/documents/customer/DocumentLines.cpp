@@ -2,6 +2,11 @@
 
 #include <QRegularExpression>
 
+#include "core/database/Recordset.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/shell/RunState.h"
+
 namespace DocumentLines {
 
 qint16 UnitOf(const QString& text) {
@@ -20,6 +25,33 @@ QString ProductPickerSql() {
       "FROM BF_Product AS P LEFT JOIN BF_Supplier AS S ON S.SupplierID = P.SupplierID "
       "LEFT JOIN BC_ProductCategory AS PC ON PC.ProductCategoryID = P.ProductCategoryID "
       "WHERE ((P.InActive <> 1) OR (P.InActive IS NULL)) ORDER BY P.SupplierID, P.ProductCategoryID");
+}
+
+QSet<QString> ExistingProducts(const QStringList& codes) {
+  QStringList asked;
+  for (const QString& c : codes)
+    if (c.size() == modSystem_ZORIV::FixedLengthProductID && !asked.contains(c)) asked << c;
+  QSet<QString> found;
+  if (asked.isEmpty()) return found;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return found;
+  constexpr int chunk = 200;
+  for (int i = 0; i < asked.size(); i += chunk) {
+    const QStringList part = asked.mid(i, chunk);
+    QStringList marks;
+    modConn::Params params;
+    for (const QString& c : part) {
+      marks << QStringLiteral("?");
+      params << c;
+    }
+    Recordset rs = modConn::OpenRecordset(
+        QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID IN (%1)").arg(marks.join(QStringLiteral(", "))),
+        params);
+    for (; !rs.atEnd(); rs.moveNext()) found.insert(modDB::FieldToString(rs.value(0)));
+    rs.close();
+  }
+  modConn::CloseConnection();
+  return found;
 }
 
 }  // namespace DocumentLines

@@ -1,6 +1,8 @@
 #pragma once
 // What the document grids of every kind read alike.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace DocumentLines {
@@ -8,4 +10,7 @@ namespace DocumentLines {
 qint16 UnitOf(const QString& text);
 // The products not withdrawn, for the product picker of the quotation and the customer order.
 QString ProductPickerSql();
+// Which of these codes name a product, in one look-up for all the rows of a grid (a code of
+// another length names none). Throws DbError when the server cannot answer.
+QSet<QString> ExistingProducts(const QStringList& codes);
 }  // namespace DocumentLines

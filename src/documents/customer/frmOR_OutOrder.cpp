@@ -80,6 +80,8 @@ DocumentForm::Setup outOrderSetup() {
                {QStringLiteral("備註"), 1400, Qt::AlignLeft | Qt::AlignVCenter, true},
                {QString(), 0}};
   s.emptyRows = emptyRows;
+  s.amountColumn = colAmount;
+  s.totalsRow = totalsRow;
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = OutOrder::ProductPickerSql();
@@ -166,7 +168,7 @@ void frmOR_OutOrder::lockPartner() {
 }
 
 QString frmOR_OutOrder::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
+  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
 }
 
 void frmOR_OutOrder::startNewDocument() {
@@ -334,32 +336,9 @@ QList<OutOrder::GridRow> frmOR_OutOrder::gridRows() const {
 }
 
 QSet<QString> frmOR_OutOrder::existingProducts(const QList<OutOrder::GridRow>& rows) const {
-  // One look-up for all the rows: a code of another length names no product.
   QStringList codes;
-  for (const OutOrder::GridRow& r : rows)
-    if (r.productID.size() == modSystem_ZORIV::FixedLengthProductID && !codes.contains(r.productID))
-      codes << r.productID;
-  QSet<QString> found;
-  if (codes.isEmpty()) return found;
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return found;
-  constexpr int chunk = 200;
-  for (int i = 0; i < codes.size(); i += chunk) {
-    const QStringList part = codes.mid(i, chunk);
-    QStringList marks;
-    modConn::Params params;
-    for (const QString& c : part) {
-      marks << QStringLiteral("?");
-      params << c;
-    }
-    Recordset rs = modConn::OpenRecordset(
-        QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID IN (%1)").arg(marks.join(QStringLiteral(", "))),
-        params);
-    for (; !rs.atEnd(); rs.moveNext()) found.insert(modDB::FieldToString(rs.value(0)));
-    rs.close();
-  }
-  modConn::CloseConnection();
-  return found;
+  for (const OutOrder::GridRow& r : rows) codes << r.productID;
+  return DocumentLines::ExistingProducts(codes);
 }
 
 bool frmOR_OutOrder::FormSaveCheckHeader() {
@@ -453,47 +432,21 @@ bool frmOR_OutOrder::FormSave() {
 
 // ---- Grid ----
 
-void frmOR_OutOrder::FlexLoadLines(const QString& number) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  LineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
-  flxMain->setRows(flxMain->Rows() + 1);
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
-  FlexRefreshSubTotal();
-  flxMain->setUpdatesEnabled(redraw);
-}
-
 void frmOR_OutOrder::LoadCustomerOrderItems(const QString& OrderID) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
   flxMain->fillFromQuery(OutOrder::OrderLinesSql(), {OrderID});
   flxMain->setRows(flxMain->Rows() + 1);
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
-  FlexRefreshSubTotal();
+  FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
   subFormCaption();
   FlexInitialize(1);
   FlexRefreshBackColor();
 }
 
-std::optional<CattyTael::Fixed> frmOR_OutOrder::rowAmount(int row) const {
-  return OutOrder::LineAmount(flxMain->TextMatrix(row, colPrice), flxMain->TextMatrix(row, colUnitID),
-                              flxMain->TextMatrix(row, colQty));
-}
-
-void frmOR_OutOrder::FlexRefreshRowAmount(int Row) {
-  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  const std::optional<CattyTael::Fixed> amount = rowAmount(Row);
-  flxMain->setTextMatrix(Row, colAmount, amount ? OutOrder::AmountText(*amount) : QString());
-}
-
-void frmOR_OutOrder::rowsChanged() { FlexRefreshSubTotal(); }
-
-void frmOR_OutOrder::FlexRefreshSubTotal() {
-  if (flxMain->Rows() <= flxMain->FixedRows()) return;
-  QList<std::optional<CattyTael::Fixed>> amounts;
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << rowAmount(r);
-  flxMain->setTextMatrix(totalsRow, colAmount, OutOrder::TotalText(amounts));
+std::optional<CattyTael::Fixed> frmOR_OutOrder::lineAmount(int Row) const {
+  return OutOrder::LineAmount(flxMain->TextMatrix(Row, colPrice), flxMain->TextMatrix(Row, colUnitID),
+                              flxMain->TextMatrix(Row, colQty));
 }
 
 void frmOR_OutOrder::gridEnter(int row, int col) {
@@ -550,17 +503,7 @@ void frmOR_OutOrder::productFilled(int Row, bool found) {
 }
 
 void frmOR_OutOrder::FlexSelectItemNote(int Row) {
-  {
-    frmAP_ModSelectItem picker(this);
-    Disposer<frmAP_ModSelectItem> disposer{picker};
-    picker.setSelectCommandText(OutOrder::ItemNotePickerSql());
-    picker.setMultiSelect(false);
-    picker.Show();
-    if (picker.SelectedCount() > 0) {
-      flxMain->setTextMatrix(Row, colNote, picker.SelectedName(0));
-      flxMain->setTextMatrix(Row, colNoteID, picker.SelectedValue(0));
-    }
-  }
+  FlexPickItemNote(Row, OutOrder::ItemNotePickerSql(), colNote, colNoteID);
   if (Row + 1 >= flxMain->Rows()) return;
   EditRow_ = Row + 1;
   EditCol_ = colProductID;
@@ -577,22 +520,14 @@ void frmOR_OutOrder::txtBuffPrice_Enter() {
     modUI::SetFocusTextBox(txtBuffPrice, true);
     return;
   }
-  closeCellEditor(txtBuffPrice, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
-  flxMain->setTextMatrix(EditRow_, EditCol_, price);
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffPrice, price);
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }
 
 void frmOR_OutOrder::txtBuffQty_Enter() {
-  closeCellEditor(txtBuffQty, false);
-  flxMain->setCurrent(EditRow_, EditCol_);
-  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
-  FlexRefreshRowAmount(EditRow_);
-  FlexRefreshSubTotal();
+  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
   EditCol_ = colNote;
   flxMain->setCurrent(EditRow_, colNote);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);

@@ -27,15 +27,12 @@ public:
   CellEditor* txtBuffQty = nullptr;
 
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
-  int LineCount() const { return LineCount_; }
+  int LineCount() const { return LoadedLineCount(); }
 
   bool FormSave() override;
 
   // Replaces the grid's lines by the active lines of a customer order, with the totals row.
   void LoadCustomerOrderItems(const QString& OrderID);
-  void FlexRefreshRowAmount(int Row);
-  // The totals row: the sum of the lines' amounts, by the rule of the lines' own amounts.
-  void FlexRefreshSubTotal();
   // The customer picker, then the customer's open orders.
   void cmdSelectPartner_Click() override;
   void cmdSelectCustomerOrder_Click();
@@ -48,7 +45,6 @@ protected:
   void gridCharacter(int row, int col, QChar c) override;
   void subFormClear() override;
   void showHeader(const Recordset& rs) override;
-  void FlexLoadLines(const QString& number) override;
   modConn::Fields newHeaderColumns() override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
@@ -59,7 +55,7 @@ protected:
   // The price and stock of a product found; a code that names none empties them and the
   // quantity. The amounts follow.
   void productFilled(int Row, bool found) override;
-  void rowsChanged() override;
+  std::optional<CattyTael::Fixed> lineAmount(int Row) const override;
   bool FormSaveSteps(StepRunner& run, const QString& number) override;
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   void lockPartner() override;
@@ -81,9 +77,7 @@ private:
   QString customerOrderProblem(const QString& number);
   QList<OutOrder::GridRow> gridRows() const;
   QSet<QString> existingProducts(const QList<OutOrder::GridRow>& rows) const;
-  std::optional<CattyTael::Fixed> rowAmount(int row) const;
 
-  int LineCount_ = 0;
   // The customer whose order the order box holds, so that another customer drops it.
   QString orderCustomer_;
   QString takenOrder_;  // the customer order whose lines the grid holds

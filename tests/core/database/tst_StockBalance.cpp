@@ -298,17 +298,25 @@ private slots:
     }
   }
 
-  // A database made by the first schema, with its history, brought up to this version.
-  void upgradeFromVersionOne_data() { TestDb::addEngineRows(); }
-  void upgradeFromVersionOne() {
+  // A database made by an earlier release's schema, with its history, brought up to this
+  // version.
+  void upgradeFromEarlierVersions_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("version");
+    for (const QString& e : TestDb::engines())
+      for (int v = 1; v < DbSchema::CurrentVersion; ++v)
+        QTest::newRow(qPrintable(QStringLiteral("%1: version %2").arg(e).arg(v))) << e << v;
+  }
+  void upgradeFromEarlierVersions() {
     QFETCH(QString, engine);
+    QFETCH(int, version);
     QString error;
     QStringList fresh;
     {
       QVERIFY2(!TestDb::useFresh(engine, &error).isEmpty(), qPrintable(error));
       fresh = catalogue(engine);
     }
-    const QString address = TestDb::useVersionOne(engine, &error);
+    const QString address = TestDb::useOldVersion(engine, version, &error);
     QVERIFY2(!address.isEmpty(), qPrintable(error));
     QVERIFY(products());
     History history(7);
@@ -319,9 +327,9 @@ private slots:
 
     int from = 0;
     QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
-    QCOMPARE(from, 1);
+    QCOMPARE(from, version);
     QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
-    QCOMPARE(from, 2);  // current already: left as it is
+    QCOMPARE(from, DbSchema::CurrentVersion);  // current already: left as it is
 
     modConn::Setup(address);
     {
@@ -338,27 +346,45 @@ private slots:
     QCOMPARE(countDifferences(), QString());
   }
 
-  // A step that fails leaves the old database as it was.
-  void failedUpgradeChangesNothing_data() { TestDb::addEngineRows(); }
+  // A step that fails leaves the old database as it was, and names its file.
+  void failedUpgradeChangesNothing_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("file");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": a table in the way"))
+          << e << 1 << "CREATE TABLE SM_StockBalance (X INTEGER)" << "v2-30-stock.sql";
+      // Partner names are unique from version 3 on: one name held twice stops it, from
+      // either earlier version.
+      for (int v : {1, 2})
+        QTest::newRow(qPrintable(QStringLiteral("%1: a supplier name twice in version %2").arg(e).arg(v)))
+            << e << v
+            << "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場'), ('S002', '甲農場')"
+            << "v3-10-master-guards.sql";
+    }
+  }
   void failedUpgradeChangesNothing() {
     QFETCH(QString, engine);
+    QFETCH(int, version);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, file);
     QString error;
-    const QString address = TestDb::useVersionOne(engine, &error);
+    const QString address = TestDb::useOldVersion(engine, version, &error);
     QVERIFY2(!address.isEmpty(), qPrintable(error));
-    // A table in the way of the upgrade's own.
-    QVERIFY(TestDb::exec("CREATE TABLE SM_StockBalance (X INTEGER)"));
+    QVERIFY(TestDb::exec(obstacle));
     modConn::Reset();
     int from = 0;
     QVERIFY(!DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from));
-    QVERIFY(error.contains("v2-30-stock.sql"));
+    QVERIFY2(error.contains(file), qPrintable(error));
     modConn::Setup(address);
     modConn::Guard guard;
     QVERIFY(modConn::OpenConnection());
     QSqlDatabase db = modConn::Database();
-    QCOMPARE(DbSchema::readVersion(db), 1);
+    QCOMPARE(DbSchema::readVersion(db), version);
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT COUNT(*) FROM OR_HeadOutOrder"));  // the old tables are all there
-    QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
+    if (version == 1) QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
   }
 
   // Two deliveries of the same two products, their lines in opposite orders, committing

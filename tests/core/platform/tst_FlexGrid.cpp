@@ -76,6 +76,9 @@ private slots:
     const QStringList dates{"2024/03/01", "2023/12/31", "2024/01/15", "2024/01/05"};
     QTest::newRow("dates ascending") << dates << 1 << QStringList{"2023/12/31", "2024/01/05", "2024/01/15", "2024/03/01"};
     QTest::newRow("dates descending") << dates << 2 << QStringList{"2024/03/01", "2024/01/15", "2024/01/05", "2023/12/31"};
+    const QStringList days{"2024/10/1", "2024/3/5", "2023/12/31", "x"};
+    QTest::newRow("date: days without leading zeros") << days << 11 << QStringList{"2023/12/31", "2024/3/5", "2024/10/1", "x"};
+    QTest::newRow("date descending") << days << 12 << QStringList{"x", "2024/10/1", "2024/3/5", "2023/12/31"};
     QTest::newRow("numeric: a text counts as 0") << QStringList{"5", "x", "-1"} << 3 << QStringList{"-1", "x", "5"};
     QTest::newRow("numeric descending") << QStringList{"5", "12", "-1"} << 4 << QStringList{"12", "5", "-1"};
     QTest::newRow("text: 10 before 9") << QStringList{"9", "10"} << 5 << QStringList{"10", "9"};

@@ -193,13 +193,16 @@ private slots:
   void otherSchemaRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("version 1") << "v1" << "資料庫的結構版本為 1，本程式需要版本 2\r\n資料庫：%1\r\n\r\n"
-                                          "請先以資料庫工具升級資料庫（升級前請先備份，並請所有使用者離開本系統）：\r\n"
-                                          "orvella-newdb --upgrade --sqlite %1";
-    QTest::newRow("newer") << "v3" << "資料庫的結構版本為 3，本程式只能使用版本 2\r\n資料庫：%1\r\n\r\n"
+    for (const char* v : {"1", "2"})
+      QTest::newRow(qPrintable(QStringLiteral("version %1").arg(v)))
+          << QStringLiteral("v%1").arg(v)
+          << QStringLiteral("資料庫的結構版本為 %1，本程式需要版本 3\r\n資料庫：%2\r\n\r\n"
+                            "請先以資料庫工具升級資料庫（升級前請先備份，並請所有使用者離開本系統）：\r\n"
+                            "orvella-newdb --upgrade --sqlite %2").arg(QString::fromLatin1(v), QStringLiteral("%1"));
+    QTest::newRow("newer") << "v4" << "資料庫的結構版本為 4，本程式只能使用版本 3\r\n資料庫：%1\r\n\r\n"
                                       "請改用與此資料庫相符的新版程式";
     if (TestDb::postgresRequested())
-      QTest::newRow("postgresql: newer") << "pg-v3" << "資料庫的結構版本為 3，本程式只能使用版本 2\r\n資料庫：%1\r\n\r\n"
+      QTest::newRow("postgresql: newer") << "pg-v4" << "資料庫的結構版本為 4，本程式只能使用版本 3\r\n資料庫：%1\r\n\r\n"
                                                       "請改用與此資料庫相符的新版程式";
     QTest::newRow("not a database") << "text" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
                                                  "請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫";
@@ -211,15 +214,15 @@ private slots:
     QFETCH(QString, expected);
     TestSeam seam;
     QString path;
-    if (kind == "v1") {
+    if (kind == "v1" || kind == "v2") {
       QString err;
-      path = TestDb::useVersionOne("sqlite", &err);
+      path = TestDb::useOldVersion("sqlite", kind.mid(1).toInt(), &err);
       QVERIFY2(!path.isEmpty(), qPrintable(err));
       modConn::Reset();
       RunState::reset();
       modSystem_ZORIV::SaveServerIP(path);
-    } else if (kind == "v3" || kind == "pg-v3") {
-      path = prepare(kind == "v3" ? "sqlite" : "postgresql", {"UPDATE SS_SchemaVersion SET SchemaVersion = 3"});
+    } else if (kind == "v4" || kind == "pg-v4") {
+      path = prepare(kind == "v4" ? "sqlite" : "postgresql", {"UPDATE SS_SchemaVersion SET SchemaVersion = 4"});
     } else {
       path = QDir(QDir::tempPath()).filePath(QStringLiteral("orvella-%1-%2.db").arg(kind).arg(QCoreApplication::applicationPid()));
       QFile::remove(path);

@@ -1,0 +1,190 @@
+// The settlement inquiries and reports over one and three years of a wholesaler's trade (the
+// trade generator's databases, kept in its cache):
+//   the payables detail over all suppliers and the whole history, filled into its grid with
+//     its totals row, against its statement read bare; bound 3 times;
+//   the company stock report over every product, against its statement read bare; bound 3
+//     times, and at three years within 1.3 times its time at one year;
+//   the demand analysis of a supplier with 300 ordered products, with its customer texts,
+//     against its statements read bare (the demand and one customer statement per product);
+//     bound 2 times.
+// Each figure is the median of several runs. SQLite always; PostgreSQL as well when
+// ORVELLA_TEST_PG names a server. Exits with 1 when a bound is not met or a path did not do
+// its work.
+//
+//   bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]
+//
+// --scale takes a share of the daily volume (1: about 200 orders a day); 0.05 by default.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <cstdio>
+
+#include "BenchHarness.h"
+#include "TradeFixture.h"
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "reports/frmPB_SupplierInStock.h"
+#include "reports/frmRP_StockCompany.h"
+#include "reports/frmRP_SupplierInCustomerOrder.h"
+
+namespace {
+
+int gRuns = 5;
+
+struct Figures {
+  QMap<QString, double> ms;
+  bool ok = true;
+};
+
+// A window's refresh, failing when it found nothing or something was reported.
+bool refreshed(ReportForm& w, Bench::Seam& seam, int atLeast = 1) {
+  const int before = seam.complaints();
+  w.subRefresh();
+  return seam.complaints() == before && w.recordCount() >= atLeast;
+}
+
+Figures measure(const QString& engine, const TradeFixture::Summary& s) {
+  Figures f;
+  Bench::Seam seam;
+  const QString name = Bench::engineName(engine);
+  bool ok = true;
+
+  // The payables detail: every supplier, the whole history.
+  {
+    frmPB_SupplierInStock w;
+    w.txtDate1->setText(s.first.toString("yyyy/MM/dd"));
+    w.txtDate2->setText(s.last.toString("yyyy/MM/dd"));
+    w.ssoQueryDetail->setChecked(true);
+    modConn::Params params;
+    const QString sql = w.gridStatement(params);
+    const int lines = int(s.receiptLines);
+    f.ms["payables detail"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, lines / 2); }, &ok);
+    f.ms["  payables statement bare"] = Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) > 0; }, &ok);
+    std::printf("%-11s payables detail: %d lines\n", qPrintable(name), w.recordCount());
+  }
+  // The stock report.
+  {
+    frmRP_StockCompany w;
+    modConn::Params params;
+    const QString sql = w.gridStatement(params);
+    f.ms["stock report"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, TradeFixture::kProducts); }, &ok);
+    f.ms["  stock statement bare"] =
+        Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) == TradeFixture::kProducts; }, &ok);
+  }
+  // The demand analysis of a supplier with 300 ordered products: the trade's open orders are
+  // those of its last day, so 300 of the products are given to one supplier and two customers
+  // order each of them, inside a transaction that is rolled back afterwards.
+  {
+    const QString supplier = TradeFixture::supplierID(1);
+    modConn::Guard guard;
+    modConn::OpenConnection();
+    modConn::BeginTrans();
+    const QString products300 = QStringLiteral("SELECT ProductID, MeasurementUnitID, "
+                                               "ROW_NUMBER() OVER (ORDER BY ProductID) AS ItemNo FROM BF_Product "
+                                               "ORDER BY ProductID LIMIT 300");
+    modConn::ExecuteSQL(QStringLiteral("UPDATE BF_Product SET SupplierID = ? WHERE ProductID IN "
+                                       "(SELECT ProductID FROM BF_Product ORDER BY ProductID LIMIT 300)"),
+                        {supplier});
+    for (int k = 1; k <= 2; ++k) {
+      const QString order = QStringLiteral("ZB%1").arg(k, 10, 10, QLatin1Char('0'));
+      modConn::ExecuteSQL(QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, "
+                                         "IsCompleteOutOrder) VALUES (?, ?, ?, 1, 0)"),
+                          {order, s.last, TradeFixture::customerID(k)});
+      modConn::ExecuteSQL(QStringLiteral("INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, "
+                                         "MeasurementUnitID, Qty) SELECT ?, P.ItemNo, P.ProductID, P.MeasurementUnitID, "
+                                         "P.ItemNo % 7 + 1 FROM (") + products300 + QStringLiteral(") AS P"),
+                          {order});
+    }
+    frmRP_SupplierInCustomerOrder w;
+    w.txtSupplierID->setText(supplier);
+    modConn::Params params;
+    const QString sql = w.gridStatement(params);
+    QStringList products;
+    QSqlQuery& q = modConn::Run(sql, params);
+    while (q.next()) products << q.value(0).toString();
+    q.finish();
+    std::printf("%-11s demand of %s: %lld ordered products\n", qPrintable(name), qPrintable(supplier),
+                qlonglong(products.size()));
+    if (products.size() < 300) ok = false;
+    f.ms["demand analysis"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, int(products.size())); }, &ok);
+    const QString customers = frmRP_SupplierInCustomerOrder::customerTextStatement();
+    f.ms["  demand statements bare"] = Bench::medianMs(gRuns, [&] {
+      bool all = Bench::readAll(sql, params) == products.size();
+      for (const QString& p : std::as_const(products)) all = Bench::readAll(customers, {supplier, p}) > 0 && all;
+      return all;
+    }, &ok);
+    modConn::RollbackTrans();
+    modConn::CloseConnection();
+  }
+  if (!ok) std::fprintf(stderr, "%s: a path did not do its work\n", qPrintable(name));
+  f.ok = ok;
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Bench::isolateSettings();
+  TradeFixture::Options o;
+  o.scale = 0.05;
+  QList<int> years{1, 3};
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--years")) {
+      years.clear();
+      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
+    } else {
+      std::fprintf(stderr, "usage: bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]\n");
+      return 2;
+    }
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("settlement inquiries and reports over a wholesaler's trade, scale %.3f of about 200 orders a day "
+              "(median of %d runs)\n", o.scale, gRuns);
+  bool ok = true;
+  for (const QString& engine : Bench::engines()) {
+    const QString name = Bench::engineName(engine);
+    QMap<int, Figures> byYears;
+    for (int y : years) {
+      o.years = y;
+      TradeFixture::Summary s;
+      QString error;
+      if (!TradeFixture::open(engine, Bench::postgresAddress(), o, &s, &error)) {
+        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
+        ok = false;
+        continue;
+      }
+      Bench::signIn();
+      std::printf("\n%-11s %d year(s): %s, %lld receipts (%lld lines), %lld orders%s\n", qPrintable(name), y,
+                  qPrintable(s.name), s.receipts, s.receiptLines, s.orders,
+                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
+      Figures& f = byYears[y];
+      f = measure(engine, s);
+      ok = f.ok && ok;
+      for (auto it = f.ms.cbegin(); it != f.ms.cend(); ++it) Bench::figure(name, it.key(), it.value());
+      const QString at = QStringLiteral(" (%1 y)").arg(y);
+      ok = Bench::report(name, "payables detail" + at, f.ms["payables detail"], f.ms["  payables statement bare"], 3.0,
+                         "bare") && ok;
+      ok = Bench::report(name, "stock report" + at, f.ms["stock report"], f.ms["  stock statement bare"], 3.0, "bare") &&
+           ok;
+      ok = Bench::report(name, "demand analysis" + at, f.ms["demand analysis"], f.ms["  demand statements bare"], 2.0,
+                         "bare") && ok;
+      modConn::Reset();
+    }
+    if (byYears.contains(1) && byYears.contains(3)) {
+      std::printf("%-11s three years against one year\n", qPrintable(name));
+      ok = Bench::report(name, "stock report", byYears[3].ms.value("stock report"), byYears[1].ms.value("stock report"),
+                         1.3, "1 year") && ok;
+    }
+  }
+  return ok ? 0 : 1;
+}

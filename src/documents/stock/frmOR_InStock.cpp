@@ -1,0 +1,347 @@
+#include "documents/stock/frmOR_InStock.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/lookups/CattyTael.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/modDB_ZORIV.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/platform/ModalSeam.h"
+#include "core/platform/Twips.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/OutOrder.h"
+#include "documents/customer/print/DocumentPrint.h"
+
+namespace {
+
+// The grid's columns.
+constexpr int colProductID = 0;
+constexpr int colProductName = 1;
+constexpr int colUnitName = 2;
+constexpr int colUnitID = 3;
+constexpr int colCost = 4;
+constexpr int colOrdQty = 5;
+constexpr int colStock = 6;
+constexpr int colQty = 7;
+constexpr int colAmount = 8;
+constexpr int colNote = 9;
+constexpr int colNoteID = 10;
+constexpr int emptyRows = 39;
+constexpr int totalsRow = 1;
+
+DocumentForm::Setup inStockSetup() {
+  DocumentForm::Setup s;
+  s.formName = QStringLiteral("frmOR_InStock");
+  s.designCaption = QStringLiteral("廠商入庫單");
+  s.orderType = InStock::OrderType;
+  s.headTable = QStringLiteral("OR_HeadInStock");
+  s.detailTable = QStringLiteral("OR_DetailInStock");
+  s.partnerColumn = QStringLiteral("SupplierID");
+  s.listSql = InStock::ListSql();
+  s.countKeptByDatabase = true;
+  s.firstNumberSql = InStock::FirstNumberSql();
+  s.findSql = InStock::FindSql();
+  s.linesSql = InStock::LinesSql();
+  s.buttons = DocumentForm::standardButtons(false);
+  s.buttons.first().caption = QStringLiteral("　新增　");
+  s.createdWidth = s.openedWidth = 14832;
+  s.createdHeight = s.openedHeight = 9828;
+  s.partnerLabel = QStringLiteral("供應廠商");
+  s.partnerBoxName = QStringLiteral("txtSupplierID");
+  s.partnerNameName = QStringLiteral("sspSupplierName");
+  s.partnerButtonName = QStringLiteral("cmdSelectSupplier");
+  s.partnerFieldType = modUI::FieldType::SupplierCode;
+  s.nullifyPartnerText = QStringLiteral("廠商名稱：");
+  s.nameColumn = colProductName;
+  // Add mode first, then the supplier: a closed picker leaves the receipt open for a typed code.
+  s.newStart = DocumentForm::NewStart::Window;
+  s.partnerButtonWhileAdding = true;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("產品名稱"), 1400},
+               {QStringLiteral("單位"), 1100, Qt::AlignCenter},
+               {QString(), 0},
+               {QStringLiteral("成本"), 1000, right, true},
+               {QStringLiteral("目前訂量"), 1100, right},
+               {QStringLiteral("目前存量"), 1100, right},
+               {QStringLiteral("入庫量"), 1100, right, true},
+               {QStringLiteral("小計金額"), 1300, right},
+               {QStringLiteral("備註"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QString(), 0}};
+  s.emptyRows = emptyRows;
+  s.amountColumn = colAmount;
+  s.totalsRow = totalsRow;
+  s.product.code = colProductID;
+  s.product.next = colQty;
+  s.product.pickerSql = InStock::ProductPickerSql();
+  return s;
+}
+
+const QString kCheckTitle = QStringLiteral("儲存檢查");
+
+}  // namespace
+
+frmOR_InStock::frmOR_InStock(QWidget* parent) : DocumentForm(inStockSetup(), parent) {
+  txtSupplierID = txtPartnerID;
+  sspSupplierName = sspPartnerName;
+  cmdSelectSupplier = cmdSelectPartner;
+  // The supplier box also refuses, when it is left, a code that names no supplier.
+  modUI::Attach(txtSupplierID, modUI::FieldType::SupplierCode)->setGrid(flxMain);
+  TypingLimit::apply(txtSupplierID, modSystem_ZORIV::FixedLengthSupplierID);
+
+  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
+  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
+  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
+  txtSupplierID->setGeometry(Twips::rect(1680, 1320, 1212, 396));
+  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
+  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
+  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
+  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
+  flxMain->setGeometry(Twips::rect(120, 2280, 11052, 7092));
+  lstMain->setGeometry(Twips::rect(11280, 840, 3372, 8688));
+
+  // The totals row stays under the headings.
+  flxMain->setFixedRows(2);
+  txtBuffCost = addCellEditor(QStringLiteral("txtBuffCost"), modUI::FieldType::Quantity, 6, [this] { txtBuffCost_Enter(); });
+  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::WholeNumber, 6, [this] { txtBuffQty_Enter(); });
+
+  // Printed as stored: the header comes from the receipt's own row, not from the boxes.
+  setPrintHandler([](const PrintedDocument& d) {
+    const QString supplier =
+        modDB::GetScalarString(QStringLiteral("SELECT SupplierID FROM OR_HeadInStock WHERE OrderID = ?"), {d.orderID});
+    const QString date = modDB::GetScalarString(
+        QStringLiteral("SELECT FORMAT(OrderDate, 'yyyy/mm/dd') FROM OR_HeadInStock WHERE OrderID = ?"), {d.orderID});
+    DocumentPrint::PrintInStock({d.orderID, supplier, date, modDB_ZORIV::GetSupplierName(supplier)});
+  });
+  Form_Load();
+}
+
+QString frmOR_InStock::captionExtra() const {
+  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
+}
+
+// ---- The supplier ----
+
+void frmOR_InStock::readSupplierUnit(const QString& code) {
+  QString name;
+  SupplierUnitID_ = modDB_ZORIV::GetPartnerUnit(modDB_ZORIV::TargetSupplier, code, &name);
+  SupplierUnitIsCatty_ = modSystem_ZORIV::IsCattyTaelUnit(SupplierUnitID_);
+}
+
+void frmOR_InStock::showHeader(const Recordset& rs) {
+  DocumentForm::showHeader(rs);
+  readSupplierUnit(CurrentPartnerID_);
+}
+
+void frmOR_InStock::startNewDocument() {
+  cmdSelectPartner_Click();
+  if (txtSupplierID->text().isEmpty()) modUI::SetFocusTextBox(txtSupplierID, true);
+}
+
+void frmOR_InStock::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return;
+  QString code;
+  if (!choosePartner(code)) return;
+  // Put in the box as the program does: its change proposes the lines, also for the
+  // supplier that the box held already.
+  setPartnerText(code);
+  CurrentPartnerID_ = code;
+  modUI::SetFocusGrid(flxMain, true);
+}
+
+void frmOR_InStock::partnerChanged(const QString& text) {
+  if (!IsAddNew_) return;
+  const QString code = text.trimmed().toUpper();
+  if (!modDB_ZORIV::IsExistSupplier(code)) {
+    // No supplier (also while a code is being typed): no number, and the lines stay.
+    sspOrderID->clear();
+    return;
+  }
+  CurrentPartnerID_ = code;
+  readSupplierUnit(code);
+  LoadSupplierOrderItems();
+  FlexInitialize(1);
+  FlexRefreshBackColor();
+}
+
+modConn::Params frmOR_InStock::productPickerParams() const { return {CurrentPartnerID_}; }
+
+// ---- The proposal and the amounts ----
+
+void frmOR_InStock::LoadSupplierOrderItems() {
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  flxMain->fillFromQuery(InStock::ProposalSql(), {CurrentPartnerID_});
+  flxMain->setRows(flxMain->Rows() + 1);
+  if (SupplierUnitIsCatty_) FlexShowCattyTael();
+  FlexRefreshAmounts();
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+void frmOR_InStock::FlexShowCattyTael() {
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
+    if (flxMain->TextMatrix(r, colProductID).isEmpty() || !FlexRowIsCatty(r)) continue;
+    for (int c : {colQty, colOrdQty, colStock}) {
+      const std::optional<double> plain = InStock::ReadNumber(flxMain->TextMatrix(r, c));
+      if (plain) flxMain->setTextMatrix(r, c, modSystem_ZORIV::ConvertCattyToCattyTael(*plain));
+    }
+  }
+}
+
+std::optional<CattyTael::Fixed> frmOR_InStock::lineAmount(int Row) const {
+  return InStock::LineAmount(flxMain->TextMatrix(Row, colCost), flxMain->TextMatrix(Row, colUnitID),
+                             flxMain->TextMatrix(Row, colQty));
+}
+
+QString frmOR_InStock::amountText(CattyTael::Fixed amount) const { return InStock::AmountText(amount); }
+
+QString frmOR_InStock::totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const {
+  return InStock::TotalText(amounts);
+}
+
+// ---- Saving ----
+
+bool frmOR_InStock::FormSaveCheckHeader() {
+  // A new receipt is stored only under an existing supplier's code: Ctrl+S never passes
+  // through the supplier box's own check.
+  if (!IsAddNew_) return true;
+  const QString code = txtSupplierID->text().trimmed().toUpper();
+  QString problem;
+  if (code.isEmpty()) problem = QStringLiteral("「廠商代碼」尚未輸入\r\n\r\n請重新輸入");
+  else if (!modDB_ZORIV::IsExistSupplier(code))
+    problem = QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入");
+  if (problem.isEmpty()) {
+    CurrentPartnerID_ = code;
+    return true;
+  }
+  Modal::msgBox(problem, Modal::Icon::Warning, kCheckTitle);
+  if (txtSupplierID->isEnabled()) modUI::SetFocusTextBox(txtSupplierID, true);
+  return false;
+}
+
+QList<InStock::GridRow> frmOR_InStock::gridRows() const {
+  QList<InStock::GridRow> rows;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r)
+    rows << InStock::GridRow{r,
+                             flxMain->TextMatrix(r, colProductID),
+                             flxMain->TextMatrix(r, colProductName),
+                             flxMain->TextMatrix(r, colUnitID),
+                             flxMain->TextMatrix(r, colCost),
+                             flxMain->TextMatrix(r, colOrdQty),
+                             flxMain->TextMatrix(r, colStock),
+                             flxMain->TextMatrix(r, colQty),
+                             flxMain->TextMatrix(r, colNoteID)};
+  return rows;
+}
+
+namespace {
+
+QSet<QString> existingProducts(const QList<InStock::GridRow>& rows) {
+  QStringList codes;
+  for (const InStock::GridRow& r : rows) codes << r.productID;
+  return DocumentLines::ExistingProducts(codes);
+}
+
+}  // namespace
+
+bool frmOR_InStock::FormSaveCheckLines() {
+  const QList<InStock::GridRow> rows = gridRows();
+  const InStock::Check check = InStock::CheckRows(rows, existingProducts(rows));
+  if (check.text.isEmpty()) return true;
+  // The row stays as typed, pointed at for correction.
+  Modal::msgBox(check.text, Modal::Icon::Warning, kCheckTitle);
+  if (check.row) flxMain->setCurrent(check.row->row, check.column);
+  modUI::SetFocusGrid(flxMain, false);
+  return false;
+}
+
+QList<modConn::Fields> frmOR_InStock::FormSaveLines(const QString& number) {
+  const QList<InStock::GridRow> rows = gridRows();
+  return InStock::Lines(rows, existingProducts(rows), number);
+}
+
+// ---- Grid ----
+
+void frmOR_InStock::gridEnter(int row, int col) {
+  const bool named = rowInUse(row);
+  switch (col) {
+    case colProductID:
+      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colProductName:
+      FlexSelectProduct(row);
+      break;
+    case colCost:
+      if (named) FlexEditCell(txtBuffCost, row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colQty:
+      if (named) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
+      break;
+    case colNote:
+      if (named) FlexSelectItemNote(row);
+      break;
+    default:
+      break;
+  }
+}
+
+void frmOR_InStock::gridCharacter(int row, int col, QChar c) {
+  const bool named = rowInUse(row);
+  if (col == colProductID && (c.isLetter() || named)) FlexEditProductID(row, col, QString(c), true);
+  else if (col == colCost && c.isDigit() && named) FlexEditCell(txtBuffCost, row, col, QString(c), true);
+  else if (col == colQty && c.isDigit() && named) FlexEditQty(txtBuffQty, row, col, QString(c), true);
+}
+
+void frmOR_InStock::productFilled(int Row, bool found) {
+  const QString code = flxMain->TextMatrix(Row, colProductID);
+  if (found) {
+    // The cost, the demand and the stock of the product now on the line, each in its unit:
+    // never those of the product the line held before.
+    const int unit = flxMain->TextMatrix(Row, colUnitID).toInt();
+    const QString cost = modDB::GetScalarString(InStock::CostSql(), {code});
+    flxMain->setTextMatrix(Row, colCost, cost.isEmpty() ? QStringLiteral("0") : cost);
+    flxMain->setTextMatrix(Row, colOrdQty,
+                           modDB::GetScalarString(InStock::OrderedInUnitSql(), {CurrentPartnerID_, code, unit}));
+    flxMain->setTextMatrix(Row, colStock, modDB::GetScalarString(InStock::StockInUnitSql(), {unit, unit, code}));
+  } else {
+    for (int c : {colQty, colOrdQty, colStock}) flxMain->setTextMatrix(Row, c, QString());
+  }
+  GridGrowth(Row);
+  FlexRefreshRowAmount(Row);
+  FlexRefreshSubTotal();
+}
+
+void frmOR_InStock::moveToNextRow(int col) {
+  if (EditRow_ + 1 >= flxMain->Rows()) return;
+  ++EditRow_;
+  EditCol_ = flxMain->TextMatrix(EditRow_, colProductID).isEmpty() ? colProductName : col;
+  flxMain->setCurrent(EditRow_, EditCol_);
+}
+
+void frmOR_InStock::FlexSelectItemNote(int Row) {
+  // A closed picker leaves the line's note as it was; either way the next row follows.
+  FlexPickItemNote(Row, InStock::ItemNotePickerSql(), colNote, colNoteID);
+  EditRow_ = Row;
+  moveToNextRow(colNote);
+}
+
+void frmOR_InStock::txtBuffCost_Enter() {
+  // The whole number the text begins with; 0 for a text without one.
+  FlexWriteEditCell(txtBuffCost, OutOrder::PriceFromTyped(txtBuffCost->text()));
+  EditCol_ = colQty;
+  flxMain->setCurrent(EditRow_, colQty);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}
+
+void frmOR_InStock::txtBuffQty_Enter() {
+  // As typed: the save check judges the text.
+  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
+  moveToNextRow(colQty);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+}

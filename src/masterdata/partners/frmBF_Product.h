@@ -1,0 +1,58 @@
+#pragma once
+// The product window: the products the firm buys and sells, with their supplier, category,
+// price, cost, measurement unit, barcode flag, withdrawal and note. A saved product's unit
+// and a product's deletion are guarded by the documents that name it (ProductRules).
+#include "core/platform/MasterDataForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class frmBF_Product : public MasterDataForm {
+  Q_OBJECT
+public:
+  explicit frmBF_Product(QWidget* parent = nullptr);
+
+  QTabWidget* SSTab1;
+  QLineEdit* txtProductID;
+  QLineEdit* txtProductName;
+  QLineEdit* txtSupplierID;
+  QLabel* sspSupplierName;
+  QPushButton* cmdSelectSupplier;
+  QComboBox* cmbProductCategory;
+  QLineEdit* txtPrice;
+  QComboBox* cmbMeasurementUnit;
+  QLineEdit* txtCost;
+  QLineEdit* txtSortOrder;            // hidden
+  QCheckBox* sscIsLoadDefaultItem;    // hidden
+  QCheckBox* sscIsPrintBarCode;
+  QCheckBox* sscInActive;
+  QLineEdit* txtNote;
+
+  bool FormSaveCheck() override;
+  void FormClear() override;
+  // The deletion rule: false after telling the user why the product stays.
+  bool FormDeleteCheck(const QString& key, const QString& name);
+
+protected:
+  void loadCombos() override;
+  void takeKeyAndName() override;
+  modConn::Fields recordColumns() override;
+  void showRecord(const Recordset& rs) override;
+  void beginModify() override;
+  bool deleteCheck(const QString& key, const QString& name) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  void subLoadMeasurementUnit();
+  void subLoadProductCategory();
+  // Selects a combo's item by key; a key no longer offered (its row withdrawn) is added, so
+  // the record shown can be saved with it.
+  void selectKept(QComboBox* box, const QVariant& key, const QString& nameSql);
+  bool refuseCheck(const QString& text, QWidget* field);
+  void supplierChanged(const QString& text);
+  void selectSupplier();
+};

@@ -1,0 +1,43 @@
+#include "reports/frmPB_CustomerOutOrder.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+#include "core/input/CharacterFilter.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/lookups/modDB_ZORIV.h"
+
+namespace {
+
+// The grid is emptied at the start of each refresh.
+ReportForm::Setup customerSetup() {
+  ReportForm::Setup s = SettlementInquiry::inquirySetup(QStringLiteral("客戶應收結帳查詢"));
+  s.clearAtRefresh = true;
+  return s;
+}
+
+SettlementInquiry::Side customerSide() {
+  return {modDB_ZORIV::TargetCustomer, QStringLiteral("OR_HeadOutOrder"), QStringLiteral("OR_DetailOutOrder"),
+          QStringLiteral("BF_Customer"), QStringLiteral("CustomerID"), QStringLiteral("Price"), QStringLiteral("售價"),
+          QStringLiteral("出貨量")};
+}
+
+}  // namespace
+
+frmPB_CustomerOutOrder::frmPB_CustomerOutOrder(QWidget* parent)
+    : SettlementInquiry(customerSetup(), customerSide(), parent) {
+  setObjectName(QStringLiteral("frmPB_CustomerOutOrder"));
+  placeControls({"SSPanel1", QStringLiteral("客戶名稱"), "txtCustomerID", "sspCustomerName", "cmdSelectCustomer",
+                 modUI::FieldType::CustomerCode, 372, 6360, 1452, 8280, 9840, 11400});
+  QPalette p = txtCustomerID->palette();
+  p.setColor(QPalette::Text, QColor(0, 0, 255));
+  txtCustomerID->setPalette(p);
+  Form_Load();
+}
+
+ReportForm::ExportSpec frmPB_CustomerOutOrder::exportSpec() {
+  ExportSpec e;
+  e.mask = detail() ? 471 : 259;
+  e.formattedCols = {6, 7};
+  return e;
+}
