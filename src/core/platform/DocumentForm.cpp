@@ -123,6 +123,20 @@ QLabel* DocumentForm::addPanel(const QString& name, const QString& caption, int 
   return p;
 }
 
+void DocumentForm::placeBesideList(int numberWidth, int nullifyWidth) {
+  sspOrderID->setGeometry(Twips::rect(1680, 840, numberWidth, 372));
+  sspNullify->setGeometry(Twips::rect(3960, 840, nullifyWidth, 372));
+  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
+  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
+  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
+  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
+  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
+  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
+  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
+  flxMain->setGeometry(Twips::rect(120, 2280, 10692, 7092));
+  lstMain->setGeometry(Twips::rect(10920, 840, 3372, 8688));
+}
+
 void DocumentForm::buildWindow() {
   tlbMain = Toolbar::create(this, QStringLiteral("tlbMain"), setup_.buttons);
   tlbMain->setGeometry(0, 0, width(), px(648));
@@ -802,9 +816,11 @@ void DocumentForm::subFormDelete() {
     const QString number = sspOrderID->text();
     if (number.isEmpty() || CurrentOrderID_.isEmpty() || IsNullified_) return;
     CurrentOrderID_ = number;
+    const QString partnerLine = setup_.fixedPartner.isEmpty()
+                                    ? setup_.nullifyPartnerText + sspPartnerName->text() + QStringLiteral("\r\n")
+                                    : QString();
     const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
-                             setup_.nullifyPartnerText + sspPartnerName->text() +
-                             QStringLiteral("\r\n單據日期：") + txtOrderDate->text();
+                             partnerLine + QStringLiteral("單據日期：") + txtOrderDate->text();
     if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
         Modal::Ok) {
       Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, QStringLiteral("刪除程序"));
@@ -1045,7 +1061,7 @@ bool DocumentForm::flxMain_KeyDown(QKeyEvent* e) {
 }
 
 void DocumentForm::flxMain_DblClick(int row, int col) {
-  if (!IsEditing_ || row < flxMain->FixedRows()) return;
+  if (!IsEditing_ || !setup_.mouseEditing || row < flxMain->FixedRows()) return;
   EditRow_ = row;
   EditCol_ = col;
   guarded("flxMain_DblClick", [&] { gridEnter(row, col); });

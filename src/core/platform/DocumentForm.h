@@ -97,6 +97,8 @@ public:
     bool partnerButtonWhileAdding = false;
     NewStart newStart = NewStart::PartnerPicker;
     RowPolicy rowInsert = RowPolicy::Allowed, rowDelete = RowPolicy::Allowed;
+    // A double-click on a cell edits it as Enter does (false: cells are edited by keys only).
+    bool mouseEditing = true;
     // The line grid's columns in order, and its empty rows for a new document (fixed rows
     // apart). Left empty, the window sets its grid up in FlexInitialize itself.
     QList<LineColumn> columns;
@@ -110,7 +112,7 @@ public:
       int next = -1;
       QString pickerSql;
     } product;
-    // The partner's line in the nullify question.
+    // The partner's line in the nullify question (none for a document without a partner field).
     QString nullifyPartnerText = QStringLiteral("客戶名稱：");
     // The grid: a data row is in use when this column holds text (the product name).
     int nameColumn = 1;
@@ -294,6 +296,10 @@ protected:
   virtual void gridCharacter(int row, int col, QChar c) = 0;
 
   // ---- Building blocks ----
+  // The header and the grid of the windows whose list stands beside a narrower grid: the
+  // number panel and the nullified mark of the widths given (twips), the date, operator and
+  // note in the column right of them.
+  void placeBesideList(int numberWidth, int nullifyWidth);
   // A 3-D panel (caption or value) and a label panel, placed in twips.
   QLabel* addPanel(const QString& name, const QString& caption, int left, int top, int width, int height);
   // Draws the headings of these grid columns in blue (the columns that take input).

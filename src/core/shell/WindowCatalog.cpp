@@ -13,6 +13,7 @@
 #include "masterdata/partners/frmBF_ProductPriceList.h"
 #include "masterdata/partners/frmBF_Supplier.h"
 #include "documents/stock/frmOR_InStock.h"
+#include "documents/stock/frmOR_StockTaking.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
@@ -44,6 +45,8 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   if (menuItem == QLatin1String("mnuOR_InStock"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_InStock); }};
+  if (menuItem == QLatin1String("mnuOR_StockTaking"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_StockTaking); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
   if (menuItem == QLatin1String("mnuBF_Product"))

@@ -142,19 +142,7 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), 
   Form_Load();
 }
 
-void frmOR_OutOrder::placeControls() {
-  sspOrderID->setGeometry(Twips::rect(1680, 840, 2292, 372));
-  sspNullify->setGeometry(Twips::rect(3960, 840, 2052, 372));
-  SSPanel1->setGeometry(Twips::rect(7200, 840, 1572, 372));
-  txtOrderDate->setGeometry(Twips::rect(8760, 840, 1692, 372));
-  cmdSelectOrderDate->setGeometry(Twips::rect(10440, 840, 372, 372));
-  SSPanel3->setGeometry(Twips::rect(7200, 1320, 1572, 372));
-  sspOperatorName->setGeometry(Twips::rect(8760, 1320, 2052, 372));
-  SSPanel5->setGeometry(Twips::rect(7200, 1800, 1572, 372));
-  txtNote->setGeometry(Twips::rect(8760, 1800, 2052, 372));
-  flxMain->setGeometry(Twips::rect(120, 2280, 10692, 7092));
-  lstMain->setGeometry(Twips::rect(10920, 840, 3372, 8688));
-}
+void frmOR_OutOrder::placeControls() { placeBesideList(2292, 2052); }
 
 // ---- Header ----
 

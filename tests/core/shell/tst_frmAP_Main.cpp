@@ -294,6 +294,7 @@ private slots:
       QTest::newRow(qPrintable(e + ": quotation")) << e << "mnuOR_CustomerQuote" << "lstMain";
       QTest::newRow(qPrintable(e + ": customer order")) << e << "mnuOR_CustomerOrder" << "lstMain";
       QTest::newRow(qPrintable(e + ": delivery")) << e << "mnuOR_OutOrder" << "lstMain";
+      QTest::newRow(qPrintable(e + ": stock adjustment")) << e << "mnuOR_StockTaking" << "lstMain";
       QTest::newRow(qPrintable(e + ": calculator")) << e << "mnuSU_UnitQtyCalculate" << "cmbUnitFrom";
     }
   }

@@ -1,0 +1,220 @@
+#include "documents/stock/frmOR_StockTaking.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/database/modDB.h"
+#include "core/input/modUI.h"
+#include "core/lookups/CattyTael.h"
+#include "core/lookups/DomainLookups.h"
+#include "core/platform/CellEditor.h"
+#include "core/platform/FlexGrid.h"
+#include "core/shell/RunState.h"
+#include "documents/customer/DocumentLines.h"
+
+using namespace StockTaking;
+
+namespace {
+
+constexpr int emptyRows = 40;
+
+DocumentForm::Setup stockTakingSetup() {
+  DocumentForm::Setup s;
+  s.formName = QStringLiteral("frmOR_StockTaking");
+  s.designCaption = QStringLiteral("盤點單");
+  s.orderType = StockTaking::OrderType;
+  s.headTable = QStringLiteral("OR_HeadStockTaking");
+  s.detailTable = QStringLiteral("OR_DetailStockTaking");
+  s.partnerColumn = QStringLiteral("StockRoomID");
+  s.fixedPartner = StockTaking::StockRoom();
+  s.listSql = StockTaking::ListSql();
+  s.countKeptByDatabase = true;
+  s.firstNumberSql = StockTaking::FirstNumberSql();
+  s.findSql = StockTaking::FindSql();
+  s.linesSql = StockTaking::LinesSql();
+  s.buttons = DocumentForm::standardButtons(false);
+  s.buttons[0].caption = QStringLiteral("　新增　");
+  // The adjustment is never printed: Print and Ctrl+P do nothing.
+  s.printShortcut = false;
+  s.openedWidth = 14448;
+  s.openedHeight = 9828;
+  s.createdWidth = 14448;
+  s.createdHeight = 9828;
+  s.nameColumn = colProductName;
+  // A new adjustment lists the products at once; its rows are the window's, never the user's.
+  s.newStart = DocumentForm::NewStart::Window;
+  s.rowInsert = DocumentForm::RowPolicy::Refused;
+  s.rowDelete = DocumentForm::RowPolicy::Refused;
+  s.mouseEditing = false;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  const auto general = Qt::AlignLeft | Qt::AlignVCenter;
+  // Every column within the grid's frame, beside its vertical scroll bar: 備註 is narrowed so
+  // that it shows whole.
+  s.columns = {{QStringLiteral("產品代碼"), 1500},
+               {QStringLiteral("產品名稱"), 1700},
+               {QStringLiteral("單位"), 1000, Qt::AlignCenter},
+               {QString(), 0},
+               {QString(), 0, right},
+               {QStringLiteral("目前存量"), 1300, right},
+               {QStringLiteral("單據盤點量"), 0},
+               {QStringLiteral("調整量"), 1300, right, true},
+               {QStringLiteral("調整後存量"), 1400, right},
+               {QStringLiteral("備註"), 2100, general, true}};
+  s.emptyRows = emptyRows;
+  s.product.unitId = colUnitID;
+  return s;
+}
+
+}  // namespace
+
+frmOR_StockTaking::frmOR_StockTaking(QWidget* parent) : DocumentForm(stockTakingSetup(), parent) {
+  for (const char* key : {"Import", "Export"})
+    if (QAction* a = button(QString::fromLatin1(key))) a->setVisible(false);
+  placeBesideList(2052, 1932);
+  txtBuffSTQty = addCellEditor(QStringLiteral("txtBuffSTQty"), modUI::FieldType::Quantity, 6,
+                               [this] { editorEnter(txtBuffSTQty, colAfter); });
+  txtBuffStockQtyAfter = addCellEditor(QStringLiteral("txtBuffStockQtyAfter"), modUI::FieldType::Quantity, 6,
+                                       [this] { editorEnter(txtBuffStockQtyAfter, colAdjust); });
+  txtBuffItemNote = addCellEditor(QStringLiteral("txtBuffItemNote"), modUI::FieldType::FreeCode, 32,
+                                  [this] { editorEnter(txtBuffItemNote, 0); });
+  Form_Load();
+}
+
+QString frmOR_StockTaking::captionExtra() const {
+  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
+}
+
+QString frmOR_StockTaking::partnerName(const QString&) { return QString(); }
+
+// ---- The grid ----
+
+void frmOR_StockTaking::FlexInitialize(int Mode) {
+  DocumentForm::FlexInitialize(Mode);
+  if (Mode == 0) {
+    values_ = QVector<RowValues>(flxMain->Rows());
+    LineCount_ = 0;
+  }
+}
+
+void frmOR_StockTaking::fillRows(const QString& sql, const modConn::Params& params, bool loaded) {
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return;
+  QSqlQuery& q = modConn::Run(sql, params);
+  const QStringList headings = FlexGridModel::headingsOf(q.record(), sql).mid(0, gridCols);
+  const int amountDecimals = modSystem_ZORIV::RoundLengthAmount;
+  const int qtyDecimals = modSystem_ZORIV::RoundLengthQty;
+  QVector<QString> cells;
+  QVector<RowValues> values(1);  // the heading row
+  int n = 0;
+  while (q.next()) {
+    cells.resize((n + 1) * gridCols);
+    QString* row = cells.data() + n * gridCols;
+    for (int c = 0; c < gridCols; ++c) row[c] = modDB::FieldToString(q.value(c));
+    RowValues v;
+    v.stock = Exact(q.value(gridCols));
+    if (loaded) {
+      v.loaded = true;
+      v.stored = Exact(q.value(gridCols + 1));
+      v.storedActive = modDB::FieldToBoolean(q.value(gridCols + 2));
+      // The current stock already holds the stored adjustment: it is the stock after it.
+      row[colAfter] = v.stock ? FixedDecimals(*v.stock, qtyDecimals) : QString();
+      if (const auto price = Exact(q.value(colPrice))) row[colPrice] = FixedDecimals(*price, amountDecimals);
+    }
+    values << v;
+    ++n;
+  }
+  q.finish();
+  modConn::CloseConnection();
+  const bool redraw = flxMain->updatesEnabled();
+  flxMain->setUpdatesEnabled(false);
+  flxMain->grid()->fill(headings, std::move(cells), n);
+  // The grid always ends in an empty row.
+  flxMain->setRows(flxMain->Rows() + 1);
+  values << RowValues{};
+  values_ = std::move(values);
+  flxMain->setUpdatesEnabled(redraw);
+}
+
+void frmOR_StockTaking::FlexLoadLines(const QString& number) {
+  LineCount_ = 0;
+  fillRows(setup_.linesSql, {number}, true);
+  LineCount_ = flxMain->Rows() - flxMain->FixedRows() - 1;
+}
+
+void frmOR_StockTaking::LoadStockProducts() {
+  fillRows(StockTaking::ProductsSql(), {}, false);
+  FlexInitialize(1);
+  FlexRefreshBackColor();
+  subFormCaption();
+}
+
+void frmOR_StockTaking::startNewDocument() {
+  LoadStockProducts();
+  modUI::SetFocusGrid(flxMain, true);
+}
+
+// ---- Keys and editors ----
+
+void frmOR_StockTaking::gridEnter(int row, int col) {
+  if (!rowInUse(row)) return;
+  const QString text = flxMain->TextMatrix(row, col);
+  if (col == colAdjust) FlexEditQty(txtBuffSTQty, row, col, text, false);
+  else if (col == colAfter) FlexEditQty(txtBuffStockQtyAfter, row, col, text, false);
+  else if (col == colItemNote) FlexEditCell(txtBuffItemNote, row, col, text, false);
+}
+
+void frmOR_StockTaking::gridCharacter(int row, int col, QChar c) {
+  if (!c.isDigit() || !rowInUse(row)) return;
+  if (col == colAdjust) FlexEditQty(txtBuffSTQty, row, col, QString(c), true);
+  else if (col == colAfter) FlexEditQty(txtBuffStockQtyAfter, row, col, QString(c), true);
+}
+
+void frmOR_StockTaking::editorEnter(CellEditor* editor, int target) {
+  const QString text = editor->text();
+  const int row = EditRow_, col = EditCol_;
+  closeCellEditor(editor, false);
+  flxMain->setTextMatrix(row, col, text);
+  if (row + 1 < flxMain->Rows()) flxMain->setCurrent(row + 1, col);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+  if (target) FlexRowAdjust(row, target);
+}
+
+void frmOR_StockTaking::FlexRowAdjust(int Row, int Target) {
+  if (Row < flxMain->FixedRows() || Row >= flxMain->Rows() || Row >= values_.size()) return;
+  if (!modDB_ZORIV::CheckProductID(flxMain->TextMatrix(Row, colProductID))) return;
+  const qint16 unit = DocumentLines::UnitOf(flxMain->TextMatrix(Row, colUnitID));
+  RowValues& v = values_[Row];
+  const QString typed = flxMain->TextMatrix(Row, Target == colAdjust ? colAfter : colAdjust);
+  const Recomputed r = Recompute(Target, typed, unit, v, flxMain->TextMatrix(Row, colAdjust),
+                                 flxMain->TextMatrix(Row, colAfter));
+  v.edited = true;
+  v.adjust = r.adjust;
+  flxMain->setTextMatrix(Row, colAdjust, r.adjustText);
+  flxMain->setTextMatrix(Row, colAfter, r.afterText);
+}
+
+// ---- Saving ----
+
+QList<modConn::Fields> frmOR_StockTaking::FormSaveLines(const QString& number) {
+  QSet<QString> products;
+  {
+    modConn::Guard guard;
+    if (modConn::OpenConnection()) {
+      QSqlQuery& q = modConn::Run(StockTaking::ProductCodesSql());
+      while (q.next()) products.insert(q.value(0).toString());
+      q.finish();
+      modConn::CloseConnection();
+    }
+  }
+  QList<GridRow> rows;
+  rows.reserve(flxMain->Rows());
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r)
+    rows << GridRow{flxMain->TextMatrix(r, colProductID), flxMain->TextMatrix(r, colUnitID),
+                    flxMain->TextMatrix(r, colItemNote), r < values_.size() ? values_.at(r) : RowValues{}};
+  return StockTaking::Lines(rows, products, number);
+}
