@@ -1,16 +1,16 @@
 -- Version 1 to 2: the stock kept as balances per product and line unit, filled from the
--- documents in force, with the triggers that keep them; VSM_ProductStock reads them. Then
--- the indexes of the windows' statements. Runs inside orvella-newdb --upgrade's transaction.
+-- documents in force, with the triggers that keep them (VSM_ProductStock reads them through
+-- v2-60-product-stock.sql). Then the indexes of the windows' statements. Runs inside
+-- orvella-newdb --upgrade's transaction.
 -- ---------------------------------------------------------------- stock balances
 -- include: stock-balances.sql
 
 -- ---------------------------------------------------------------- stock triggers
 -- include: stock-triggers.sql
 
--- ---------------------------------------------------------------- the stock view on the balances
+-- ---------------------------------------------------------------- the first stock view goes
+-- Its successor reads the stock per product that v2-60-product-stock.sql adds.
 DROP VIEW VSM_ProductStock;
-
--- include: stock-view.sql
 
 -- ---------------------------------------------------------------- the balances from the history
 -- The triggers exist already (and on PostgreSQL hold the documents' tables against writers),
