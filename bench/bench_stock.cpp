@@ -17,8 +17,10 @@
 // bound is not met or a path did not do its work.
 //
 //   bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]
+//               [--engine sqlite|postgresql]
 //
-// --scale takes a share of the daily volume (1: about 200 orders a day).
+// --scale takes a share of the daily volume (1: about 200 orders a day); --engine measures
+// one engine only.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
   Bench::isolateSettings();
   TradeFixture::Options o;
   QList<int> years{1, 3};
+  QString onlyEngine;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& k = args.at(i);
@@ -218,11 +221,13 @@ int main(int argc, char** argv) {
     else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
     else if (k == QLatin1String("--cache")) o.cacheDir = v;
     else if (k == QLatin1String("--only")) gOnly = v;
+    else if (k == QLatin1String("--engine")) onlyEngine = v;
     else if (k == QLatin1String("--years")) {
       years.clear();
       for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
     } else {
-      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
+      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock] "
+                   "[--engine sqlite|postgresql]\n");
       return 2;
     }
   }
@@ -231,6 +236,7 @@ int main(int argc, char** argv) {
               "(median of %d runs)\n", o.scale, gRuns);
   bool ok = true;
   for (const QString& engine : Bench::engines()) {
+    if (!onlyEngine.isEmpty() && engine != onlyEngine) continue;
     const QString name = Bench::engineName(engine);
     QMap<int, Figures> byYears;
     for (int y : years) {

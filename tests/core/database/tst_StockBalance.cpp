@@ -184,13 +184,16 @@ Stock readStock(const QString& from) {
   modConn::Guard guard;
   if (!modConn::OpenConnection()) return out;
   QSqlQuery q(modConn::Database());
-  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty FROM ") + from)) {
+  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty, FinalMeasurementUnitID, FinalCost, "
+                             "FinalPrice FROM ") + from)) {
     qWarning("%s", qPrintable(q.lastError().text()));
     return out;
   }
-  while (q.next())
-    out.insert(q.value(0).toString(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                                       q.value(4).toDouble()});
+  while (q.next()) {
+    QList<double> values;
+    for (int i = 1; i <= 7; ++i) values << q.value(i).toDouble();
+    out.insert(q.value(0).toString(), values);
+  }
   modConn::CloseConnection();
   return out;
 }
@@ -210,8 +213,8 @@ QString differences(const Stock& kept, const Stock& fromLines) {
   if (kept.keys() != fromLines.keys()) out << QStringLiteral("products differ");
   for (auto it = fromLines.begin(); it != fromLines.end(); ++it) {
     const QList<double> k = kept.value(it.key());
-    for (int i = 0; i < 4; ++i)
-      if (k.size() != 4 || std::abs(k[i] - it.value()[i]) > 1e-6)
+    for (int i = 0; i < it.value().size(); ++i)
+      if (k.size() != it.value().size() || std::abs(k[i] - it.value()[i]) > 1e-6)
         out << QStringLiteral("%1[%2]: %3 instead of %4").arg(it.key()).arg(i).arg(k.value(i)).arg(it.value()[i]);
   }
   return out.join(QStringLiteral("; "));
@@ -296,6 +299,54 @@ private slots:
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
       QCOMPARE(countDifferences(), QString());
     }
+  }
+
+  // What decides the products' stock units and conversions changes after a history (alone,
+  // or in one transaction with a line): the stock follows at once.
+  void masterDataChangesReachTheStock_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("change");
+    const QList<QPair<const char*, QStringList>> changes = {
+        {"conversion changed",
+         {"UPDATE SC_MeasurementUnitTransform SET TransformFactor = TransformFactor * 2 WHERE FromUnitID = 2"}},
+        {"conversion removed", {"DELETE FROM SC_MeasurementUnitTransform WHERE FromUnitID = 6 AND ToUnitID = 5"}},
+        {"conversion added",
+         {"INSERT INTO SC_MeasurementUnitTransform (FromUnitID, ToUnitID, TransformFactor) VALUES (10, 5, 12)"}},
+        {"no longer a weight unit", {"UPDATE BC_MeasurementUnit SET SystemWeightUnit = 0 WHERE MeasurementUnitID = 2"}},
+        {"default unit moved",
+         {"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = 2 THEN 1 ELSE 0 END"}},
+        {"product's unit changed", {"UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P01'"}},
+        {"product renamed", {"UPDATE BF_Product SET ProductID = 'P09' WHERE ProductID = 'P03'"}},
+        {"product removed and added back",
+         {"DELETE FROM BF_Product WHERE ProductID = 'P02'",
+          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P02', '蘋果', 6, 9, 7)"}},
+        {"product added that lines name",
+         {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('PX9', '薑', 2, 40, 30)"}},
+        {"a line and a conversion in one transaction",
+         {"BEGIN",
+          "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('T0001', '2026-03-06', 'Z001', 1)",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+          "VALUES ('T0001', 1, 'P01', 2, 3.5), ('T0001', 2, 'P04', 6, 7)",
+          "UPDATE SC_MeasurementUnitTransform SET TransformFactor = 0.5 WHERE FromUnitID = 2 AND ToUnitID = 5",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('T0001', 3, 'P01', 2, 1)",
+          "COMMIT"}},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : changes)
+        QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(c.first))) << engine << c.second;
+  }
+  void masterDataChangesReachTheStock() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, change);
+    QVERIFY(products());
+    History history(99);
+    QVERIFY(history.run(120));
+    QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+    QString error;
+    QVERIFY2(TestDb::execAll(change, &error), qPrintable(error));
+    const Stock kept = readStock("VSM_ProductStock");
+    QCOMPARE(differences(kept, stockFromLines(engine)), QString());
+    QVERIFY(!kept.isEmpty());
   }
 
   // A database made by the first schema, with its history, brought up to this version.
