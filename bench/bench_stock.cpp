@@ -68,6 +68,9 @@ QString deliveryLinesWithoutStock() { return withoutStock(OutOrder::LinesSql(), 
 const QString kStockView = QStringLiteral(
     "SELECT PS.ProductID, PS.ProductName, GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 存量, "
     "PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
+const QString kStockViewNumbers = QStringLiteral(
+    "SELECT PS.ProductID, PS.ProductName, PS.StockQty, PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice "
+    "FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
 const QString kProductTable = QStringLiteral(
     "SELECT P.ProductID, P.ProductName, P.MeasurementUnitID, P.Cost, P.Price FROM BF_Product AS P ORDER BY P.ProductID");
 
@@ -160,6 +163,9 @@ bool measure(const QString& engine, Figures& f) {
     f.put("  order lines without stock", Bench::medianMs(gRuns, [&] {
             return Bench::readAll(orderLinesWithoutStock(), {order}) == orderLines;
           }, &ok), &ok);
+    f.put("  order lines with stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(OutOrder::OrderLinesSql(), {order}) == orderLines;
+          }, &ok), &ok);
     w.subFormCancel();
   }
   if (stock) {
@@ -171,6 +177,12 @@ bool measure(const QString& engine, Figures& f) {
             return Bench::readAll(QStringLiteral("SELECT * FROM OR_HeadOutOrder WHERE OrderID = ?"), {delivery}) == 1 &&
                    Bench::readAll(deliveryLinesWithoutStock(), {delivery}) == 20;
           }, &ok), &ok);
+    // The same two statements with the stock: what the stock adds; the rest of loading is
+    // the window's own work (its other statements, the grid).
+    f.put("  delivery with stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(QStringLiteral("SELECT * FROM OR_HeadOutOrder WHERE OrderID = ?"), {delivery}) == 1 &&
+                   Bench::readAll(OutOrder::LinesSql(), {delivery}) == 20;
+          }, &ok), &ok);
   }
   if (stock) f.put("stock of one product", Bench::medianMs(gRuns, [&] {
           return !modDB_ZORIV::GetProductStockQty(product, 5).isEmpty();
@@ -180,6 +192,10 @@ bool measure(const QString& engine, Figures& f) {
         }, &ok), &ok);
   if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kProductTable) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  // The view's own part: the same columns with the stock as a number instead of its text.
+  if (stock) f.put("  the view without quantity text", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(kStockViewNumbers) == TradeFixture::kProducts;
         }, &ok), &ok);
   if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
