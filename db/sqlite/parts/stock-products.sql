@@ -35,44 +35,48 @@ SELECT U.ProductID AS ProductID,
 FROM V_ProductUnit AS U
 LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND TF.ToUnitID = U.MeasurementUnitID;
 
--- A product's balances changed: its row again.
-CREATE TRIGGER TR_SM_StockBalance_ProductInsert AFTER INSERT ON SM_StockBalance
-WHEN NEW.InQty <> 0 OR NEW.OutQty <> 0 OR NEW.STQty <> 0
+-- A product's key written here writes its row of SM_ProductStock again; Null writes every
+-- product's row. Nothing is kept.
+CREATE VIEW VSM_ProductStockSettle AS SELECT ProductID FROM SM_ProductStock WHERE 0;
+
+CREATE TRIGGER TR_VSM_ProductStockSettle INSTEAD OF INSERT ON VSM_ProductStockSettle
 BEGIN
   INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
   SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
   FROM VSM_ProductStockFromBalances WHERE ProductID = NEW.ProductID;
+  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
+  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
+  FROM VSM_ProductStockFromBalances WHERE NEW.ProductID IS NULL;
+END;
+
+-- A product's balances changed: its row again.
+CREATE TRIGGER TR_SM_StockBalance_ProductInsert AFTER INSERT ON SM_StockBalance
+WHEN NEW.InQty <> 0 OR NEW.OutQty <> 0 OR NEW.STQty <> 0
+BEGIN
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NEW.ProductID);
 END;
 
 CREATE TRIGGER TR_SM_StockBalance_ProductUpdate AFTER UPDATE ON SM_StockBalance
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
-  FROM VSM_ProductStockFromBalances WHERE ProductID IN (OLD.ProductID, NEW.ProductID);
+  INSERT INTO VSM_ProductStockSettle (ProductID) SELECT OLD.ProductID UNION SELECT NEW.ProductID;
 END;
 
 CREATE TRIGGER TR_SM_StockBalance_ProductDelete AFTER DELETE ON SM_StockBalance
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
-  FROM VSM_ProductStockFromBalances WHERE ProductID = OLD.ProductID;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (OLD.ProductID);
 END;
 
 -- A product added, renamed, given another unit or removed.
 CREATE TRIGGER TR_BF_Product_StockInsert AFTER INSERT ON BF_Product
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
-  FROM VSM_ProductStockFromBalances WHERE ProductID = NEW.ProductID;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NEW.ProductID);
 END;
 
 CREATE TRIGGER TR_BF_Product_StockUpdate AFTER UPDATE OF ProductID, MeasurementUnitID ON BF_Product
 WHEN OLD.ProductID IS NOT NEW.ProductID OR OLD.MeasurementUnitID IS NOT NEW.MeasurementUnitID
 BEGIN
   DELETE FROM SM_ProductStock WHERE ProductID = OLD.ProductID;
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
-  FROM VSM_ProductStockFromBalances WHERE ProductID = NEW.ProductID;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NEW.ProductID);
 END;
 
 CREATE TRIGGER TR_BF_Product_StockDelete AFTER DELETE ON BF_Product
@@ -83,8 +87,7 @@ END;
 -- What decides the stock units or the conversions changed: every product again.
 CREATE TRIGGER TR_BC_MeasurementUnit_StockInsert AFTER INSERT ON BC_MeasurementUnit
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;
 
 CREATE TRIGGER TR_BC_MeasurementUnit_StockUpdate
@@ -92,30 +95,25 @@ AFTER UPDATE OF MeasurementUnitID, SystemWeightUnit, SystemDefaultUnit ON BC_Mea
 WHEN OLD.MeasurementUnitID IS NOT NEW.MeasurementUnitID OR OLD.SystemWeightUnit IS NOT NEW.SystemWeightUnit
   OR OLD.SystemDefaultUnit IS NOT NEW.SystemDefaultUnit
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;
 
 CREATE TRIGGER TR_BC_MeasurementUnit_StockDelete AFTER DELETE ON BC_MeasurementUnit
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;
 
 CREATE TRIGGER TR_SC_MeasurementUnitTransform_StockInsert AFTER INSERT ON SC_MeasurementUnitTransform
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;
 
 CREATE TRIGGER TR_SC_MeasurementUnitTransform_StockUpdate AFTER UPDATE ON SC_MeasurementUnitTransform
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;
 
 CREATE TRIGGER TR_SC_MeasurementUnitTransform_StockDelete AFTER DELETE ON SC_MeasurementUnitTransform
 BEGIN
-  INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-  SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+  INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 END;

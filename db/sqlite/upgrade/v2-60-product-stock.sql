@@ -3,7 +3,6 @@
 -- Runs inside orvella-newdb --upgrade's transaction.
 -- include: stock-products.sql
 
-INSERT OR REPLACE INTO SM_ProductStock (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty FROM VSM_ProductStockFromBalances;
+INSERT INTO VSM_ProductStockSettle (ProductID) VALUES (NULL);
 
 -- include: stock-view.sql
