@@ -415,8 +415,17 @@ private slots:
   // Two deliveries of the same two products, their lines in opposite orders, committing
   // while a third session holds one balance row: each waits for the rows the other holds
   // and both commit; no deadlock.
+  // The second session delivers in the same unit (the same balance rows) or in another unit
+  // of the same products (other balance rows, the same products' rows): it waits for the first
+  // session's commit, then adds its own on top.
+  void oppositeOrdersBothCommit_data() {
+    QTest::addColumn<int>("unitB");
+    QTest::newRow("same unit") << 5;
+    QTest::newRow("another unit") << 2;
+  }
   void oppositeOrdersBothCommit() {
     REQUIRE_POSTGRES();
+    QFETCH(int, unitB);
     QString freshError;
     QVERIFY2(!TestDb::useFresh("postgresql", &freshError).isEmpty(), qPrintable(freshError));
     QVERIFY(products());
@@ -433,7 +442,7 @@ private slots:
       std::promise<void> go;
       std::promise<QString> result;
     };
-    auto save = [&](Session* s, QString id, QStringList products) {
+    auto save = [&](Session* s, QString id, QStringList products, int unit) {
       const QString name = "orvella_save_" + id;
       QString outcome;
       {
@@ -450,7 +459,7 @@ private slots:
                                                 "VALUES ('%1', '2026-03-06', 'C001', 1)").arg(id)};
         for (int i = 0; i < products.size(); ++i)
           sql << QStringLiteral("INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
-                                "VALUES ('%1', %2, '%3', 5, 1)").arg(id).arg(i + 1).arg(products[i]);
+                                "VALUES ('%1', %2, '%3', %4, 1)").arg(id).arg(i + 1).arg(products[i]).arg(unit);
         for (const QString& s2 : sql)
           if (outcome.isEmpty() && !q.exec(s2)) outcome = q.lastError().text();
         s->go.get_future().wait();
@@ -478,8 +487,8 @@ private slots:
     };
 
     Session a, b;
-    std::thread ta(save, &a, QStringLiteral("QA"), QStringList{"P01", "P03"});
-    std::thread tb(save, &b, QStringLiteral("QB"), QStringList{"P03", "P01"});
+    std::thread ta(save, &a, QStringLiteral("QA"), QStringList{"P01", "P03"}, 5);
+    std::thread tb(save, &b, QStringLiteral("QB"), QStringList{"P03", "P01"}, unitB);
     const int pidA = a.pid.get_future().get();
     const int pidB = b.pid.get_future().get();
     auto resultA = a.result.get_future();
@@ -504,8 +513,11 @@ private slots:
     QCOMPARE(outA, QStringLiteral("committed"));
     QCOMPARE(outB, QStringLiteral("committed"));
     const Stock stock = readStock("VSM_ProductStock");
-    QCOMPARE(stock.value("P01").value(1), 2.0);
-    QCOMPARE(stock.value("P03").value(1), 2.0);
+    if (unitB == 5) {
+      QCOMPARE(stock.value("P01").value(1), 2.0);
+      QCOMPARE(stock.value("P03").value(1), 2.0);
+    }
+    QCOMPARE(differences(stock, stockFromLines("postgresql")), QString());
   }
 };
 
