@@ -56,6 +56,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   });
 
   QList<ToolButtonSpec> buttons = setup_.buttons.isEmpty() ? commonButtons() : setup_.buttons;
+  for (ToolButtonSpec& b : buttons)
+    if (setup_.captions.contains(b.key)) b.caption = setup_.captions.value(b.key);
   QList<ToolButtonSpec> real;
   for (const ToolButtonSpec& b : buttons)
     if (!b.key.isEmpty()) real << b;
@@ -90,8 +92,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
           [this] { guarded("lstMain_Click", [this] { listCurrentChanged(); }); });
   connect(lstMain, &QListView::doubleClicked, this, [this] {
     guarded("lstMain_DblClick", [this] {
-      const QString key = listBoundText();
-      if (!key.trimmed().isEmpty()) FormLoadRecord(key);
+      // A row deleted elsewhere is never modified: the list is read again instead.
+      if (!listBoundText().trimmed().isEmpty() && !showListRow()) return;
       subFormModify();
     });
   });
@@ -151,6 +153,28 @@ QLabel* MasterDataForm::addLabel(const char* name, const QString& text, int left
   l->setAlignment(Qt::AlignCenter);
   l->setGeometry(Twips::rect(left, top, width, height));
   return l;
+}
+
+QCheckBox* MasterDataForm::addCheckBox(const char* name, const QString& text, int left, int top, int width,
+                                       int height) {
+  auto* c = new QCheckBox(text, editPanel_);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setGeometry(Twips::rect(left, top, width, height));
+  return c;
+}
+
+void MasterDataForm::addLine(int left, int top, int width) {
+  auto* line = new QFrame(editPanel_);
+  line->setFrameShape(QFrame::HLine);
+  line->setGeometry(Twips::rect(left, top, width, 30));
+}
+
+QLineEdit* MasterDataForm::addSerialPanel(const char* name, const QFont& font, int left, int top, int width) {
+  QLineEdit* panel = addTextBox(name, font, left, top, width, 12);
+  panel->setReadOnly(true);
+  panel->setFocusPolicy(Qt::NoFocus);
+  setKeyBox(panel);
+  return panel;
 }
 
 QLineEdit* MasterDataForm::addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
@@ -261,8 +285,12 @@ void MasterDataForm::subFormListEmpty() {
 
 void MasterDataForm::listClicked() {
   if (editing_) return;
+  if (listBoundText().trimmed().isEmpty()) return;
+  showListRow();
+}
+
+bool MasterDataForm::showListRow() {
   const QString key = listBoundText();
-  if (key.trimmed().isEmpty()) return;
   const QString text = lstMain->currentIndex().data().toString();
   if (FormLoadRecord(key) && !loadFound_) {
     // Another workstation deleted the row: the list is read again and the user told.
@@ -271,9 +299,10 @@ void MasterDataForm::listClicked() {
     subFormCaption();
     Modal::msgBox(QStringLiteral("「") + text + QStringLiteral("」已被刪除\r\n\r\n清單已重新讀取，請重新選擇"),
                   Modal::Icon::Warning, QStringLiteral("讀取紀錄"));
-    return;
+    return false;
   }
   subFormCaption();
+  return true;
 }
 
 void MasterDataForm::listCurrentChanged() {
@@ -336,11 +365,36 @@ void MasterDataForm::FormClear() {
   currentName_.clear();
   if (keyBox_) keyBox_->clear();
   if (nameBox_) nameBox_->clear();
-  for (const auto& b : textBindings_) b.second->clear();
-  for (const ComboBinding& b : comboBindings_) b.box->setCurrentIndex(-1);
-  for (const auto& b : checkBindings_) b.second->setChecked(false);
-  for (const NumberBinding& b : numberBindings_) b.box->clear();
+  auto kept = [this](QWidget* w) { return keptOnClear_.contains(w); };
+  for (const auto& b : textBindings_)
+    if (!kept(b.second)) b.second->clear();
+  for (const ComboBinding& b : comboBindings_)
+    if (!kept(b.box)) b.box->setCurrentIndex(-1);
+  for (const auto& b : checkBindings_)
+    if (!kept(b.second)) b.second->setChecked(false);
+  for (const NumberBinding& b : numberBindings_)
+    if (!kept(b.box)) b.box->clear();
 }
+
+void MasterDataForm::presetText(QLineEdit* box, const QString& text) {
+  presets_ << [box, text] { box->setText(text); };
+}
+
+void MasterDataForm::presetComboKey(QComboBox* box, const std::function<QString()>& key) {
+  presets_ << [box, key] { box->setCurrentIndex(box->findData(key())); };
+}
+
+void MasterDataForm::setFirstFocus(QWidget* onAdd, QWidget* onModify) {
+  addFocus_ = onAdd;
+  modifyFocus_ = onModify;
+}
+
+namespace {
+void focusField(QWidget* w) {
+  if (auto* line = qobject_cast<QLineEdit*>(w)) modUI::SetFocusTextBox(line, true);
+  else if (w && w->isEnabled() && w->isVisible()) w->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
 
 // ---- commands ----
 
@@ -348,6 +402,10 @@ void MasterDataForm::subFormAddNew() {
   if (editing_) return;
   rememberedKey_ = currentKey_;
   rememberedName_ = currentName_;
+  if (setup_.addRemembers == Setup::Remember::ListRow) {
+    rememberedKey_ = listBoundText();
+    if (rememberedKey_ != currentKey_) rememberedName_ = lstMain->currentIndex().data().toString();
+  }
   currentKey_.clear();
   currentName_.clear();
   if (keyBox_) keyBox_->clear();
@@ -359,9 +417,10 @@ void MasterDataForm::subFormAddNew() {
 }
 
 void MasterDataForm::beginAdd() {
-  QLineEdit* first = (keyBox_ && !setup_.serverKey) ? keyBox_ : nameBox_;
-  if (keyBox_) keyBox_->setEnabled(!setup_.serverKey);
-  if (first) modUI::SetFocusTextBox(first, true);
+  for (const auto& preset : presets_) preset();
+  QWidget* first = addFocus_ ? addFocus_ : (keyBox_ && !setup_.serverKey) ? keyBox_ : nameBox_;
+  if (keyBox_) keyBox_->setEnabled(true);  // a typed key is typed now; a number panel is read-only
+  focusField(first);
 }
 
 void MasterDataForm::subFormModify() {
@@ -380,8 +439,8 @@ void MasterDataForm::subFormModify() {
 }
 
 void MasterDataForm::beginModify() {
-  if (keyBox_) keyBox_->setEnabled(false);  // a record's key never changes
-  if (nameBox_) modUI::SetFocusTextBox(nameBox_, true);
+  if (keyBox_ && !setup_.serverKey) keyBox_->setEnabled(false);  // a record's key never changes
+  focusField(modifyFocus_ ? modifyFocus_ : nameBox_);
 }
 
 void MasterDataForm::subFormCancel() {
@@ -428,11 +487,19 @@ void MasterDataForm::bindText(const QString& column, QLineEdit* box, bool writte
   textRules(box);
 }
 
+void MasterDataForm::bindTextAsTyped(const QString& column, QLineEdit* box) {
+  bindText(column, box);
+  typedTexts_ << qMakePair(column, box);
+}
+
 void MasterDataForm::bindCombo(const QString& column, QComboBox* box, const QString& listSql) {
   comboBindings_ << ComboBinding{column, box, listSql};
 }
 
-void MasterDataForm::bindCheck(const QString& column, QCheckBox* box) { checkBindings_ << qMakePair(column, box); }
+void MasterDataForm::bindCheck(const QString& column, QCheckBox* box, bool written) {
+  checkBindings_ << qMakePair(column, box);
+  if (!written) shownChecks_ << box;
+}
 
 void MasterDataForm::bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals) {
   numberBindings_ << NumberBinding{column, box, nullable, decimals};
@@ -463,9 +530,11 @@ void MasterDataForm::loadBoundCombos() {
 modConn::Fields MasterDataForm::boundColumns() const {
   modConn::Fields f;
   for (const auto& b : writtenTexts_) f << modConn::Field{b.first, b.second->text().trimmed()};
+  for (const auto& b : typedTexts_) f << modConn::Field{b.first, b.second->text()};
   for (const ComboBinding& b : comboBindings_)
     f << modConn::Field{b.column, b.box->currentIndex() < 0 ? QVariant() : b.box->currentData()};
-  for (const auto& b : checkBindings_) f << modConn::Field{b.first, b.second->isChecked() ? 1 : 0};
+  for (const auto& b : checkBindings_)
+    if (!shownChecks_.contains(b.second)) f << modConn::Field{b.first, b.second->isChecked() ? 1 : 0};
   for (const NumberBinding& b : numberBindings_) {
     const std::optional<double> n = numberOf(b);
     if (!n) f << modConn::Field{b.column, b.nullable ? QVariant() : QVariant(0)};
@@ -477,11 +546,31 @@ modConn::Fields MasterDataForm::boundColumns() const {
 
 // ---- checks ----
 
-bool MasterDataForm::refuseField(const QString& text, QWidget* box) {
+bool MasterDataForm::refuseField(const QString& text, QWidget* box, bool selectAll) {
   Modal::msgBox(text, Modal::Icon::Warning, QStringLiteral("儲存檢查"));
-  if (auto* line = qobject_cast<QLineEdit*>(box); line && line->isEnabled()) modUI::SetFocusTextBox(line, true);
+  if (auto* line = qobject_cast<QLineEdit*>(box); line && line->isEnabled())
+    modUI::SetFocusTextBox(line, selectAll, !selectAll);
+  else if (auto* combo = qobject_cast<QComboBox*>(box)) modUI::DropDownCombo(combo);
   else if (box && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
   return false;
+}
+
+bool MasterDataForm::checkDuplicate(QWidget* box, const QString& column, const QString& value, const QString& message,
+                                    bool selectAll) {
+  // Plain equality: both engines compare these columns byte for byte (no letter-case or
+  // trailing-blank rule), so a name is a duplicate on one exactly when on the other.
+  QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(setup_.table, column);
+  modConn::Params params{value};
+  const QString own = shownKey().trimmed();
+  if (!adding_ && !own.isEmpty()) {
+    sql += QStringLiteral(" AND %1 <> ?").arg(setup_.keyColumn);
+    params << (setup_.serverKey ? QVariant(own.toLongLong()) : QVariant(own));
+  }
+  long same = 0;
+  StepRunner run(context("FormSaveCheck"));
+  if (!run([&] { same = modDB::GetScalarLong(sql, params); }) || run.skipped()) return false;
+  if (same == 0) return true;
+  return refuseField(message, box, selectAll);
 }
 
 bool MasterDataForm::checkRequired(QLineEdit* box, const QString& field) {
@@ -528,7 +617,7 @@ bool MasterDataForm::checkUnique(QLineEdit* box, const QString& field, const QSt
 
 void MasterDataForm::takeKeyAndName() {
   if (keyBox_) currentKey_ = keyBox_->text().trimmed().toUpper();
-  if (nameBox_) currentName_ = nameBox_->text().trimmed();
+  if (nameBox_) currentName_ = setup_.trimName ? nameBox_->text().trimmed() : nameBox_->text();
 }
 
 bool MasterDataForm::FormSave() {
@@ -539,6 +628,7 @@ bool MasterDataForm::FormSave() {
   // One transaction, run again from its start when the user retries after a failure.
   const bool saved = RunTransaction([] { return context("FormSave"); }, [&](StepRunner& run) {
     QString written = key;
+    if (!FormSaveStepsBefore(run)) return false;
     if (adding) {
       if (!run([&] {
             modConn::Fields fields;
@@ -576,17 +666,40 @@ bool MasterDataForm::FormSave() {
   return saved;
 }
 
+bool MasterDataForm::FormSaveStepsBefore(StepRunner&) { return true; }
+
 bool MasterDataForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 
 bool MasterDataForm::confirmDelete(const QString&, const QString&) { return true; }
 
-bool MasterDataForm::deleteCheck(const QString&, const QString&) { return true; }
+void MasterDataForm::refuseDeleteWhenUsed(const QString& table, const QString& column, const QString& reason) {
+  references_ << Reference{table, column, reason};
+}
+
+bool MasterDataForm::deleteCheck(const QString& key, const QString&) {
+  for (const Reference& r : references_) {
+    const QString used = modDB::GetScalarString(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? LIMIT 1").arg(r.column, r.table),
+        {setup_.serverKey ? QVariant(key.toLongLong()) : QVariant(key)});
+    if (used == key) {
+      Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n") + r.reason, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MasterDataForm::askDeleteRecord(const QStringList& lines) {
+  return Modal::msgBox(QStringLiteral("是否欲刪除以下紀錄\r\n\r\n") + lines.join(QStringLiteral("\r\n")),
+                       Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) == Modal::Ok;
+}
 
 QString MasterDataForm::deleteMissingText(const QString& key) const {
   return QStringLiteral("刪除失敗\r\n\r\n無此筆紀錄[ ") + key + QStringLiteral(" ]");
 }
 
 QString MasterDataForm::deletedText(const QString& key, const QString& name) const {
+  if (!setup_.deletedShowsName) return QStringLiteral("已刪除 [") + key + QStringLiteral("] ");
   return QStringLiteral("已刪除 [") + key + QStringLiteral(" - ") + name + QStringLiteral("] ");
 }
 
@@ -601,6 +714,7 @@ void MasterDataForm::subFormDelete() {
 }
 
 void MasterDataForm::deleteShown() {
+  if (!syncWithList()) return;
   const QString key = keyBox_ ? keyBox_->text() : currentKey_;
   const QString name = nameBox_ ? nameBox_->text() : currentName_;
   if (key.isEmpty() && name.isEmpty()) return;
@@ -614,7 +728,8 @@ void MasterDataForm::deleteShown() {
     Modal::msgBox(deleteMissingText(key), Modal::Icon::Warning, title);
     return;
   }
-  if (!deleteCheck(key, name)) return;
+  bool allowed = false;
+  if (!run([&] { allowed = deleteCheck(key, name); }) || !allowed) return;
   if (!confirmDelete(key, name)) {
     Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, title);
     return;
@@ -624,6 +739,13 @@ void MasterDataForm::deleteShown() {
   FormLoadFirst();
   subFormCaption();
   if (removed) Modal::msgBox(deletedText(key, name), Modal::Icon::Information, title);
+}
+
+bool MasterDataForm::syncWithList() {
+  const QString listed = listBoundText().trimmed();
+  if (listed.isEmpty() || listed == shownKey().trimmed()) return true;
+  showListRow();
+  return false;
 }
 
 void MasterDataForm::subFormQuit() {

@@ -13,14 +13,24 @@
 //       bindText("SupplierNameShort", txtSupplierNameShort, true);
 //       bindCombo("ProductCategoryID", cboCategory, "SELECT ProductCategoryName, ProductCategoryID ...");
 //       bindCheck("InActive", chkInActive);  bindNumber("SortOrder", txtSortOrder, true);  ...
+//       presetComboKey(cboUnit, [] { return QString::number(modSystem_ZORIV::DefaultUnitID); });
+//       keepOnClear(txtSortOrder);  setFirstFocus(txtSupplierID, txtSupplierName);
+//       // (the titles window: a title that customers name is not deleted)
+//       refuseDeleteWhenUsed("BF_Customer", "SelfCompanyTitleID", "此筆抬頭資料已建立於「客戶基本資料」，不允許刪除");
 //       Form_Load();
 //     }
-//     bool FormSaveCheck() override;               // checkRequired, checkUnique, ... in order
+//     bool FormSaveCheck() override;   // checkRequired, checkDuplicate, refuseField, ... in order
 //     modConn::Fields recordColumns() override;    // columns written besides the bound ones
-//     bool confirmDelete(const QString& key, const QString& name) override;
+//     bool confirmDelete(const QString& key, const QString& name) override {
+//       return askDeleteRecord({"廠商代碼：" + key, "廠商名稱：" + name});
+//     }
 //   };
+// A table the database numbers takes addSerialPanel for its key and Setup::serverKey; the
+// Setup also gives the toolbar captions, the caption ending, name trimming, audit columns,
+// the deletion message and what Cancel after Add returns to.
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <functional>
@@ -72,6 +82,15 @@ public:
     bool serverKey = false;
     // In add mode the caption still names the record shown before; else key and name are empty.
     bool addCaptionKeepsShown = true;
+    // Captions of the common toolbar buttons by key ("AddNew" → "新增(N)"); the others keep theirs.
+    QMap<QString, QString> captions;
+    // The name is stored trimmed (else as typed, blanks included).
+    bool trimName = true;
+    // Cancel after Add returns to the record shown, or to the row selected in the list.
+    enum class Remember { Shown, ListRow };
+    Remember addRemembers = Remember::Shown;
+    // The deletion message names the record: "已刪除 [key - name] ", else "已刪除 [key] ".
+    bool deletedShowsName = true;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
@@ -128,6 +147,12 @@ protected:
   // A text box of the edit panel in the window's box font (twips; maxLength characters).
   QLineEdit* addTextBox(const char* name, const QFont& font, int left, int top, int width, int maxLength,
                         int height = 372);
+  // A check box of the edit panel (twips), and a horizontal line grouping its rows.
+  QCheckBox* addCheckBox(const char* name, const QString& text, int left, int top, int width, int height = 372);
+  void addLine(int left, int top, int width);
+  // The read-only "流水編號" panel of a table the database numbers: shows the key, never typed
+  // and never written; it becomes the key box.
+  QLineEdit* addSerialPanel(const char* name, const QFont& font, int left, int top, int width);
   void setKeyBox(QLineEdit* box) { keyBox_ = box; textRules(box); }
   void setNameBox(QLineEdit* box) { nameBox_ = box; textRules(box); }
   QLineEdit* keyBox() const { return keyBox_; }
@@ -135,17 +160,28 @@ protected:
   // A text box shown from a column and emptied by FormClear; written (trimmed) by the save
   // when asked, else the window writes it in recordColumns.
   void bindText(const QString& column, QLineEdit* box, bool written = false);
+  // A text box written as typed, blanks included.
+  void bindTextAsTyped(const QString& column, QLineEdit* box);
   // A combo box bound by key: its items are read by its own statement when the window opens
   // (the text shown first, the key second); it shows the item of the stored key, none for
   // Null, and writes the chosen item's key (Null when none is chosen).
   void bindCombo(const QString& column, QComboBox* box, const QString& listSql);
-  // A check box: 1 when ticked, 0 when not.
-  void bindCheck(const QString& column, QCheckBox* box);
+  // A check box: 1 when ticked, 0 when not; one not written is only shown.
+  void bindCheck(const QString& column, QCheckBox* box, bool written = true);
   // A number box of so many decimals: an empty box writes Null when the column takes it,
   // else 0 (checkNumber refuses a text that does not read).
   void bindNumber(const QString& column, QLineEdit* box, bool nullable, int decimals = 0);
   // What the combo, check, number and written text boxes hold, in the order bound.
   modConn::Fields boundColumns() const;
+  // Boxes FormClear leaves as they are (a new record starts with what they showed).
+  void keepOnClear(QWidget* box) { keptOnClear_ << box; }
+  // Presets of a new record, set after FormClear in add mode: a text, or the key a combo box
+  // selects (read when the record is added; none selected when no item has it).
+  void presetText(QLineEdit* box, const QString& text);
+  void presetComboKey(QComboBox* box, const std::function<QString()>& key);
+  // The field that takes the focus (text selected) on Add and on Modify; by default the key
+  // box on Add (the name box for a database-numbered table) and the name box on Modify.
+  void setFirstFocus(QWidget* onAdd, QWidget* onModify);
 
   // Checks of FormSaveCheck: false after telling the user (the field in 「」) and putting the
   // focus in the box.
@@ -157,7 +193,19 @@ protected:
   // No other record of the table holds the value (the box's trimmed text when none is given)
   // in this column, whatever its letter case.
   bool checkUnique(QLineEdit* box, const QString& field, const QString& column, const QString& value = QString());
-  bool refuseField(const QString& text, QWidget* box);
+  // No other record holds exactly this value in the column (blanks and letter case count,
+  // alike on both engines); else the message, the focus in the box.
+  bool checkDuplicate(QWidget* box, const QString& column, const QString& value, const QString& message,
+                      bool selectAll = true);
+  // Tells a refusal of the field check ("儲存檢查") and gives the field the focus: a text
+  // box with its text selected (or the caret at its end), a combo box opened.
+  bool refuseField(const QString& text, QWidget* box, bool selectAll = true);
+  // A record that rows of another table name is not deleted: checked in the order given,
+  // before the confirmation; the reason follows "刪除失敗" and an empty line.
+  void refuseDeleteWhenUsed(const QString& table, const QString& column, const QString& reason);
+  // The common confirmation: "是否欲刪除以下紀錄", an empty line and the lines; OK or Cancel
+  // (Cancel preselected), title "刪除程序". True when the user answered OK.
+  static bool askDeleteRecord(const QStringList& lines);
 
   // Hooks: where the windows differ.
   // The current key and name taken from the boxes before writing (code trimmed and
@@ -172,9 +220,11 @@ protected:
   // In modify mode: the key box is locked and the name box takes the focus.
   virtual void beginModify();
   // Further steps inside the save's transaction, after the record's row (key: the key written).
+  // Steps inside the save's transaction before the record's row is written.
+  virtual bool FormSaveStepsBefore(StepRunner& run);
   virtual bool FormSaveSteps(StepRunner& run, const QString& key);
   // Whether the record may be deleted, asked before the confirmation; false after telling
-  // the user why not (a record still in use, …).
+  // the user why not (by default the references of refuseDeleteWhenUsed).
   virtual bool deleteCheck(const QString& key, const QString& name);
   // The confirmation before deleting (none by default: true).
   virtual bool confirmDelete(const QString& key, const QString& name);
@@ -184,6 +234,9 @@ protected:
   virtual bool deleteRecord(const QString& key);
   // Whether the record shown may be deleted at all (the Delete button follows it in browse mode).
   virtual bool deleteAllowed() const { return true; }
+  // The list highlights another record than the panel shows (its loading failed, …): that
+  // record is shown as after a click; false then, so that a command acts on nothing unseen.
+  bool syncWithList();
   // Closes the window (its sub-window when it is a child of the main window).
   void closeForm();
 
@@ -225,6 +278,7 @@ private:
   QLineEdit* nameBox_ = nullptr;
   QList<QPair<QString, QLineEdit*>> textBindings_;
   QList<QPair<QString, QLineEdit*>> writtenTexts_;
+  QList<QPair<QString, QLineEdit*>> typedTexts_;
   struct ComboBinding {
     QString column;
     QComboBox* box;
@@ -241,6 +295,18 @@ private:
   // The number a bound box holds; none when it is empty or does not read.
   std::optional<double> numberOf(const NumberBinding& b) const;
   QList<NumberBinding> numberBindings_;
+  QList<QCheckBox*> shownChecks_;  // bound checks that are never written
+  QList<QWidget*> keptOnClear_;
+  QList<std::function<void()>> presets_;
+  QWidget* addFocus_ = nullptr;
+  QWidget* modifyFocus_ = nullptr;
+  struct Reference {
+    QString table, column, reason;
+  };
+  QList<Reference> references_;
+  // A list row was clicked (or double-clicked): shows it; false when another workstation
+  // deleted it, after reading the list again and saying so.
+  bool showListRow();
   bool selecting_ = false;  // the program, not the user, moves the list's selection
   bool loadFound_ = false;  // the last FormLoadRecord found its row
 };

@@ -9,6 +9,9 @@
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
+#include "masterdata/reference/frmBC_OrderItemNote.h"
+#include "masterdata/reference/frmBC_ProductCategory.h"
+#include "masterdata/reference/frmBF_SelfCompanyTitle.h"
 
 namespace WindowCatalog {
 
@@ -31,6 +34,12 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmOR_OutOrder); }};
   if (menuItem == QLatin1String("mnuBC_MeasurementUnit"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_MeasurementUnit); }};
+  if (menuItem == QLatin1String("mnuBF_SelfCompanyTitle"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_SelfCompanyTitle); }};
+  if (menuItem == QLatin1String("mnuBC_ProductCategory"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_ProductCategory); }};
+  if (menuItem == QLatin1String("mnuBC_OrderItemNote"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_OrderItemNote); }};
   return {Kind::Child, nullptr};
 }
 

@@ -27,6 +27,8 @@ MasterDataForm::Setup unitSetup() {
   s.auditColumns = false;
   s.serverKey = true;
   s.addCaptionKeepsShown = false;
+  s.trimName = false;  // stored as typed
+  s.deletedShowsName = false;
   return s;
 }
 
@@ -47,16 +49,11 @@ frmBC_MeasurementUnit::frmBC_MeasurementUnit(QWidget* parent) : MasterDataForm(u
   auto box = [this, &boxFont](const char* name, int top, int width, int height, int maxLength) {
     return addTextBox(name, boxFont, 1680, top, width, maxLength, height);
   };
-  auto check = [panel](const char* name, const QString& text, int top, int width) {
-    auto* c = new QCheckBox(text, panel);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(Twips::rect(1680, top, width, 372));
-    return c;
+  auto check = [this](const char* name, const QString& text, int top, int width) {
+    return addCheckBox(name, text, 1680, top, width);
   };
   label("lblMeasurementUnitID", QStringLiteral("流水編號"), 840, 1452);
-  sspMeasurementUnitID = box("sspMeasurementUnitID", 840, 1812, 372, 10);
-  sspMeasurementUnitID->setReadOnly(true);
-  sspMeasurementUnitID->setFocusPolicy(Qt::NoFocus);
+  sspMeasurementUnitID = addSerialPanel("sspMeasurementUnitID", boxFont, 1680, 840, 1812);
   sspUnitName = label("sspUnitName", QStringLiteral("單位名稱"), 1320, 1452);
   txtMeasurementUnitName = box("txtMeasurementUnitName", 1320, 1812, 372, 4);
   label("lblSortOrder", QStringLiteral("排序數值"), 1800, 1452);
@@ -72,41 +69,38 @@ frmBC_MeasurementUnit::frmBC_MeasurementUnit(QWidget* parent) : MasterDataForm(u
   sscInActive = check("sscInActive", QStringLiteral("停用此單位"), 2760, 1812);
   label("lblNote", QStringLiteral("備註"), 3240, 1452);
   txtNote = box("txtNote", 3240, 3732, 732, 4);
-  auto* line = new QFrame(panel);
-  line->setFrameShape(QFrame::HLine);
-  line->setGeometry(Twips::rect(120, 4080, 5280, 30));
+  addLine(120, 4080, 5280);
   sspUnitWeigth = label("sspUnitWeigth", QStringLiteral("秤重單位"), 4200, 1572);
   sscUnitWeight = check("sscUnitWeight", QStringLiteral("秤重單位"), 4200, 1812);
   sspSystemDefault = label("sspSystemDefault", QStringLiteral("預設單位"), 4680, 1572);
   sscSystemDefault = check("sscSystemDefault", QStringLiteral("系統預設秤重單位"), 4680, 2892);
 
-  modUI::Attach(txtMeasurementUnitName, 10)->setNextBox(txtSortOrder);
+  // The name takes any character as typed (no filter, so no upper-casing).
+  modUI::Attach(txtMeasurementUnitName, 10, modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyDown)
+      ->setNextBox(txtSortOrder);
   modUI::Attach(txtSortOrder, 44)->setPrevBox(txtMeasurementUnitName);
   setTabOrder(txtMeasurementUnitName, txtSortOrder);
   setTabOrder(txtSortOrder, cmbRoundLength);
   setTabOrder(cmbRoundLength, sscInActive);
   setTabOrder(sscInActive, txtNote);
 
-  setKeyBox(sspMeasurementUnitID);
   setNameBox(txtMeasurementUnitName);
-  bindText(QStringLiteral("Note"), txtNote);
+  bindTextAsTyped(QStringLiteral("Note"), txtNote);
+  bindNumber(QStringLiteral("SortOrder"), txtSortOrder, false);
   bindCheck(QStringLiteral("InActive"), sscInActive);
+  // The system flags are shown, never written.
+  bindCheck(QStringLiteral("SystemWeightUnit"), sscUnitWeight, false);
+  bindCheck(QStringLiteral("SystemDefaultUnit"), sscSystemDefault, false);
+  // A new unit starts at sort order 100 with the rounding digits of the unit shown before.
+  keepOnClear(txtSortOrder);
+  presetText(txtSortOrder, QStringLiteral("100"));
   Form_Load();
 }
 
 void frmBC_MeasurementUnit::showRecord(const Recordset& rs) {
   MasterDataForm::showRecord(rs);
-  txtSortOrder->setText(modDB::FieldToString(rs.value(QStringLiteral("SortOrder"))));
+  // Null shows as "0".
   cmbRoundLength->setCurrentIndex(cmbRoundLength->findText(QString::number(modDB::FieldToInteger(rs.value(QStringLiteral("RoundLength"))))));
-  sscUnitWeight->setChecked(modDB::FieldToBoolean(rs.value(QStringLiteral("SystemWeightUnit"))));
-  sscSystemDefault->setChecked(modDB::FieldToBoolean(rs.value(QStringLiteral("SystemDefaultUnit"))));
-}
-
-// The sort order and the rounding digits are kept for the next unit.
-void frmBC_MeasurementUnit::FormClear() {
-  MasterDataForm::FormClear();
-  sscUnitWeight->setChecked(false);
-  sscSystemDefault->setChecked(false);
 }
 
 void frmBC_MeasurementUnit::subFormSystemFlagDisable() {
@@ -116,7 +110,6 @@ void frmBC_MeasurementUnit::subFormSystemFlagDisable() {
 }
 
 void frmBC_MeasurementUnit::beginAdd() {
-  txtSortOrder->setText(QStringLiteral("100"));
   MasterDataForm::beginAdd();
   subFormSystemFlagDisable();
 }
@@ -136,31 +129,15 @@ void frmBC_MeasurementUnit::beginModify() {
 bool frmBC_MeasurementUnit::FormSaveCheck() {
   if (txtMeasurementUnitName->text().trimmed().isEmpty())
     return refuseField(QStringLiteral(" 「單位名稱」尚未輸入\r\n\r\n請重新輸入"), txtMeasurementUnitName);
-  // The name as typed, compared exactly on both engines (no letter case, collation or
-  // trailing-space rule).
-  QString sql = QStringLiteral("SELECT COUNT(*) FROM BC_MeasurementUnit WHERE MeasurementUnitName = ?");
-  modConn::Params params{txtMeasurementUnitName->text()};
-  const QString number = sspMeasurementUnitID->text().trimmed();
-  if (!number.isEmpty()) {
-    sql += QStringLiteral(" AND MeasurementUnitID <> ?");
-    params << number.toLongLong();
-  }
-  if (modDB::GetScalarLong(sql, params) > 0)
-    return refuseField(QStringLiteral(" 所建檔的「計量單位」已有重複\r\n\r\n請重新輸入"), txtMeasurementUnitName);
-  return true;
-}
-
-void frmBC_MeasurementUnit::takeKeyAndName() {
-  currentKey_ = sspMeasurementUnitID->text();
-  currentName_ = txtMeasurementUnitName->text();  // stored as typed
+  // The name as typed.
+  return checkDuplicate(txtMeasurementUnitName, QStringLiteral("MeasurementUnitName"), txtMeasurementUnitName->text(),
+                        QStringLiteral(" 所建檔的「計量單位」已有重複\r\n\r\n請重新輸入"));
 }
 
 modConn::Fields frmBC_MeasurementUnit::recordColumns() {
   // The system flags and the separator are never written here.
   const QString round = cmbRoundLength->currentIndex() < 0 ? QStringLiteral("0") : cmbRoundLength->currentText();
-  return {{QStringLiteral("SortOrder"), txtSortOrder->text().trimmed().toLongLong()},
-          {QStringLiteral("Note"), txtNote->text()},
-          {QStringLiteral("RoundLength"), round.toInt()}};
+  return {{QStringLiteral("RoundLength"), round.toInt()}};
 }
 
 bool frmBC_MeasurementUnit::deleteAllowed() const { return !sscUnitWeight->isChecked(); }
@@ -169,6 +146,8 @@ void frmBC_MeasurementUnit::subFormDelete() {
   if (isEditing()) return;
   bool ask = false;
   guarded("subFormDeleteConfirm", [&] {
+    // Nothing is asked about that the panel does not show.
+    if (!syncWithList()) return;
     if (sscUnitWeight->isChecked()) {
       Modal::msgBox(QStringLiteral("此為系統秤重單位，不允許刪除"), Modal::Icon::Warning, QStringLiteral("刪除錯誤"));
       return;
@@ -180,6 +159,3 @@ void frmBC_MeasurementUnit::subFormDelete() {
   if (ask) MasterDataForm::subFormDelete();
 }
 
-QString frmBC_MeasurementUnit::deletedText(const QString& key, const QString&) const {
-  return QStringLiteral("已刪除 [") + key + QStringLiteral("] ");
-}

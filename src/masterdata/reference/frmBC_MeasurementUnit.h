@@ -29,17 +29,14 @@ public:
   QLabel* sspSystemDefault;
 
   bool FormSaveCheck() override;
-  void FormClear() override;
   // Asks before deleting, and refuses a system weight unit.
   void subFormDelete() override;
   void subFormSystemFlagDisable();
 
 protected:
-  void takeKeyAndName() override;
   modConn::Fields recordColumns() override;
   void showRecord(const Recordset& rs) override;
   void beginAdd() override;
   void beginModify() override;
   bool deleteAllowed() const override;
-  QString deletedText(const QString& key, const QString& name) const override;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListView>
 #include <QToolBar>
 #include <QtTest>
@@ -335,6 +336,8 @@ private slots:
       QTest::newRow(qPrintable(e + ": number, not one")) << e << "number" << "12元" << "「單價」輸入不正確\r\n\r\n請重新輸入";
       QTest::newRow(qPrintable(e + ": number, too many decimals")) << e << "number" << "1.5" << "「單價」輸入不正確\r\n\r\n請重新輸入";
       QTest::newRow(qPrintable(e + ": number, whole")) << e << "number" << " 15 " << "";
+      // A check that points at a combo box opens its list.
+      QTest::newRow(qPrintable(e + ": combo, none chosen")) << e << "combo" << "" << "「供應廠商」尚未選擇\r\n\r\n請重新選擇";
     }
   }
   void checks() {
@@ -343,6 +346,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QVERIFY(TestDb::exec("INSERT INTO BF_Product (ProductID, ProductName) VALUES ('P001', 'OLD NAME')"));
+    if (check == "combo") QVERIFY(TestDb::exec("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')"));
     TestSeam seam;
     Products w;
     w.show();
@@ -352,11 +356,12 @@ private slots:
       if (check == "required") return w.checkRequired(w.txtProductName, field);
       if (check == "length") return w.checkLength(w.txtProductName, field, 3);
       if (check == "number") return w.checkNumber(w.txtPrice, QStringLiteral("單價"));
+      if (check == "combo") return w.checkRequired(w.cboSupplier, QStringLiteral("供應廠商"));
       return w.checkUnique(w.txtProductName, field, QStringLiteral("ProductName"));
     };
     w.subFormAddNew();
     w.txtProductID->setText("P002");
-    w.txtProductName->setText(check == "number" ? QStringLiteral("菜") : typed);
+    w.txtProductName->setText(check == "number" || check == "combo" ? QStringLiteral("菜") : typed);
     if (check == "number") w.txtPrice->setText(typed);
     w.subFormSave();
     if (message.isEmpty()) {
@@ -366,7 +371,13 @@ private slots:
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, message);
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
-    QCOMPARE(QApplication::focusWidget(), check == "number" ? w.txtPrice : w.txtProductName);
+    if (check == "combo") {
+      QVERIFY(w.cboSupplier->hasFocus() || w.cboSupplier->view()->hasFocus());
+      QVERIFY(w.cboSupplier->view()->isVisible());
+      w.cboSupplier->hidePopup();
+    } else {
+      QCOMPARE(QApplication::focusWidget(), check == "number" ? w.txtPrice : w.txtProductName);
+    }
     QCOMPARE(w.UserMode(), MasterDataForm::Mode::Add);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Product"), 1);
     // A record is no duplicate of itself when modified.

@@ -17,7 +17,6 @@
 #include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
 #include "core/shell/frmAP_Main.h"
-#include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -210,25 +209,40 @@ private slots:
   // granted their node.
   void referenceWindows_data() {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("node");
-    QTest::addColumn<int>("opened");
-    for (const QString& e : TestDb::engines()) {
-      QTest::newRow(qPrintable(e + ": granted")) << e << "K10200" << 1;
-      QTest::newRow(qPrintable(e + ": not granted")) << e << "K10100" << 0;
-    }
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<QString>("window");  // "" when nothing opens
+    const struct {
+      const char* tag;
+      const char* item;
+      QStringList nodes;
+      const char* window;
+    } cases[] = {
+        {"units granted", "mnuBC_MeasurementUnit", {"K10000", "K10200"}, "frmBC_MeasurementUnit"},
+        {"units not granted", "mnuBC_MeasurementUnit", {"K10000", "K10100"}, ""},
+        {"titles granted", "mnuBF_SelfCompanyTitle", {"K20000", "K20100"}, "frmBF_SelfCompanyTitle"},
+        {"titles not granted", "mnuBF_SelfCompanyTitle", {"K20000", "K20200"}, ""},
+        {"categories granted", "mnuBC_ProductCategory", {"K10000", "K10300"}, "frmBC_ProductCategory"},
+        {"categories not granted", "mnuBC_ProductCategory", {"K10000", "K10200"}, ""},
+        {"notes granted", "mnuBC_OrderItemNote", {"K10000", "K10100"}, "frmBC_OrderItemNote"},
+        {"notes not granted", "mnuBC_OrderItemNote", {"K10000", "K10300"}, ""},
+    };
+    for (const QString& e : TestDb::engines())
+      for (const auto& c : cases) QTest::newRow(qPrintable(e + ": " + c.tag)) << e << c.item << c.nodes << c.window;
   }
   void referenceWindows() {
     QFETCH(QString, engine);
-    QFETCH(QString, node);
-    QFETCH(int, opened);
-    QVERIFY(signedIn(engine, {"K10000", node}));
+    QFETCH(QString, menuItem);
+    QFETCH(QStringList, nodes);
+    QFETCH(QString, window);
+    QVERIFY(signedIn(engine, nodes));
     TestSeam seam;
     frmAP_Main w;
     w.show();
-    w.choose("mnuBC_MeasurementUnit");
-    w.choose("mnuBC_MeasurementUnit");
-    QCOMPARE(int(w.mdiArea()->subWindowList().size()), opened);
-    if (opened) QVERIFY(qobject_cast<frmBC_MeasurementUnit*>(w.mdiArea()->subWindowList().first()->widget()));
+    w.choose(menuItem);
+    w.choose(menuItem);
+    QCOMPARE(int(w.mdiArea()->subWindowList().size()), window.isEmpty() ? 0 : 1);
+    if (!window.isEmpty()) QCOMPARE(w.mdiArea()->subWindowList().first()->widget()->objectName(), window);
     QVERIFY(seam.dialogs.isEmpty() && seam.reports.isEmpty());
   }
 

@@ -237,6 +237,22 @@ private slots:
     QVERIFY(enabled(w, "Modify") && enabled(w, "Delete"));
   }
 
+  // The name takes what is typed as typed: letters keep their case.
+  void nameAsTyped_data() { TestDb::addEngineRows(); }
+  void nameAsTyped() {
+    USE_FRESH_DB();
+    TestSeam seam;
+    frmBC_MeasurementUnit w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.subFormAddNew();
+    QTest::keyClicks(w.txtMeasurementUnitName, "kg");
+    QCOMPARE(w.txtMeasurementUnitName->text(), QStringLiteral("kg"));
+    w.subFormSave();
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(count("MeasurementUnitName = 'kg'"), 1L);
+  }
+
   // A system weight unit: its name and withdrawal are locked, its flags never written, and
   // its sort order, rounding digits and note are saved.
   void weightUnitModified_data() { TestDb::addEngineRows(); }

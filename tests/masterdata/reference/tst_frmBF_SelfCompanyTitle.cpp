@@ -1,0 +1,166 @@
+// The own company titles window: its field check, and the default mark, which one save
+// moves from title to title in one transaction.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "core/database/modConn.h"
+#include "core/database/modDB.h"
+#include "core/shell/RunState.h"
+#include "masterdata/reference/frmBF_SelfCompanyTitle.h"
+#include "support/Failures.h"
+#include "support/TestDb.h"
+#include "support/TestSeam.h"
+
+namespace {
+
+// Title 1 carries the default mark.
+bool twoTitles() {
+  return TestDb::execAll({"INSERT INTO BF_SelfCompanyTitle (CompanyName, CompanyVAT, SystemDefault) VALUES ('佳禾蔬果行', '1234', 1)",
+                          "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('Acme')"});
+}
+
+QString column(const QString& column, int id) {
+  return modDB::GetScalarString(QStringLiteral("SELECT %1 FROM BF_SelfCompanyTitle WHERE SelfCompanyID = ?").arg(column), {id});
+}
+
+// The default marks of titles 1, 2, 3 ("-" for a title that is not there).
+QString marks() {
+  QStringList m;
+  for (int id = 1; id <= 3; ++id) {
+    const QString v = column("SystemDefault", id);
+    m << (v.isEmpty() ? "-" : v);
+  }
+  return m.join(',');
+}
+
+}  // namespace
+
+class tst_frmBF_SelfCompanyTitle : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() {
+    Failures::lift();
+    modConn::Reset();
+  }
+
+  void fieldCheck_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");  // "" when it is saved
+    const QString missing = " 「公司名稱」尚未輸入\r\n\r\n請重新輸入公司名稱";
+    const QString twice = " 所建檔的「公司名稱」已有重複\r\n\r\n請重新輸入公司名稱";
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": blanks")) << e << true << "   " << missing;
+      QTest::newRow(qPrintable(e + ": another's name, blanks around")) << e << true << " Acme " << twice;
+      QTest::newRow(qPrintable(e + ": another's name when modified")) << e << false << "Acme" << twice;
+      QTest::newRow(qPrintable(e + ": its own name")) << e << false << "佳禾蔬果行 " << "";
+      // Letter case counts, alike on both engines.
+      QTest::newRow(qPrintable(e + ": another letter case")) << e << true << "ACME" << "";
+      QTest::newRow(qPrintable(e + ": a new name")) << e << true << " 綠野行 " << "";
+    }
+  }
+  void fieldCheck() {
+    USE_FRESH_DB();
+    QFETCH(bool, adding);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QVERIFY(twoTitles());
+    modSystem::LoginIdUser = "ADMIN";
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    adding ? w.subFormAddNew() : w.subFormModify();
+    w.txtCompanyName->setText(name);
+    // The other texts are free and stored as typed.
+    w.txtCompanyVAT->setText(" 8a ");
+    w.txtPhoneTel->setText("02-1234");
+    w.txtAddressCompany->setText("台北市 ");
+    w.subFormSave();
+    QCOMPARE(seam.messages.size(), 1);
+    const int id = adding ? 3 : 1;
+    if (message.isEmpty()) {
+      QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+      QCOMPARE(column("CompanyName", id), name.trimmed());
+      QCOMPARE(column("CompanyVAT", id) + "|" + column("PhoneTel", id) + "|" + column("AddressCompany", id),
+               QStringLiteral(" 8a |02-1234|台北市 "));
+      QCOMPARE(column("IdUserAddNew", id), adding ? QStringLiteral("ADMIN") : QString());
+      QCOMPARE(column("IdUserModifyLast", id), adding ? QString() : QStringLiteral("ADMIN"));
+      return;
+    }
+    QCOMPARE(seam.messages[0].text, message);
+    QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
+    QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
+    QVERIFY(w.txtCompanyName->hasFocus());
+    QVERIFY(w.isEditing());
+    QCOMPARE(w.txtCompanyName->text(), name);
+    QCOMPARE(w.txtCompanyVAT->text(), QStringLiteral(" 8a "));
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE PhoneTel = '02-1234'"), 0L);
+  }
+
+  // After a save with the box ticked that title alone carries the mark; a save unticked
+  // touches no other title; a save that fails leaves the previous default marked.
+  void systemDefault_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("refused");  // the write that the database refuses
+    QTest::addColumn<QString>("marks");    // of titles 1, 2, 3
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": another title ticked")) << e << false << true << "" << "0,1,-";
+      QTest::newRow(qPrintable(e + ": a new title ticked")) << e << true << true << "" << "0,0,1";
+      QTest::newRow(qPrintable(e + ": a new title unticked")) << e << true << false << "" << "1,0,0";
+      QTest::newRow(qPrintable(e + ": a new title's row refused")) << e << true << true << "INSERT" << "1,0,-";
+      QTest::newRow(qPrintable(e + ": a modified title's row refused")) << e << false << true << "UPDATE" << "1,0,-";
+    }
+  }
+  void systemDefault() {
+    USE_FRESH_DB();
+    QFETCH(bool, adding);
+    QFETCH(bool, ticked);
+    QFETCH(QString, refused);
+    QFETCH(QString, marks);
+    QVERIFY(twoTitles());
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    if (adding) {
+      w.subFormAddNew();
+      w.txtCompanyName->setText("綠野行");
+    } else {
+      w.setListBoundText("2");
+      w.FormLoadRecord("2");
+      w.subFormModify();
+    }
+    w.sscSystemDefault->setChecked(ticked);
+    // Only the row of the title saved is refused: the marks cleared before it are not.
+    if (!refused.isEmpty()) QVERIFY(Failures::refuse(engine, "BF_SelfCompanyTitle", refused, "NEW.SystemDefault = 1"));
+    w.subFormSave();
+    QCOMPARE(::marks(), marks);
+    QCOMPARE(seam.reports.size(), refused.isEmpty() ? 0 : 1);
+    QCOMPARE(w.isEditing(), !refused.isEmpty());
+    QCOMPARE(seam.hasMessage("儲存成功"), refused.isEmpty());
+    if (refused.isEmpty()) QCOMPARE(w.sscSystemDefault->isChecked(), ticked);
+  }
+
+  // The default title saved unticked: no title is the default, the others untouched.
+  void defaultUnticked_data() { TestDb::addEngineRows(); }
+  void defaultUnticked() {
+    USE_FRESH_DB();
+    QVERIFY(twoTitles());
+    QVERIFY(TestDb::exec("UPDATE BF_SelfCompanyTitle SET SystemDefault = 1 WHERE SelfCompanyID = 2"));
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    QVERIFY(w.sscSystemDefault->isChecked());
+    w.subFormModify();
+    w.sscSystemDefault->setChecked(false);
+    w.subFormSave();
+    QCOMPARE(marks(), QStringLiteral("0,1,-"));
+  }
+};
+
+QTEST_MAIN(tst_frmBF_SelfCompanyTitle)
+#include "tst_frmBF_SelfCompanyTitle.moc"
