@@ -1,16 +1,20 @@
--- Version 1 to 2: the stock kept as balances per product and line unit, filled from the
--- documents in force, with the triggers that keep them (VSM_ProductStock reads them through
--- v2-60-product-stock.sql). Then the indexes of the windows' statements. Runs inside
--- orvella-newdb --upgrade's transaction.
+-- Version 1 to 2: the stock kept as balances per product and line unit and as one row per
+-- product in its stock unit, filled from the documents in force, with the triggers that keep
+-- them; VSM_ProductStock reads them (from here on, for every later step). Then the indexes of
+-- the windows' statements. Runs inside orvella-newdb --upgrade's transaction.
 -- ---------------------------------------------------------------- stock balances
 -- include: stock-balances.sql
 
 -- ---------------------------------------------------------------- stock triggers
 -- include: stock-triggers.sql
 
--- ---------------------------------------------------------------- the first stock view goes
--- Its successor reads the stock per product that v2-60-product-stock.sql adds.
+-- ---------------------------------------------------------------- stock per product
+-- include: stock-products.sql
+
+-- ---------------------------------------------------------------- the stock view on them
 DROP VIEW VSM_ProductStock;
+
+-- include: stock-view.sql
 
 -- ---------------------------------------------------------------- the balances from the history
 -- The triggers exist already (and on PostgreSQL hold the documents' tables against writers),
@@ -34,6 +38,9 @@ FROM (
   WHERE H.Active = 1 AND D.ProductID IS NOT NULL AND D.ItemActive = 1
 ) AS X
 GROUP BY X.ProductID, X.MeasurementUnitID;
+
+-- Every product's row from its balances.
+SELECT orv_stock_settle(NULL);
 
 -- ---------------------------------------------------------------- indexes of the windows' statements
 -- include: indexes.sql
