@@ -736,6 +736,9 @@ $$;
 -- ---------------------------------------------------------------- document counts
 -- include: counts.sql
 
+-- ---------------------------------------------------------------- names and references of the master files
+-- include: master-guards.sql
+
 -- ---------------------------------------------------------------- schema version
 -- The version of this schema; the program refuses a database of another version, and
 -- orvella-newdb --upgrade brings an older one up to it (db/README.md).

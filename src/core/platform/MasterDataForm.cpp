@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "core/database/DbError.h"
+#include "core/database/PagedQuery.h"
 #include "core/database/modDB.h"
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
@@ -87,6 +88,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every row is one line of text: the list lays out thousands of records without measuring each.
+  lstMain->setUniformItemSizes(true);
   connect(lstMain, &QListView::clicked, this, [this] { guarded("lstMain_Click", [this] { listClicked(); }); });
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { guarded("lstMain_Click", [this] { listCurrentChanged(); }); });
@@ -248,6 +251,10 @@ void MasterDataForm::browseButtons() {
 // ---- the list ----
 
 void MasterDataForm::subFormListRefresh() {
+  if (setup_.pagedList) {
+    pagedListRefresh();
+    return;
+  }
   QList<QPair<QString, QString>> rows;
   bool read = false;
   StepRunner run(context("subFormListRefresh"));
@@ -829,4 +836,25 @@ void MasterDataForm::resizeEvent(QResizeEvent* e) {
 void MasterDataForm::closeEvent(QCloseEvent* e) {
   // Closing by the title bar is never refused; an edit in progress is dropped.
   QDialog::closeEvent(e);
+}
+
+// ---- a list read a page at a time ----
+
+void MasterDataForm::pagedListRefresh() {
+  // The first page and the count only: a table of thousands of records opens at once.
+  std::shared_ptr<PagedQuery> query;
+  int rows = 0;
+  StepRunner run(context("subFormListRefresh"));
+  if (!run([&] {
+        auto q = std::make_shared<PagedQuery>(setup_.listSql, modConn::Params{}, setup_.keyColumn);
+        rows = q->count();
+        query = std::move(q);
+      }))
+    return;  // the list stays as it was
+  selecting_ = true;
+  listModel_->setQuery(query, rows);
+  selecting_ = false;
+  recordCount_ = rows;
+  if (rows == 0) subFormListEmpty();
+  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
 }

@@ -91,6 +91,9 @@ public:
     Remember addRemembers = Remember::Shown;
     // The deletion message names the record: "已刪除 [key - name] ", else "已刪除 [key] ".
     bool deletedShowsName = true;
+    // The list is read a page at a time in the order of the key column, as it is scrolled
+    // (listSql then has no ORDER BY): for tables of thousands of records.
+    bool pagedList = false;
   };
 
   explicit MasterDataForm(const Setup& setup, QWidget* parent = nullptr);
@@ -259,6 +262,7 @@ protected:
 
 private:
   static void textRules(QLineEdit* box);
+  void pagedListRefresh();
   bool previewKey(QWidget* receiver, QKeyEvent* k);
   bool formKeyDown(QKeyEvent* k);
   void loadBoundCombos();

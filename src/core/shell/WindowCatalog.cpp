@@ -8,6 +8,8 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/frmOR_OutOrder.h"
+#include "masterdata/partners/frmBF_Customer.h"
+#include "masterdata/partners/frmBF_Supplier.h"
 #include "masterdata/reference/frmBC_MeasurementUnit.h"
 #include "masterdata/reference/frmBC_OrderItemNote.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
@@ -40,6 +42,10 @@ Entry find(const QString& menuItem) {
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_ProductCategory); }};
   if (menuItem == QLatin1String("mnuBC_OrderItemNote"))
     return {Kind::Child, [] { return static_cast<QWidget*>(new frmBC_OrderItemNote); }};
+  if (menuItem == QLatin1String("mnuBF_Supplier"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Supplier); }};
+  if (menuItem == QLatin1String("mnuBF_Customer"))
+    return {Kind::Child, [] { return static_cast<QWidget*>(new frmBF_Customer); }};
   return {Kind::Child, nullptr};
 }
 

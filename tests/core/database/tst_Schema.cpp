@@ -3,21 +3,26 @@
 // and units, and the functions GetFinalQty, GetFinalQtyRoundUp, FORMAT and GETDATE, which
 // must give exactly the text the program's own writer gives.
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QSqlRecord>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 
 #include "core/database/DbError.h"
 #include "core/database/DbSchema.h"
+#include "core/database/Dialect.h"
 #include "core/database/SqliteFunctions.h"
 #include "core/lookups/NumberFormat.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/lookups/CattyTael.h"
 #include "core/shell/RunState.h"
+#include "support/LockWatch.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -264,6 +269,182 @@ private slots:
     }
     QSqlDatabase::removeDatabase("other_workstation");
     QCOMPARE(number("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), 1.0);
+  }
+
+  // A supplier or customer that products or documents name, and a unit that products,
+  // partners or document lines use, stays: the database refuses its deletion with a reason
+  // the error report shows. Categories and notes stay deletable.
+  void masterRowsInUse_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("uses");
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("reason");  // empty: deleted
+    const QString supplier = "DELETE FROM BF_Supplier WHERE SupplierID = 'S001'";
+    const QString customer = "DELETE FROM BF_Customer WHERE CustomerID = 'C001'";
+    const QString unit = "DELETE FROM BC_MeasurementUnit WHERE MeasurementUnitID = 10";
+    const QString supplierInUse = "此供應廠商仍有產品或進貨單使用，不允許刪除";
+    const QString customerInUse = "此客戶仍有單據使用，不允許刪除";
+    const QString unitInUse = "此計量單位仍有產品、廠商、客戶或單據使用，不允許刪除";
+    const struct {
+      const char* tag;
+      QStringList uses;
+      QString remove, reason;
+    } cases[] = {
+        {"supplier named by a product", {"INSERT INTO BF_Product (ProductID, SupplierID) VALUES ('P001', 'S001')"},
+         supplier, supplierInUse},
+        {"supplier named by a nullified goods receipt",
+         {"INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('K1', '2026-03-05', 'S001', 0)"},
+         supplier, supplierInUse},
+        {"supplier another supplier's rows name",
+         {"INSERT INTO BF_Product (ProductID, SupplierID) VALUES ('P001', 'S002')",
+          "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES ('K1', '2026-03-05', 'S002')"},
+         supplier, ""},
+        {"customer named by a quotation",
+         {"INSERT INTO OR_HeadCustomerQuote (OrderID, OrderDate, CustomerID) VALUES ('A1', '2026-03-05', 'C001')"},
+         customer, customerInUse},
+        {"customer named by a customer order",
+         {"INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES ('G1', '2026-03-05', 'C001')"},
+         customer, customerInUse},
+        {"customer named by a nullified delivery",
+         {"INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('Q1', '2026-03-05', 'C001', 0)"},
+         customer, customerInUse},
+        {"customer another customer's documents name",
+         {"INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES ('G1', '2026-03-05', 'C002')"},
+         customer, ""},
+        {"unit of a product", {"INSERT INTO BF_Product (ProductID, MeasurementUnitID) VALUES ('P001', 10)"}, unit,
+         unitInUse},
+        {"unit of a supplier", {"UPDATE BF_Supplier SET MeasurementUnitID = 10"}, unit, unitInUse},
+        {"unit of a customer", {"UPDATE BF_Customer SET MeasurementUnitID = 10"}, unit, unitInUse},
+        {"unit of a quotation line",
+         {"INSERT INTO OR_DetailCustomerQuote (OrderID, ItemNo, MeasurementUnitID) VALUES ('A1', 1, 10)"}, unit,
+         unitInUse},
+        {"unit of an order line",
+         {"INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, MeasurementUnitID) VALUES ('G1', 1, 10)"}, unit,
+         unitInUse},
+        {"unit of a delivery line",
+         {"INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, MeasurementUnitID) VALUES ('Q1', 1, 10)"}, unit, unitInUse},
+        {"unit of a receipt line",
+         {"INSERT INTO OR_DetailInStock (OrderID, ItemNo, MeasurementUnitID) VALUES ('K1', 1, 10)"}, unit, unitInUse},
+        {"unit of an adjustment line",
+         {"INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, MeasurementUnitID) VALUES ('X1', 1, 10)"}, unit,
+         unitInUse},
+        {"unit nobody uses", {"INSERT INTO BF_Product (ProductID, MeasurementUnitID) VALUES ('P001', 5)"}, unit, ""},
+        {"category of a product",
+         {"INSERT INTO BC_ProductCategory (ProductCategoryID, ProductCategoryName) VALUES (1, '葉菜')",
+          "INSERT INTO BF_Product (ProductID, ProductCategoryID) VALUES ('P001', 1)"},
+         "DELETE FROM BC_ProductCategory WHERE ProductCategoryID = 1", ""},
+        {"note of a delivery line",
+         {"INSERT INTO BC_OrderItemNote (OrderItemNoteID, OrderItemNote) VALUES (1, '去頭')",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, OrderItemNoteID) VALUES ('Q1', 1, 1)"},
+         "DELETE FROM BC_OrderItemNote WHERE OrderItemNoteID = 1", ""},
+    };
+    for (const QString& e : TestDb::engines())
+      for (const auto& c : cases) QTest::newRow(qPrintable(e + ": " + c.tag)) << e << c.uses << c.remove << c.reason;
+  }
+  void masterRowsInUse() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, uses);
+    QFETCH(QString, remove);
+    QFETCH(QString, reason);
+    QString error;
+    QVERIFY2(TestDb::execAll(QStringList{"INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) "
+                                         "VALUES (10, '箱')",
+                                         "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場'), "
+                                         "('S002', '乙農場')",
+                                         "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C001', '好鄰居'), "
+                                         "('C002', '大食堂')"} +
+                                 uses,
+                             &error),
+             qPrintable(error));
+    const QString table = remove.section(' ', 2, 2);
+    const double before = number("SELECT COUNT(*) FROM " + table);
+    QString refused;
+    try {
+      modConn::Guard guard;
+      modConn::ExecuteSQL(remove);
+    } catch (const DbError& e) {
+      refused = e.description;
+    }
+    if (reason.isEmpty()) {
+      QVERIFY2(refused.isEmpty(), qPrintable(refused));
+      QCOMPARE(number("SELECT COUNT(*) FROM " + table), before - 1);
+    } else {
+      QVERIFY2(refused.contains(reason), qPrintable(refused));
+      QCOMPARE(number("SELECT COUNT(*) FROM " + table), before);
+    }
+  }
+
+  // Supplier and customer names are stored once, compared exactly on both engines: a name
+  // that differs by a blank or by letter case is another name.
+  void partnerNamesUnique_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("stored");
+    for (const QString& e : TestDb::engines())
+      for (const QString t : {"BF_Supplier", "BF_Customer"}) {
+        QTest::newRow(qPrintable(e + ' ' + t + ": same name")) << e << t << "甲農場" << "甲農場" << false;
+        QTest::newRow(qPrintable(e + ' ' + t + ": trailing blank")) << e << t << "甲農場" << "甲農場 " << true;
+        QTest::newRow(qPrintable(e + ' ' + t + ": letter case")) << e << t << "Fresh" << "FRESH" << true;
+        QTest::newRow(qPrintable(e + ' ' + t + ": no names")) << e << t << QString() << QString() << true;
+      }
+  }
+  void partnerNamesUnique() {
+    USE_FRESH_DB();
+    QFETCH(QString, table);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, stored);
+    const QString key = table == "BF_Supplier" ? "SupplierID" : "CustomerID";
+    const QString name = table == "BF_Supplier" ? "SupplierName" : "CustomerName";
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, key, name);
+    exec(insert, {"X001", first.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(first)});
+    QCOMPARE(!fails(insert, {"X002", second.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(second)}), stored);
+    QCOMPARE(number("SELECT COUNT(*) FROM " + table), stored ? 2.0 : 1.0);
+  }
+
+  // Two workstations saving one new supplier name at once: the second waits for the first
+  // and is refused when the first commits.
+  void partnerNameSavedOnce_data() { TestDb::addEngineRows(); }
+  void partnerNameSavedOnce() {
+    USE_FRESH_DB();
+    QVERIFY(modConn::OpenConnection());
+    modConn::BeginTrans();
+    exec("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場')");
+    std::atomic<bool> done{false};
+    QString failure;
+    bool stored = false;
+    const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    LockWatch watch;
+    QThread* other = QThread::create([&] {
+      {
+        QSqlDatabase db = Dialect::configure("other_workstation", address, catalog);
+        if (db.open()) {
+          Dialect::prepareSession(db);
+          watch.watch(db);
+          QSqlQuery q(db);
+          stored = q.exec("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S002', '甲農場')");
+          if (!stored) failure = q.lastError().text();
+          db.close();
+        } else {
+          failure = db.lastError().text();
+        }
+      }
+      QSqlDatabase::removeDatabase("other_workstation");
+      done = true;
+    });
+    other->start();
+    const bool waited = watch.seenWaiting();
+    const bool finishedEarly = done;
+    QVERIFY(modConn::CommitTrans());
+    modConn::CloseConnection();
+    QVERIFY(other->wait(20000));
+    delete other;
+    QVERIFY2(waited && !finishedEarly, "the second workstation must wait for the first");
+    QVERIFY2(!stored, "the name must be stored once");
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_Supplier WHERE SupplierName = '甲農場'"), 1.0);
   }
 
   // Flags are 0/1 on both engines and read as Booleans.

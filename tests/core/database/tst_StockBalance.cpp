@@ -389,19 +389,32 @@ private slots:
     QCOMPARE(countDifferences(), QString());
   }
 
-  // A step that fails leaves the old database as it was.
-  void failedUpgradeChangesNothing_data() { TestDb::addEngineRows(); }
+  // A step that fails leaves the old database as it was, and names its file.
+  void failedUpgradeChangesNothing_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("file");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": a table in the way")) << e << "CREATE TABLE SM_StockBalance (X INTEGER)"
+                                                            << "v2-30-stock.sql";
+      // Partner names are unique from this version on: one name held twice stops it.
+      QTest::newRow(qPrintable(e + ": a supplier name twice"))
+          << e << "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場'), ('S002', '甲農場')"
+          << "v2-70-master-guards.sql";
+    }
+  }
   void failedUpgradeChangesNothing() {
     QFETCH(QString, engine);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, file);
     QString error;
     const QString address = TestDb::useVersionOne(engine, &error);
     QVERIFY2(!address.isEmpty(), qPrintable(error));
-    // A table in the way of the upgrade's own.
-    QVERIFY(TestDb::exec("CREATE TABLE SM_StockBalance (X INTEGER)"));
+    QVERIFY(TestDb::exec(obstacle));
     modConn::Reset();
     int from = 0;
     QVERIFY(!DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from));
-    QVERIFY(error.contains("v2-30-stock.sql"));
+    QVERIFY2(error.contains(file), qPrintable(error));
     modConn::Setup(address);
     modConn::Guard guard;
     QVERIFY(modConn::OpenConnection());

@@ -226,6 +226,10 @@ private slots:
         {"categories not granted", "mnuBC_ProductCategory", {"K10000", "K10200"}, ""},
         {"notes granted", "mnuBC_OrderItemNote", {"K10000", "K10100"}, "frmBC_OrderItemNote"},
         {"notes not granted", "mnuBC_OrderItemNote", {"K10000", "K10300"}, ""},
+        {"suppliers granted", "mnuBF_Supplier", {"K20000", "K20200"}, "frmBF_Supplier"},
+        {"suppliers not granted", "mnuBF_Supplier", {"K20000", "K20300"}, ""},
+        {"customers granted", "mnuBF_Customer", {"K20000", "K20300"}, "frmBF_Customer"},
+        {"customers not granted", "mnuBF_Customer", {"K20000", "K20200"}, ""},
     };
     for (const QString& e : TestDb::engines())
       for (const auto& c : cases) QTest::newRow(qPrintable(e + ": " + c.tag)) << e << c.item << c.nodes << c.window;

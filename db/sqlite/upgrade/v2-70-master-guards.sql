@@ -1,0 +1,5 @@
+-- Existing databases: supplier and customer names made unique, and suppliers, customers and
+-- units that others still name kept from deletion, as in a new database. A database that
+-- holds one name twice stops the upgrade here (rename one of them, then upgrade again).
+-- Runs inside orvella-newdb --upgrade's transaction.
+-- include: master-guards.sql
