@@ -17,8 +17,10 @@
 // bound is not met or a path did not do its work.
 //
 //   bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]
+//               [--engine sqlite|postgresql]
 //
-// --scale takes a share of the daily volume (1: about 200 orders a day).
+// --scale takes a share of the daily volume (1: about 200 orders a day); --engine measures
+// one engine only.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -66,6 +68,9 @@ QString deliveryLinesWithoutStock() { return withoutStock(OutOrder::LinesSql(), 
 const QString kStockView = QStringLiteral(
     "SELECT PS.ProductID, PS.ProductName, GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 存量, "
     "PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
+const QString kStockViewNumbers = QStringLiteral(
+    "SELECT PS.ProductID, PS.ProductName, PS.StockQty, PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice "
+    "FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
 const QString kProductTable = QStringLiteral(
     "SELECT P.ProductID, P.ProductName, P.MeasurementUnitID, P.Cost, P.Price FROM BF_Product AS P ORDER BY P.ProductID");
 
@@ -158,6 +163,9 @@ bool measure(const QString& engine, Figures& f) {
     f.put("  order lines without stock", Bench::medianMs(gRuns, [&] {
             return Bench::readAll(orderLinesWithoutStock(), {order}) == orderLines;
           }, &ok), &ok);
+    f.put("  order lines with stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(OutOrder::OrderLinesSql(), {order}) == orderLines;
+          }, &ok), &ok);
     w.subFormCancel();
   }
   if (stock) {
@@ -169,6 +177,12 @@ bool measure(const QString& engine, Figures& f) {
             return Bench::readAll(QStringLiteral("SELECT * FROM OR_HeadOutOrder WHERE OrderID = ?"), {delivery}) == 1 &&
                    Bench::readAll(deliveryLinesWithoutStock(), {delivery}) == 20;
           }, &ok), &ok);
+    // The same two statements with the stock: what the stock adds; the rest of loading is
+    // the window's own work (its other statements, the grid).
+    f.put("  delivery with stock", Bench::medianMs(gRuns, [&] {
+            return Bench::readAll(QStringLiteral("SELECT * FROM OR_HeadOutOrder WHERE OrderID = ?"), {delivery}) == 1 &&
+                   Bench::readAll(OutOrder::LinesSql(), {delivery}) == 20;
+          }, &ok), &ok);
   }
   if (stock) f.put("stock of one product", Bench::medianMs(gRuns, [&] {
           return !modDB_ZORIV::GetProductStockQty(product, 5).isEmpty();
@@ -178,6 +192,10 @@ bool measure(const QString& engine, Figures& f) {
         }, &ok), &ok);
   if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kProductTable) == TradeFixture::kProducts;
+        }, &ok), &ok);
+  // The view's own part: the same columns with the stock as a number instead of its text.
+  if (stock) f.put("  the view without quantity text", Bench::medianMs(gRuns, [] {
+          return Bench::readAll(kStockViewNumbers) == TradeFixture::kProducts;
         }, &ok), &ok);
   if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
           return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
@@ -210,6 +228,7 @@ int main(int argc, char** argv) {
   Bench::isolateSettings();
   TradeFixture::Options o;
   QList<int> years{1, 3};
+  QString onlyEngine;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& k = args.at(i);
@@ -218,11 +237,13 @@ int main(int argc, char** argv) {
     else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
     else if (k == QLatin1String("--cache")) o.cacheDir = v;
     else if (k == QLatin1String("--only")) gOnly = v;
+    else if (k == QLatin1String("--engine")) onlyEngine = v;
     else if (k == QLatin1String("--years")) {
       years.clear();
       for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
     } else {
-      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock]\n");
+      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock] "
+                   "[--engine sqlite|postgresql]\n");
       return 2;
     }
   }
@@ -231,6 +252,7 @@ int main(int argc, char** argv) {
               "(median of %d runs)\n", o.scale, gRuns);
   bool ok = true;
   for (const QString& engine : Bench::engines()) {
+    if (!onlyEngine.isEmpty() && engine != onlyEngine) continue;
     const QString name = Bench::engineName(engine);
     QMap<int, Figures> byYears;
     for (int y : years) {

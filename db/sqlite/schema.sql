@@ -392,11 +392,14 @@ SELECT T.FromUnitID AS FromUnitID, T.ToUnitID AS ToUnitID, T.TransformFactor AS 
 FROM SC_MeasurementUnitTransform AS T
 INNER JOIN V_SystemDefaultUnit AS D ON T.FromUnitID = D.MeasurementUnitID;
 
+-- ---------------------------------------------------------------- stock per product
+-- include: stock-products.sql
+
 -- One row per product. Quantities in the stock unit: received (goods receipts), delivered
 -- (delivery orders) and adjusted (active stock adjustment lines), each line converted
--- from its own unit; cost and price per stock unit. The quantities come from the balances
--- per line unit (SM_StockBalance), converted to the stock unit here, so a change of a unit
--- takes effect without rebuilding anything.
+-- from its own unit; cost and price per stock unit. The quantities come from the stock per
+-- product (SM_ProductStock), which the database keeps from the balances per line unit
+-- (SM_StockBalance) and writes again when a unit or a conversion changes.
 -- include: stock-view.sql
 
 -- One row per product: the selling price per system default unit (for a product counted

@@ -1,9 +1,20 @@
+-- v rounded half to even to the decimals given, as one expression the callers take in (a
+-- half is a tie when the part cut off is exactly half of the last place kept; the kept
+-- quantity is even when it halves exactly at the same places).
+CREATE OR REPLACE FUNCTION orv_qty_half_even(v numeric, decimals integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN round(v, decimals) <> trunc(v, decimals)
+                   AND (v - trunc(v, decimals)) * 2 = round(v, decimals) - trunc(v, decimals)
+                   AND trunc(trunc(v, decimals) / 2, decimals) * 2 = trunc(v, decimals)
+              THEN trunc(v, decimals) ELSE round(v, decimals) END
+$$;
+
+-- The text of a quantity (never Null in): runs for every row of a stock list, so in as few
+-- steps as the rules allow.
 CREATE OR REPLACE FUNCTION orv_qty_text(q numeric, unit integer, sep text, decimals integer) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   a numeric;
-  s numeric;
-  f numeric;
   w numeric;
   t numeric;
   txt text;
@@ -14,22 +25,10 @@ BEGIN
   IF abs(q) >= 1e27 THEN
     RAISE EXCEPTION 'GetFinalQty: quantity out of range';
   END IF;
-  -- Each rounding half to even as orv_round_half_even, written out: this runs for every row
-  -- of a stock list.
-  s := abs(q) * 10000000000::numeric;
-  f := floor(s);
-  IF s - f > 0.5 OR (s - f = 0.5 AND mod(f, 2) = 1) THEN
-    f := f + 1;
-  END IF;
-  a := f / 10000000000::numeric;
+  a := orv_qty_half_even(abs(q), 10);
   IF unit = 5 THEN
     w := trunc(a);
-    s := (a - w) * 16 * power(10::numeric, decimals);
-    f := floor(s);
-    IF s - f > 0.5 OR (s - f = 0.5 AND mod(f, 2) = 1) THEN
-      f := f + 1;
-    END IF;
-    t := f / power(10::numeric, decimals);
+    t := orv_qty_half_even((a - w) * 16, decimals);
     IF t >= 16 THEN
       w := w + 1;
       t := 0;
@@ -37,22 +36,11 @@ BEGIN
     IF w > 2147483647 THEN
       RAISE EXCEPTION 'GetFinalQty: quantity out of range';
     END IF;
-    txt := trim_scale(w)::text;
-    IF t > 0 THEN
-      txt := txt || sep || trim_scale(t)::text;
-    END IF;
+    txt := CASE WHEN t > 0 THEN trim_scale(w)::text || sep || trim_scale(t)::text ELSE trim_scale(w)::text END;
   ELSE
-    s := a * power(10::numeric, decimals);
-    f := floor(s);
-    IF s - f > 0.5 OR (s - f = 0.5 AND mod(f, 2) = 1) THEN
-      f := f + 1;
-    END IF;
-    txt := trim_scale(f / power(10::numeric, decimals))::text;
+    txt := trim_scale(orv_qty_half_even(a, decimals))::text;
   END IF;
-  IF q < 0 AND txt <> '0' THEN
-    txt := '-' || txt;
-  END IF;
-  RETURN txt;
+  RETURN CASE WHEN q < 0 AND txt <> '0' THEN '-' || txt ELSE txt END;
 END
 $$;
 
@@ -71,8 +59,9 @@ BEGIN
   IF q IS NULL THEN
     RETURN NULL;
   END IF;
-  k := statement_timestamp()::text || '/' || COALESCE(txid_current_if_assigned()::text, '');
-  IF current_setting('orvella.final_qty_key', true) IS DISTINCT FROM k THEN
+  IF current_setting('orvella.final_qty_key', true) IS DISTINCT FROM
+     statement_timestamp()::text || '/' || COALESCE(txid_current_if_assigned()::text, '') THEN
+    k := statement_timestamp()::text || '/' || COALESCE(txid_current_if_assigned()::text, '');
     SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5),
            (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)
       INTO sep, r;
@@ -83,10 +72,9 @@ BEGIN
     PERFORM set_config('orvella.final_qty_sep', sep, false),
             set_config('orvella.final_qty_round', r::text, false),
             set_config('orvella.final_qty_key', k, false);
-  ELSE
-    sep := current_setting('orvella.final_qty_sep');
-    r := current_setting('orvella.final_qty_round')::integer;
+    RETURN orv_qty_text(q, unit, sep, r);
   END IF;
-  RETURN orv_qty_text(q, unit, sep, r);
+  RETURN orv_qty_text(q, unit, current_setting('orvella.final_qty_sep'),
+                      current_setting('orvella.final_qty_round')::integer);
 END
 $$;

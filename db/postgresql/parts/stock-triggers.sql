@@ -1,28 +1,6 @@
 -- Each keeps SM_StockBalance equal to what the lines of documents in force hold.
 
--- At commit (a deferred trigger), the first change row still present adds all of the
--- transaction's change rows into the balances in product order and removes them; the
--- balance rows are thus locked in one fixed order and only for the commit itself.
-CREATE FUNCTION orv_stock_fold() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM 1 FROM SM_StockChange WHERE ChangeID = NEW.ChangeID;
-  IF NOT FOUND THEN
-    RETURN NULL;
-  END IF;
-  WITH Gone AS (
-    DELETE FROM SM_StockChange RETURNING ProductID, MeasurementUnitID, InQty, OutQty, STQty
-  )
-  INSERT INTO SM_StockBalance AS B (ProductID, MeasurementUnitID, InQty, OutQty, STQty)
-  SELECT ProductID, MeasurementUnitID, SUM(InQty), SUM(OutQty), SUM(STQty)
-  FROM Gone
-  GROUP BY ProductID, MeasurementUnitID
-  ORDER BY ProductID, MeasurementUnitID
-  ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE
-  SET InQty = B.InQty + EXCLUDED.InQty, OutQty = B.OutQty + EXCLUDED.OutQty, STQty = B.STQty + EXCLUDED.STQty;
-  RETURN NULL;
-END
-$$;
+-- include: stock-fold.sql
 
 CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange
 DEFERRABLE INITIALLY DEFERRED

@@ -184,13 +184,16 @@ Stock readStock(const QString& from) {
   modConn::Guard guard;
   if (!modConn::OpenConnection()) return out;
   QSqlQuery q(modConn::Database());
-  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty FROM ") + from)) {
+  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty, FinalMeasurementUnitID, FinalCost, "
+                             "FinalPrice FROM ") + from)) {
     qWarning("%s", qPrintable(q.lastError().text()));
     return out;
   }
-  while (q.next())
-    out.insert(q.value(0).toString(), {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                                       q.value(4).toDouble()});
+  while (q.next()) {
+    QList<double> values;
+    for (int i = 1; i <= 7; ++i) values << q.value(i).toDouble();
+    out.insert(q.value(0).toString(), values);
+  }
   modConn::CloseConnection();
   return out;
 }
@@ -210,8 +213,8 @@ QString differences(const Stock& kept, const Stock& fromLines) {
   if (kept.keys() != fromLines.keys()) out << QStringLiteral("products differ");
   for (auto it = fromLines.begin(); it != fromLines.end(); ++it) {
     const QList<double> k = kept.value(it.key());
-    for (int i = 0; i < 4; ++i)
-      if (k.size() != 4 || std::abs(k[i] - it.value()[i]) > 1e-6)
+    for (int i = 0; i < it.value().size(); ++i)
+      if (k.size() != it.value().size() || std::abs(k[i] - it.value()[i]) > 1e-6)
         out << QStringLiteral("%1[%2]: %3 instead of %4").arg(it.key()).arg(i).arg(k.value(i)).arg(it.value()[i]);
   }
   return out.join(QStringLiteral("; "));
@@ -296,6 +299,54 @@ private slots:
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
       QCOMPARE(countDifferences(), QString());
     }
+  }
+
+  // What decides the products' stock units and conversions changes after a history (alone,
+  // or in one transaction with a line): the stock follows at once.
+  void masterDataChangesReachTheStock_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("change");
+    const QList<QPair<const char*, QStringList>> changes = {
+        {"conversion changed",
+         {"UPDATE SC_MeasurementUnitTransform SET TransformFactor = TransformFactor * 2 WHERE FromUnitID = 2"}},
+        {"conversion removed", {"DELETE FROM SC_MeasurementUnitTransform WHERE FromUnitID = 6 AND ToUnitID = 5"}},
+        {"conversion added",
+         {"INSERT INTO SC_MeasurementUnitTransform (FromUnitID, ToUnitID, TransformFactor) VALUES (10, 5, 12)"}},
+        {"no longer a weight unit", {"UPDATE BC_MeasurementUnit SET SystemWeightUnit = 0 WHERE MeasurementUnitID = 2"}},
+        {"default unit moved",
+         {"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = 2 THEN 1 ELSE 0 END"}},
+        {"product's unit changed", {"UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P01'"}},
+        {"product renamed", {"UPDATE BF_Product SET ProductID = 'P09' WHERE ProductID = 'P03'"}},
+        {"product removed and added back",
+         {"DELETE FROM BF_Product WHERE ProductID = 'P02'",
+          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P02', '蘋果', 6, 9, 7)"}},
+        {"product added that lines name",
+         {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('PX9', '薑', 2, 40, 30)"}},
+        {"a line and a conversion in one transaction",
+         {"BEGIN",
+          "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('T0001', '2026-03-06', 'Z001', 1)",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+          "VALUES ('T0001', 1, 'P01', 2, 3.5), ('T0001', 2, 'P04', 6, 7)",
+          "UPDATE SC_MeasurementUnitTransform SET TransformFactor = 0.5 WHERE FromUnitID = 2 AND ToUnitID = 5",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('T0001', 3, 'P01', 2, 1)",
+          "COMMIT"}},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : changes)
+        QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(c.first))) << engine << c.second;
+  }
+  void masterDataChangesReachTheStock() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, change);
+    QVERIFY(products());
+    History history(99);
+    QVERIFY(history.run(120));
+    QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+    QString error;
+    QVERIFY2(TestDb::execAll(change, &error), qPrintable(error));
+    const Stock kept = readStock("VSM_ProductStock");
+    QCOMPARE(differences(kept, stockFromLines(engine)), QString());
+    QVERIFY(!kept.isEmpty());
   }
 
   // A database made by an earlier release's schema, with its history, brought up to this
@@ -390,8 +441,17 @@ private slots:
   // Two deliveries of the same two products, their lines in opposite orders, committing
   // while a third session holds one balance row: each waits for the rows the other holds
   // and both commit; no deadlock.
+  // The second session delivers in the same unit (the same balance rows) or in another unit
+  // of the same products (other balance rows, the same products' rows): it waits for the first
+  // session's commit, then adds its own on top.
+  void oppositeOrdersBothCommit_data() {
+    QTest::addColumn<int>("unitB");
+    QTest::newRow("same unit") << 5;
+    QTest::newRow("another unit") << 2;
+  }
   void oppositeOrdersBothCommit() {
     REQUIRE_POSTGRES();
+    QFETCH(int, unitB);
     QString freshError;
     QVERIFY2(!TestDb::useFresh("postgresql", &freshError).isEmpty(), qPrintable(freshError));
     QVERIFY(products());
@@ -408,7 +468,7 @@ private slots:
       std::promise<void> go;
       std::promise<QString> result;
     };
-    auto save = [&](Session* s, QString id, QStringList products) {
+    auto save = [&](Session* s, QString id, QStringList products, int unit) {
       const QString name = "orvella_save_" + id;
       QString outcome;
       {
@@ -425,7 +485,7 @@ private slots:
                                                 "VALUES ('%1', '2026-03-06', 'C001', 1)").arg(id)};
         for (int i = 0; i < products.size(); ++i)
           sql << QStringLiteral("INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
-                                "VALUES ('%1', %2, '%3', 5, 1)").arg(id).arg(i + 1).arg(products[i]);
+                                "VALUES ('%1', %2, '%3', %4, 1)").arg(id).arg(i + 1).arg(products[i]).arg(unit);
         for (const QString& s2 : sql)
           if (outcome.isEmpty() && !q.exec(s2)) outcome = q.lastError().text();
         s->go.get_future().wait();
@@ -453,8 +513,8 @@ private slots:
     };
 
     Session a, b;
-    std::thread ta(save, &a, QStringLiteral("QA"), QStringList{"P01", "P03"});
-    std::thread tb(save, &b, QStringLiteral("QB"), QStringList{"P03", "P01"});
+    std::thread ta(save, &a, QStringLiteral("QA"), QStringList{"P01", "P03"}, 5);
+    std::thread tb(save, &b, QStringLiteral("QB"), QStringList{"P03", "P01"}, unitB);
     const int pidA = a.pid.get_future().get();
     const int pidB = b.pid.get_future().get();
     auto resultA = a.result.get_future();
@@ -479,8 +539,11 @@ private slots:
     QCOMPARE(outA, QStringLiteral("committed"));
     QCOMPARE(outB, QStringLiteral("committed"));
     const Stock stock = readStock("VSM_ProductStock");
-    QCOMPARE(stock.value("P01").value(1), 2.0);
-    QCOMPARE(stock.value("P03").value(1), 2.0);
+    if (unitB == 5) {
+      QCOMPARE(stock.value("P01").value(1), 2.0);
+      QCOMPARE(stock.value("P03").value(1), 2.0);
+    }
+    QCOMPARE(differences(stock, stockFromLines("postgresql")), QString());
   }
 };
 

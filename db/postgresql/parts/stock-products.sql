@@ -1,0 +1,95 @@
+-- The stock of every product in its stock unit, one row per product: its stock unit, the
+-- factor from the stock unit to the product's own unit (Null: none, counts as 1) and its
+-- balances converted into the stock unit, so that VSM_ProductStock reads one row per product.
+-- VSM_ProductStockFromBalances says what a row holds. orv_stock_settle writes the rows of the
+-- products named again: at commit for the products whose balances the transaction changed
+-- (orv_stock_fold), at once for a product added, renamed or given another unit, and for every
+-- product when what decides a stock unit or a conversion changes (the units' flags, a
+-- conversion: rare changes of the master data).
+CREATE TABLE SM_ProductStock (
+  ProductID       VARCHAR(12) NOT NULL PRIMARY KEY,
+  StockUnitID     INTEGER,
+  StockUnitFactor NUMERIC,
+  InQty           NUMERIC NOT NULL DEFAULT 0,
+  OutQty          NUMERIC NOT NULL DEFAULT 0,
+  STQty           NUMERIC NOT NULL DEFAULT 0
+);
+
+-- What SM_ProductStock holds for each product, computed from its balances.
+CREATE VIEW VSM_ProductStockFromBalances AS
+SELECT U.ProductID AS ProductID,
+       U.StockUnitID AS StockUnitID,
+       TF.TransformFactor AS StockUnitFactor,
+       (SELECT COALESCE(SUM(B.InQty * COALESCE(T.TransformFactor, 1)), 0)
+        FROM SM_StockBalance AS B
+        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
+        WHERE B.ProductID = U.ProductID) AS InQty,
+       (SELECT COALESCE(SUM(B.OutQty * COALESCE(T.TransformFactor, 1)), 0)
+        FROM SM_StockBalance AS B
+        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
+        WHERE B.ProductID = U.ProductID) AS OutQty,
+       (SELECT COALESCE(SUM(B.STQty * COALESCE(T.TransformFactor, 1)), 0)
+        FROM SM_StockBalance AS B
+        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
+        WHERE B.ProductID = U.ProductID) AS STQty
+FROM V_ProductUnit AS U
+LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND TF.ToUnitID = U.MeasurementUnitID;
+
+-- The rows of the products named (all products for Null), in product order.
+CREATE FUNCTION orv_stock_settle(products VARCHAR[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF products IS NULL THEN
+    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
+    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
+    FROM VSM_ProductStockFromBalances ORDER BY ProductID
+    ON CONFLICT (ProductID) DO UPDATE
+    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
+        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty;
+  ELSE
+    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
+    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
+    FROM VSM_ProductStockFromBalances WHERE ProductID = ANY (products) ORDER BY ProductID
+    ON CONFLICT (ProductID) DO UPDATE
+    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
+        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty;
+  END IF;
+END
+$$;
+
+-- A product added, renamed, given another unit or removed.
+CREATE FUNCTION orv_stock_product() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'UPDATE' AND NEW.ProductID = OLD.ProductID
+     AND NEW.MeasurementUnitID IS NOT DISTINCT FROM OLD.MeasurementUnitID THEN
+    RETURN NULL;
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    DELETE FROM SM_ProductStock WHERE ProductID = OLD.ProductID;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM orv_stock_settle(ARRAY[NEW.ProductID]);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER TR_BF_Product_Stock AFTER INSERT OR UPDATE OR DELETE ON BF_Product
+FOR EACH ROW EXECUTE FUNCTION orv_stock_product();
+
+-- What decides the stock units or the conversions changed: every product again, once a statement.
+CREATE FUNCTION orv_stock_units() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM orv_stock_settle(NULL);
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER TR_BC_MeasurementUnit_Stock
+AFTER INSERT OR DELETE OR UPDATE OF MeasurementUnitID, SystemWeightUnit, SystemDefaultUnit ON BC_MeasurementUnit
+FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();
+
+CREATE TRIGGER TR_SC_MeasurementUnitTransform_Stock AFTER INSERT OR UPDATE OR DELETE ON SC_MeasurementUnitTransform
+FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();
