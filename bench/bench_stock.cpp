@@ -64,9 +64,10 @@ QString orderLinesWithoutStock() { return withoutStock(OutOrder::OrderLinesSql()
 // A saved delivery's lines without their stock.
 QString deliveryLinesWithoutStock() { return withoutStock(OutOrder::LinesSql(), QStringLiteral("MTS")); }
 
-// The company's stock, every product.
+// The company's stock, every product, as the stock report reads it (the stock's text kept by
+// the view).
 const QString kStockView = QStringLiteral(
-    "SELECT PS.ProductID, PS.ProductName, GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 存量, "
+    "SELECT PS.ProductID, PS.ProductName, PS.StockQtyText AS 存量, "
     "PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice FROM VSM_ProductStock AS PS ORDER BY PS.ProductID");
 const QString kStockViewNumbers = QStringLiteral(
     "SELECT PS.ProductID, PS.ProductName, PS.StockQty, PS.FinalMeasurementUnitName, PS.FinalCost, PS.FinalPrice "

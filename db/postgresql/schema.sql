@@ -390,6 +390,9 @@ FROM SC_MeasurementUnitTransform AS T
 INNER JOIN V_SystemDefaultUnit AS D ON T.FromUnitID = D.MeasurementUnitID;
 
 -- ---------------------------------------------------------------- stock per product
+-- GetFinalQty (see the functions below): the stock per product keeps its text.
+-- include: final-qty.sql
+
 -- include: stock-products.sql
 
 -- One row per product. Quantities in the stock unit: received (goods receipts), delivered
@@ -574,8 +577,6 @@ BEGIN
   RETURN f;
 END
 $$;
-
--- include: final-qty.sql
 
 -- The whole quantity at or above it (towards positive infinity), then as GetFinalQty.
 CREATE FUNCTION GetFinalQtyRoundUp(q numeric, unit integer) RETURNS text

@@ -51,7 +51,7 @@ QString frmRP_StockCompany::gridStatement(modConn::Params&) {
   return QStringLiteral(
              "SELECT V.ProductName, V.ProductID, V.FinalMeasurementUnitName, V.FinalMeasurementUnitID, "
              "ROUND(CAST(V.FinalCost AS NUMERIC), %1) AS 成本, ROUND(CAST(V.FinalPrice AS NUMERIC), %1) AS 售價, "
-             "V.InQty, V.OutQty, V.STQty, GetFinalQty(V.StockQty, V.FinalMeasurementUnitID) AS 庫存量, ")
+             "V.InQty, V.OutQty, V.STQty, V.StockQtyText AS 庫存量, ")
              .arg(n) +
          stockValue("FinalCost") + QStringLiteral(" AS 庫存成本, ") + stockValue("FinalPrice") +
          QStringLiteral(" AS 庫存售價, S.SupplierName, V.SupplierID, PC.ProductCategoryName, V.ProductCategoryID "

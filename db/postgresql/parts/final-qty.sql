@@ -45,8 +45,22 @@ END
 $$;
 
 -- The separator stored on unit 5 ("/" when none of "/", "\", "@" is stored) and the
--- settings row's RoundLengthQty. A statement sees one state of the settings, so they are read
--- once per statement of the session and kept in the session's own settings
+-- settings row's RoundLengthQty (0 to 8), read from the tables.
+CREATE OR REPLACE FUNCTION orv_qty_settings(OUT sep text, OUT decimals integer)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5),
+         (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)
+    INTO sep, decimals;
+  IF sep IS NULL OR sep NOT IN ('/', '\', '@') THEN
+    sep := '/';
+  END IF;
+  decimals := LEAST(GREATEST(COALESCE(decimals, 0), 0), 8);
+END
+$$;
+
+-- The text of a quantity under orv_qty_settings. A statement sees one state of the settings,
+-- so they are read once per statement of the session and kept in the session's own settings
 -- (orvella.final_qty_*) under the statement's start time and the transaction's id: the next
 -- statement reads them afresh, so a change of the settings shows at once.
 CREATE OR REPLACE FUNCTION GetFinalQty(q numeric, unit integer) RETURNS text
@@ -62,13 +76,7 @@ BEGIN
   IF current_setting('orvella.final_qty_key', true) IS DISTINCT FROM
      statement_timestamp()::text || '/' || COALESCE(txid_current_if_assigned()::text, '') THEN
     k := statement_timestamp()::text || '/' || COALESCE(txid_current_if_assigned()::text, '');
-    SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5),
-           (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)
-      INTO sep, r;
-    IF sep IS NULL OR sep NOT IN ('/', '\', '@') THEN
-      sep := '/';
-    END IF;
-    r := LEAST(GREATEST(COALESCE(r, 0), 0), 8);
+    SELECT S.sep, S.decimals INTO sep, r FROM orv_qty_settings() AS S;
     PERFORM set_config('orvella.final_qty_sep', sep, false),
             set_config('orvella.final_qty_round', r::text, false),
             set_config('orvella.final_qty_key', k, false);

@@ -1,18 +1,22 @@
 -- The stock of every product in its stock unit, one row per product: its stock unit, the
 -- factor from the stock unit to the product's own unit (Null: none, counts as 1) and its
--- balances converted into the stock unit, so that VSM_ProductStock reads one row per product.
+-- balances converted into the stock unit, so that VSM_ProductStock reads one row per product;
+-- and the stock's text as GetFinalQty gives it (StockQtyText), so that a list of every
+-- product's stock writes no text per row.
 -- VSM_ProductStockFromBalances says what a row holds. orv_stock_settle writes the rows of the
 -- products named again: at commit for the products whose balances the transaction changed
 -- (orv_stock_fold), at once for a product added, renamed or given another unit, and for every
--- product when what decides a stock unit or a conversion changes (the units' flags, a
--- conversion: rare changes of the master data).
+-- product when what decides a stock unit, a conversion or the text changes (the units' flags,
+-- a conversion, the separator on unit 5, the settings row's RoundLengthQty: rare changes of
+-- the master data).
 CREATE TABLE SM_ProductStock (
   ProductID       VARCHAR(12) NOT NULL PRIMARY KEY,
   StockUnitID     INTEGER,
   StockUnitFactor NUMERIC,
   InQty           NUMERIC NOT NULL DEFAULT 0,
   OutQty          NUMERIC NOT NULL DEFAULT 0,
-  STQty           NUMERIC NOT NULL DEFAULT 0
+  STQty           NUMERIC NOT NULL DEFAULT 0,
+  StockQtyText    TEXT NOT NULL DEFAULT '0'
 );
 
 -- What SM_ProductStock holds for each product, computed from its balances.
@@ -38,21 +42,29 @@ LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND
 -- The rows of the products named (all products for Null), in product order.
 CREATE FUNCTION orv_stock_settle(products VARCHAR[]) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  sep text;
+  decimals integer;
 BEGIN
+  SELECT S.sep, S.decimals INTO sep, decimals FROM orv_qty_settings() AS S;
   IF products IS NULL THEN
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
+    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
+    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
+           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
     FROM VSM_ProductStockFromBalances ORDER BY ProductID
     ON CONFLICT (ProductID) DO UPDATE
     SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty;
+        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
+        StockQtyText = EXCLUDED.StockQtyText;
   ELSE
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty
+    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
+    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
+           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
     FROM VSM_ProductStockFromBalances WHERE ProductID = ANY (products) ORDER BY ProductID
     ON CONFLICT (ProductID) DO UPDATE
     SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty;
+        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
+        StockQtyText = EXCLUDED.StockQtyText;
   END IF;
 END
 $$;
@@ -78,7 +90,8 @@ $$;
 CREATE TRIGGER TR_BF_Product_Stock AFTER INSERT OR UPDATE OR DELETE ON BF_Product
 FOR EACH ROW EXECUTE FUNCTION orv_stock_product();
 
--- What decides the stock units or the conversions changed: every product again, once a statement.
+-- What decides the stock units, the conversions or the stock's text changed: every product
+-- again, once a statement.
 CREATE FUNCTION orv_stock_units() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -88,8 +101,11 @@ END
 $$;
 
 CREATE TRIGGER TR_BC_MeasurementUnit_Stock
-AFTER INSERT OR DELETE OR UPDATE OF MeasurementUnitID, SystemWeightUnit, SystemDefaultUnit ON BC_MeasurementUnit
-FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();
+AFTER INSERT OR DELETE OR UPDATE OF MeasurementUnitID, SystemWeightUnit, SystemDefaultUnit, UnitSeparateString
+ON BC_MeasurementUnit FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();
 
 CREATE TRIGGER TR_SC_MeasurementUnitTransform_Stock AFTER INSERT OR UPDATE OR DELETE ON SC_MeasurementUnitTransform
+FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();
+
+CREATE TRIGGER TR_SS_SystemSetting_Stock AFTER INSERT OR DELETE OR UPDATE OF ID, RoundLengthQty ON SS_SystemSetting
 FOR EACH STATEMENT EXECUTE FUNCTION orv_stock_units();

@@ -10,7 +10,13 @@ SELECT P.ProductID AS ProductID,
        S.OutQty + COALESCE(Q.OutQty, 0) AS OutQty,
        S.STQty + COALESCE(Q.STQty, 0) AS STQty,
        P.SupplierID AS SupplierID,
-       P.ProductCategoryID AS ProductCategoryID
+       P.ProductCategoryID AS ProductCategoryID,
+       -- GetFinalQty(StockQty, FinalMeasurementUnitID): kept with the row, written anew only
+       -- for the reader's own changes not yet added.
+       CASE WHEN Q.ProductID IS NULL THEN S.StockQtyText
+            ELSE GetFinalQty(S.InQty + COALESCE(Q.InQty, 0) - (S.OutQty + COALESCE(Q.OutQty, 0))
+                        + (S.STQty + COALESCE(Q.STQty, 0)), S.StockUnitID)
+       END AS StockQtyText
 FROM BF_Product AS P
 INNER JOIN SM_ProductStock AS S ON S.ProductID = P.ProductID
 LEFT JOIN BC_MeasurementUnit AS SU ON SU.MeasurementUnitID = S.StockUnitID

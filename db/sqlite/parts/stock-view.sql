@@ -10,7 +10,8 @@ SELECT P.ProductID AS ProductID,
        S.OutQty AS OutQty,
        S.STQty AS STQty,
        P.SupplierID AS SupplierID,
-       P.ProductCategoryID AS ProductCategoryID
+       P.ProductCategoryID AS ProductCategoryID,
+       GetFinalQty(S.InQty - S.OutQty + S.STQty, S.StockUnitID) AS StockQtyText
 FROM BF_Product AS P
 INNER JOIN SM_ProductStock AS S ON S.ProductID = P.ProductID
 LEFT JOIN BC_MeasurementUnit AS SU ON SU.MeasurementUnitID = S.StockUnitID;

@@ -220,6 +220,23 @@ QString differences(const Stock& kept, const Stock& fromLines) {
   return out.join(QStringLiteral("; "));
 }
 
+// The products whose kept stock text is not what GetFinalQty writes of their stock now (under
+// the settings as they are now).
+QString textDifferences() {
+  QStringList out;
+  modConn::Guard guard;
+  if (!modConn::OpenConnection()) return QStringLiteral("no connection");
+  QSqlQuery q(modConn::Database());
+  if (!q.exec(QStringLiteral("SELECT ProductID, StockQtyText, GetFinalQty(StockQty, FinalMeasurementUnitID) "
+                             "FROM VSM_ProductStock ORDER BY ProductID")))
+    return q.lastError().text();
+  while (q.next())
+    if (q.value(1).toString() != q.value(2).toString())
+      out << QStringLiteral("%1: %2 instead of %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+  modConn::CloseConnection();
+  return out.join(QStringLiteral("; "));
+}
+
 // Where the document counts the database keeps differ from the documents with lines.
 QString countDifferences() {
   static const QList<QPair<int, QPair<const char*, const char*>>> kinds = {
@@ -297,6 +314,7 @@ private slots:
     for (int round = 0; round < 6; ++round) {
       QVERIFY(history.run(70));
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+      QCOMPARE(textDifferences(), QString());
       QCOMPARE(countDifferences(), QString());
     }
   }
@@ -330,6 +348,15 @@ private slots:
           "UPDATE SC_MeasurementUnitTransform SET TransformFactor = 0.5 WHERE FromUnitID = 2 AND ToUnitID = 5",
           "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('T0001', 3, 'P01', 2, 1)",
           "COMMIT"}},
+        {"rounding of quantities changed", {"UPDATE SS_SystemSetting SET RoundLengthQty = 0 WHERE ID = 1"}},
+        {"settings row removed", {"DELETE FROM SS_SystemSetting"}},
+        {"separator of catties changed", {"UPDATE BC_MeasurementUnit SET UnitSeparateString = '@' WHERE MeasurementUnitID = 5"}},
+        {"a line and the rounding in one transaction",
+         {"BEGIN",
+          "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES ('T0002', '2026-03-06', 'S001', 1)",
+          "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('T0002', 1, 'P05', 6, 3)",
+          "UPDATE SS_SystemSetting SET RoundLengthQty = 4 WHERE ID = 1",
+          "COMMIT"}},
     };
     for (const QString& engine : TestDb::engines())
       for (const auto& c : changes)
@@ -346,6 +373,7 @@ private slots:
     QVERIFY2(TestDb::execAll(change, &error), qPrintable(error));
     const Stock kept = readStock("VSM_ProductStock");
     QCOMPARE(differences(kept, stockFromLines(engine)), QString());
+    QCOMPARE(textDifferences(), QString());
     QVERIFY(!kept.isEmpty());
   }
 
@@ -391,6 +419,7 @@ private slots:
     }
     QCOMPARE(catalogue(engine), fresh);
     QCOMPARE(differences(readStock("VSM_ProductStock"), before), QString());
+    QCOMPARE(textDifferences(), QString());
     QCOMPARE(countDifferences(), QString());
     QVERIFY(history.run(150));
     QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
@@ -436,6 +465,33 @@ private slots:
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT COUNT(*) FROM OR_HeadOutOrder"));  // the old tables are all there
     if (version == 1) QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
+  }
+
+  // A transaction reads its own lines, not yet committed, in the stock's text too.
+  void ownChangesShowInTheText_data() { TestDb::addEngineRows(); }
+  void ownChangesShowInTheText() {
+    USE_FRESH_DB();
+    QVERIFY(products());
+    QVERIFY(TestDb::execAll({
+        "BEGIN",
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('T0003', '2026-03-06', 'C001', 1)",
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+        "VALUES ('T0003', 1, 'P01', 6, 3), ('T0003', 2, 'P02', 10, 2.5)",
+    }));
+    const QString differ = textDifferences();
+    QStringList texts;
+    {
+      modConn::Guard guard;
+      QVERIFY(modConn::OpenConnection());
+      QSqlQuery q(modConn::Database());
+      QVERIFY(q.exec("SELECT StockQtyText FROM VSM_ProductStock WHERE ProductID IN ('P01', 'P02') ORDER BY ProductID"));
+      while (q.next()) texts << q.value(0).toString();
+      modConn::CloseConnection();
+    }
+    QVERIFY(TestDb::exec("ROLLBACK"));
+    QCOMPARE(differ, QString());
+    QCOMPARE(texts, QStringList({"-0/3", "-2.5"}));
+    QCOMPARE(textDifferences(), QString());
   }
 
   // Two deliveries of the same two products, their lines in opposite orders, committing
