@@ -273,8 +273,14 @@ QString PlainQtyText(double qty) {
 namespace modMain {
 
 double ParseQtyByUnit(const QString& text, qint16 unitID, bool* ok) {
+  if (modSystem_ZORIV::IsCattyTaelUnit(unitID)) {
+    // One reading answers both: the quantity and whether the text is one.
+    bool valid = false;
+    const double qty = modSystem_ZORIV::ConvertCattyTaelToCatty(text, QString(), &valid);
+    if (ok) *ok = valid;
+    return qty;
+  }
   if (ok) *ok = IsValidQtyByUnit(text, unitID);
-  if (modSystem_ZORIV::IsCattyTaelUnit(unitID)) return modSystem_ZORIV::ConvertCattyTaelToCatty(text);
   // The leading number: spaces are passed over, a sign may lead, "." is the decimal point,
   // and the first character that cannot continue the number ends it.
   QString number;
