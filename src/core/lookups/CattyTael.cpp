@@ -83,6 +83,13 @@ std::optional<Exact> exactOf(const QString& plain) {
 }
 
 double toDouble(const Exact& e) {
+  // Both exact as doubles: the quotient is rounded once, as reading the decimal text would be.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (e.mantissa >= 0 && e.mantissa <= (Fixed(1) << 53) && e.scale >= 0 && e.scale <= 22) {
+    const double v = double(e.mantissa) / kPow10[e.scale];
+    return e.negative ? -v : v;
+  }
   const QString s = (e.negative ? QStringLiteral("-") : QString()) + digitsOf(e.mantissa) +
                     QStringLiteral("e-") + QString::number(e.scale);
   return s.toDouble();
