@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/database/DbError.h"
 #include "core/shell/RunState.h"
@@ -20,13 +21,16 @@ Fixed pow10(int n) {
 }
 
 QString digitsOf(Fixed v) {  // v >= 0
-  if (v == 0) return QStringLiteral("0");
-  QString s;
-  while (v > 0) {
-    s.prepend(QChar(char('0' + int(v % 10))));
+  char buf[48];  // 2^127 has 39 digits
+  int at = int(sizeof buf);
+  if (v == 0) buf[--at] = '0';
+  // Wide division only for what 64 bits cannot hold.
+  while (v > Fixed(std::numeric_limits<quint64>::max())) {
+    buf[--at] = char('0' + int(v % 10));
     v /= 10;
   }
-  return s;
+  for (quint64 u = quint64(v); u > 0; u /= 10) buf[--at] = char('0' + int(u % 10));
+  return QString::fromLatin1(buf + at, qsizetype(sizeof buf) - at);
 }
 
 // Divides a non-negative value by 10^n, rounding the remainder by the mode.

@@ -233,7 +233,9 @@ QString FlexGridModel::text(int row, int col) const {
 void FlexGridModel::setText(int row, int col, const QString& t) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   if (paged(row)) materialize();
-  cells_[cell(row, col)] = t;
+  QString& held = cells_[cell(row, col)];
+  if (held == t) return;  // nothing to show again
+  held = t;
   if (row < headerRows()) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
   else if (col < fixedCols_) emit headerDataChanged(Qt::Vertical, row - headerRows(), row - headerRows());
   else {
@@ -297,7 +299,7 @@ Qt::Alignment FlexGridModel::alignment(int col) const {
   return (col >= 0 && col < align_.size()) ? align_.at(col) : (Qt::AlignLeft | Qt::AlignVCenter);
 }
 void FlexGridModel::setAlignment(int col, Qt::Alignment a) {
-  if (col < 0 || col >= align_.size()) return;
+  if (col < 0 || col >= align_.size() || align_.at(col) == a) return;
   align_[col] = a;
   if (rowCount() > 0 && col >= fixedCols_)
     emit dataChanged(createIndex(0, col - fixedCols_), createIndex(rowCount() - 1, col - fixedCols_));
@@ -306,7 +308,7 @@ Qt::Alignment FlexGridModel::fixedAlignment(int col) const {
   return (col >= 0 && col < fixedAlign_.size()) ? fixedAlign_.at(col) : (Qt::AlignLeft | Qt::AlignVCenter);
 }
 void FlexGridModel::setFixedAlignment(int col, Qt::Alignment a) {
-  if (col < 0 || col >= fixedAlign_.size()) return;
+  if (col < 0 || col >= fixedAlign_.size() || fixedAlign_.at(col) == a) return;
   fixedAlign_[col] = a;
   if (col >= fixedCols_) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
 }
