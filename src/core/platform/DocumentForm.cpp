@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QProxyStyle>
@@ -32,6 +31,7 @@
 #include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
+#include "core/platform/ListBox.h"
 #include "core/platform/LockedLook.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
@@ -189,14 +189,12 @@ void DocumentForm::buildWindow() {
     flxMain_DblClick(flxMain->gridRow(i), flxMain->gridCol(i));
   });
 
-  lstMain = new QListView(this);
+  lstMain = new ListBox(this);
   lstMain->setObjectName(QStringLiteral("lstMain"));
   listModel_ = new KeyedListModel(lstMain);
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Rows of one height: the list lays out without reading every row.
-  lstMain->setUniformItemSizes(true);
   lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
   lstMain->installEventFilter(this);
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {

@@ -29,6 +29,7 @@
 #include "core/lookups/CattyTael.h"
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
+#include "core/platform/ListBox.h"
 
 class CellEditor;
 class KeyedListModel;
@@ -36,7 +37,6 @@ class FlexGrid;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QToolBar;
 class StepRunner;
@@ -167,7 +167,7 @@ public:
   QLabel* SSPanel5 = nullptr;   // "單據備註"
   QLineEdit* txtNote = nullptr;
   FlexGrid* flxMain = nullptr;
-  QListView* lstMain = nullptr;
+  ListBox* lstMain = nullptr;
   QAction* button(const QString& key) const;
 
   // The list: its texts, the number of the item it is positioned on ("" when none).

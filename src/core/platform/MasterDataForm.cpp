@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include "core/platform/ListBox.h"
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -85,17 +85,15 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
   editPanel_->setObjectName(QStringLiteral("ssfHandling"));
 
   listModel_ = new KeyedListModel(this);
-  lstMain = new QListView(this);
+  lstMain = new ListBox(this);
   lstMain->setObjectName(QStringLiteral("lstMain"));
   lstMain->setModel(listModel_);
   lstMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Every row is one line of text: the list lays out thousands of records without measuring each.
-  lstMain->setUniformItemSizes(true);
-  connect(lstMain, &QListView::clicked, this, [this] { guarded("lstMain_Click", [this] { listClicked(); }); });
+  connect(lstMain, &QAbstractItemView::clicked, this, [this] { guarded("lstMain_Click", [this] { listClicked(); }); });
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { guarded("lstMain_Click", [this] { listCurrentChanged(); }); });
-  connect(lstMain, &QListView::doubleClicked, this, [this] {
+  connect(lstMain, &QAbstractItemView::doubleClicked, this, [this] {
     guarded("lstMain_DblClick", [this] {
       // A row deleted elsewhere is never modified: the list is read again instead.
       if (!listBoundText().trimmed().isEmpty() && !showListRow()) return;

@@ -39,13 +39,13 @@
 #include "core/database/Recordset.h"
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
+#include "core/platform/ListBox.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QToolBar;
 
 // The rows of the record list: the text shown (ListField) and the key it binds.
@@ -118,7 +118,7 @@ public:
   QString designCaption() const { return designCaption_; }
 
   QToolBar* tlbMain = nullptr;
-  QListView* lstMain = nullptr;
+  ListBox* lstMain = nullptr;
   QAction* button(const QString& key) const;
   // The key of the row selected in the list ("" when none).
   QString listBoundText() const;
