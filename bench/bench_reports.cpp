@@ -11,7 +11,7 @@
 // ORVELLA_TEST_PG names a server. Exits with 1 when a bound is not met or a path did not do
 // its work.
 //
-//   bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]
+//   bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
 //
 // --scale takes a share of the daily volume (1: about 200 orders a day); 0.05 by default.
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "BenchHarness.h"
+#include "TradeBench.h"
 #include "TradeFixture.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
@@ -33,11 +34,6 @@ namespace {
 
 int gRuns = 5;
 
-struct Figures {
-  QMap<QString, double> ms;
-  bool ok = true;
-};
-
 // A window's refresh, failing when it found nothing or something was reported.
 bool refreshed(ReportForm& w, Bench::Seam& seam, int atLeast = 1) {
   const int before = seam.complaints();
@@ -45,8 +41,7 @@ bool refreshed(ReportForm& w, Bench::Seam& seam, int atLeast = 1) {
   return seam.complaints() == before && w.recordCount() >= atLeast;
 }
 
-Figures measure(const QString& engine, const TradeFixture::Summary& s) {
-  Figures f;
+bool measure(const QString& engine, const TradeFixture::Summary& s, TradeBench::Figures& f) {
   Bench::Seam seam;
   const QString name = Bench::engineName(engine);
   bool ok = true;
@@ -60,8 +55,9 @@ Figures measure(const QString& engine, const TradeFixture::Summary& s) {
     modConn::Params params;
     const QString sql = w.gridStatement(params);
     const int lines = int(s.receiptLines);
-    f.ms["payables detail"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, lines / 2); }, &ok);
-    f.ms["  payables statement bare"] = Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) > 0; }, &ok);
+    f.put("payables detail", Bench::medianMs(gRuns, [&] { return refreshed(w, seam, lines / 2); }, &ok), &ok);
+    f.put("  payables statement bare", Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) > 0; }, &ok),
+          &ok);
     std::printf("%-11s payables detail: %d lines\n", qPrintable(name), w.recordCount());
   }
   // The stock report.
@@ -69,9 +65,10 @@ Figures measure(const QString& engine, const TradeFixture::Summary& s) {
     frmRP_StockCompany w;
     modConn::Params params;
     const QString sql = w.gridStatement(params);
-    f.ms["stock report"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, TradeFixture::kProducts); }, &ok);
-    f.ms["  stock statement bare"] =
-        Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) == TradeFixture::kProducts; }, &ok);
+    f.put("stock report", Bench::medianMs(gRuns, [&] { return refreshed(w, seam, TradeFixture::kProducts); }, &ok),
+          &ok);
+    f.put("  stock statement bare",
+          Bench::medianMs(gRuns, [&] { return Bench::readAll(sql, params) == TradeFixture::kProducts; }, &ok), &ok);
   }
   // The demand analysis of a supplier with 300 ordered products: the trade's open orders are
   // those of its last day, so 300 of the products are given to one supplier and two customers
@@ -108,19 +105,30 @@ Figures measure(const QString& engine, const TradeFixture::Summary& s) {
     std::printf("%-11s demand of %s: %lld ordered products\n", qPrintable(name), qPrintable(supplier),
                 qlonglong(products.size()));
     if (products.size() < 300) ok = false;
-    f.ms["demand analysis"] = Bench::medianMs(gRuns, [&] { return refreshed(w, seam, int(products.size())); }, &ok);
+    f.put("demand analysis", Bench::medianMs(gRuns, [&] { return refreshed(w, seam, int(products.size())); }, &ok),
+          &ok);
     const QString customers = frmRP_SupplierInCustomerOrder::customerTextStatement();
-    f.ms["  demand statements bare"] = Bench::medianMs(gRuns, [&] {
+    f.put("  demand statements bare", Bench::medianMs(gRuns, [&] {
       bool all = Bench::readAll(sql, params) == products.size();
       for (const QString& p : std::as_const(products)) all = Bench::readAll(customers, {supplier, p}) > 0 && all;
       return all;
-    }, &ok);
+    }, &ok), &ok);
     modConn::RollbackTrans();
     modConn::CloseConnection();
   }
   if (!ok) std::fprintf(stderr, "%s: a path did not do its work\n", qPrintable(name));
   f.ok = ok;
-  return f;
+  return ok;
+}
+
+// The reports against their statements read bare.
+bool judge(const QString& name, const QString& at, const TradeBench::Figures& f) {
+  bool ok = Bench::report(name, "payables detail" + at, f.ms["payables detail"], f.ms["  payables statement bare"],
+                          3.0, "bare");
+  ok = Bench::report(name, "stock report" + at, f.ms["stock report"], f.ms["  stock statement bare"], 3.0, "bare") && ok;
+  ok = Bench::report(name, "demand analysis" + at, f.ms["demand analysis"], f.ms["  demand statements bare"], 2.0,
+                     "bare") && ok;
+  return ok;
 }
 
 }  // namespace
@@ -129,62 +137,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Bench::isolateSettings();
-  TradeFixture::Options o;
-  o.scale = 0.05;
-  QList<int> years{1, 3};
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); i += 2) {
-    const QString& k = args.at(i);
-    const QString& v = args.at(i + 1);
-    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
-    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
-    else if (k == QLatin1String("--cache")) o.cacheDir = v;
-    else if (k == QLatin1String("--years")) {
-      years.clear();
-      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
-    } else {
-      std::fprintf(stderr, "usage: bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR]\n");
-      return 2;
-    }
-  }
+  TradeBench::Options o;
+  o.trade.scale = 0.05;
+  if (!TradeBench::parse(app.arguments(),
+                         "bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]",
+                         {}, &o))
+    return 2;
+  gRuns = o.runs;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("settlement inquiries and reports over a wholesaler's trade, scale %.3f of about 200 orders a day "
-              "(median of %d runs)\n", o.scale, gRuns);
-  bool ok = true;
-  for (const QString& engine : Bench::engines()) {
-    const QString name = Bench::engineName(engine);
-    QMap<int, Figures> byYears;
-    for (int y : years) {
-      o.years = y;
-      TradeFixture::Summary s;
-      QString error;
-      if (!TradeFixture::open(engine, Bench::postgresAddress(), o, &s, &error)) {
-        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
-        ok = false;
-        continue;
-      }
-      Bench::signIn();
-      std::printf("\n%-11s %d year(s): %s, %lld receipts (%lld lines), %lld orders%s\n", qPrintable(name), y,
-                  qPrintable(s.name), s.receipts, s.receiptLines, s.orders,
-                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
-      Figures& f = byYears[y];
-      f = measure(engine, s);
-      ok = f.ok && ok;
-      for (auto it = f.ms.cbegin(); it != f.ms.cend(); ++it) Bench::figure(name, it.key(), it.value());
-      const QString at = QStringLiteral(" (%1 y)").arg(y);
-      ok = Bench::report(name, "payables detail" + at, f.ms["payables detail"], f.ms["  payables statement bare"], 3.0,
-                         "bare") && ok;
-      ok = Bench::report(name, "stock report" + at, f.ms["stock report"], f.ms["  stock statement bare"], 3.0, "bare") &&
-           ok;
-      ok = Bench::report(name, "demand analysis" + at, f.ms["demand analysis"], f.ms["  demand statements bare"], 2.0,
-                         "bare") && ok;
-      modConn::Reset();
-    }
-    if (byYears.contains(1) && byYears.contains(3)) {
-      std::printf("%-11s three years against one year\n", qPrintable(name));
-      ok = Bench::report(name, "stock report", byYears[3].ms.value("stock report"), byYears[1].ms.value("stock report"),
-                         1.3, "1 year") && ok;
-    }
-  }
-  return ok ? 0 : 1;
+              "(median of %d runs)\n", o.trade.scale, gRuns);
+  return TradeBench::run(o, measure, judge, 1.3, {"stock report"}) ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include <cstdio>
 
 #include "BenchHarness.h"
+#include "TradeBench.h"
 #include "TradeFixture.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
@@ -86,23 +87,7 @@ const QString kAdjustmentProducts = QStringLiteral(
 // An open customer order (or a delivery) of about 20 lines, of the last days of trade.
 QString pickDocument(const QString& sql) { return modDB::GetScalarString(sql); }
 
-struct Figures {
-  QMap<QString, double> ms;
-  QStringList order;  // the figures' names in the order measured
-  bool ok = true;
-  // Records a figure; a path that did not do its work is named.
-  void put(const QString& what, double v, bool* pathOk = nullptr) {
-    if (!ms.contains(what)) order << what;
-    ms[what] = v;
-    if (pathOk && !*pathOk && !failed) {
-      std::fprintf(stderr, "did not do its work: %s\n", qPrintable(what.trimmed()));
-      failed = true;
-    }
-  }
-  bool failed = false;
-};
-
-bool measure(const QString& engine, Figures& f) {
+bool measure(const QString& engine, const TradeFixture::Summary&, TradeBench::Figures& f) {
   Bench::Seam seam;
   const QString name = Bench::engineName(engine);
   bool ok = true;
@@ -221,77 +206,35 @@ bool measure(const QString& engine, Figures& f) {
   return ok;
 }
 
+// The bounds of one database: the stock's share of taking an order and loading a delivery,
+// and the stock view against the product table.
+bool judge(const QString& name, const QString& at, const TradeBench::Figures& f) {
+  if (!f.ms.contains("load delivery")) return true;
+  bool ok = Bench::report(name, "take order into delivery" + at, f.ms["take order into delivery"],
+                          f.ms["  order lines without stock"], 3.0, "no stock");
+  ok = Bench::report(name, "load delivery" + at, f.ms["load delivery"], f.ms["  delivery without stock"], 3.0,
+                     "no stock") && ok;
+  ok = Bench::report(name, "stock view, all products" + at, f.ms["stock view, all products"],
+                     f.ms["  the product table alone"], 3.0, "products") && ok;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Bench::isolateSettings();
-  TradeFixture::Options o;
-  QList<int> years{1, 3};
-  QString onlyEngine;
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); i += 2) {
-    const QString& k = args.at(i);
-    const QString& v = args.at(i + 1);
-    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
-    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
-    else if (k == QLatin1String("--cache")) o.cacheDir = v;
-    else if (k == QLatin1String("--only")) gOnly = v;
-    else if (k == QLatin1String("--engine")) onlyEngine = v;
-    else if (k == QLatin1String("--years")) {
-      years.clear();
-      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
-    } else {
-      std::fprintf(stderr, "usage: bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock] "
-                   "[--engine sqlite|postgresql]\n");
-      return 2;
-    }
-  }
+  TradeBench::Options o;
+  if (!TradeBench::parse(app.arguments(),
+                         "bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock] "
+                         "[--engine sqlite|postgresql]",
+                         {"--only"}, &o))
+    return 2;
+  gRuns = o.runs;
+  gOnly = o.own.value("--only");
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("stock and document lists over a wholesaler's trade, scale %.3f of about 200 orders a day "
-              "(median of %d runs)\n", o.scale, gRuns);
-  bool ok = true;
-  for (const QString& engine : Bench::engines()) {
-    if (!onlyEngine.isEmpty() && engine != onlyEngine) continue;
-    const QString name = Bench::engineName(engine);
-    QMap<int, Figures> byYears;
-    for (int y : years) {
-      o.years = y;
-      TradeFixture::Summary s;
-      QString error;
-      if (!TradeFixture::open(engine, Bench::postgresAddress(), o, &s, &error)) {
-        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
-        ok = false;
-        continue;
-      }
-      Bench::signIn();
-      std::printf("\n%-11s %d year(s): %s, %lld orders (%lld lines), %lld deliveries (%lld lines), %lld receipt "
-                  "lines, %lld adjustment lines%s\n",
-                  qPrintable(name), y, qPrintable(s.name), s.orders, s.orderLines, s.deliveries, s.deliveryLines,
-                  s.receiptLines, s.adjustmentLines,
-                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
-      Figures& f = byYears[y];
-      ok = measure(engine, f) && ok;
-      for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
-      const QString at = QStringLiteral(" (%1 y)").arg(y);
-      if (f.ms.contains("load delivery")) {
-      ok = Bench::report(name, "take order into delivery" + at, f.ms["take order into delivery"],
-                         f.ms["  order lines without stock"], 3.0, "no stock") && ok;
-      ok = Bench::report(name, "load delivery" + at, f.ms["load delivery"], f.ms["  delivery without stock"], 3.0,
-                         "no stock") && ok;
-      ok = Bench::report(name, "stock view, all products" + at, f.ms["stock view, all products"],
-                         f.ms["  the product table alone"], 3.0, "products") && ok;
-      }
-      modConn::Reset();
-    }
-    if (byYears.contains(1) && byYears.contains(3)) {
-      std::printf("%-11s three years against one year\n", qPrintable(name));
-      for (const QString& what : byYears[3].order) {
-        if (what.startsWith(QLatin1Char(' '))) continue;
-        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), 1.3, "1 year") && ok;
-      }
-    }
-  }
-  return ok ? 0 : 1;
+              "(median of %d runs)\n", o.trade.scale, gRuns);
+  return TradeBench::run(o, measure, judge) ? 0 : 1;
 }

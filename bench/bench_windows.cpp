@@ -16,16 +16,12 @@
 #include "core/security/Permissions.h"
 #include "core/shell/WindowCatalog.h"
 #include "BenchHarness.h"
+#include "TradeBench.h"
 #include "TradeFixture.h"
 
 namespace {
 
 int gRuns = 7;
-
-struct Figures {
-  QStringList order;
-  QMap<QString, double> ms;
-};
 
 // Each menu item that opens a window, in the menu's order.
 QStringList windowItems() {
@@ -38,7 +34,7 @@ QStringList windowItems() {
   return items;
 }
 
-bool measure(Figures& f) {
+bool measure(const QString&, const TradeFixture::Summary&, TradeBench::Figures& f) {
   Bench::Seam seam;
   bool ok = true;
   for (const QString& item : windowItems()) {
@@ -55,8 +51,7 @@ bool measure(Figures& f) {
       std::fprintf(stderr, "%s: the window reported a fault while opening\n", qPrintable(item));
       ok = false;
     }
-    f.order << item;
-    f.ms[item] = ms;
+    f.put(item, ms);
   }
   return ok;
 }
@@ -67,56 +62,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Bench::isolateSettings();
-  TradeFixture::Options o;
-  QList<int> years{1, 3};
-  QString onlyEngine;
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); i += 2) {
-    const QString& k = args.at(i);
-    const QString& v = args.at(i + 1);
-    if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
-    else if (k == QLatin1String("--runs")) gRuns = qMax(1, v.toInt());
-    else if (k == QLatin1String("--cache")) o.cacheDir = v;
-    else if (k == QLatin1String("--engine")) onlyEngine = v;
-    else if (k == QLatin1String("--years")) {
-      years.clear();
-      for (const QString& y : v.split(QLatin1Char(','))) years << qMax(1, y.toInt());
-    } else {
-      std::fprintf(stderr, "usage: bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] "
-                   "[--engine sqlite|postgresql]\n");
-      return 2;
-    }
-  }
+  TradeBench::Options o;
+  o.runs = gRuns;
+  if (!TradeBench::parse(app.arguments(),
+                         "bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]",
+                         {}, &o))
+    return 2;
+  gRuns = o.runs;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("every window opened over a wholesaler's trade, scale %.3f of about 200 orders a day (median of %d "
-              "runs)\n", o.scale, gRuns);
-  bool ok = true;
-  for (const QString& engine : Bench::engines()) {
-    if (!onlyEngine.isEmpty() && engine != onlyEngine) continue;
-    const QString name = Bench::engineName(engine);
-    QMap<int, Figures> byYears;
-    for (int y : years) {
-      o.years = y;
-      TradeFixture::Summary s;
-      QString error;
-      if (!TradeFixture::open(engine, Bench::postgresAddress(), o, &s, &error)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
-        ok = false;
-        continue;
-      }
-      Bench::signIn();
-      std::printf("\n%-11s %d year(s): %s, %lld orders, %lld deliveries, %lld receipts\n", qPrintable(name), y,
-                  qPrintable(s.name), s.orders, s.deliveries, s.receipts);
-      Figures& f = byYears[y];
-      ok = measure(f) && ok;
-      for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
-      modConn::Reset();
-    }
-    if (byYears.contains(1) && byYears.contains(3)) {
-      std::printf("%-11s three years against one year\n", qPrintable(name));
-      for (const QString& what : byYears[3].order)
-        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), 1.3, "1 year") && ok;
-    }
-  }
-  return ok ? 0 : 1;
+              "runs)\n", o.trade.scale, gRuns);
+  return TradeBench::run(o, measure) ? 0 : 1;
 }

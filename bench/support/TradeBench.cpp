@@ -1,0 +1,80 @@
+#include "TradeBench.h"
+
+#include <cstdio>
+
+#include "BenchHarness.h"
+#include "core/database/modConn.h"
+
+namespace TradeBench {
+
+void Figures::put(const QString& what, double v, const bool* pathOk) {
+  if (!ms.contains(what)) order << what;
+  ms[what] = v;
+  if (pathOk && !*pathOk && !failed_) {
+    std::fprintf(stderr, "did not do its work: %s\n", qPrintable(what.trimmed()));
+    failed_ = true;
+  }
+}
+
+bool parse(const QStringList& args, const QString& usage, const QStringList& ownKeys, Options* o) {
+  bool good = args.size() % 2 == 1;
+  for (int i = 1; good && i + 1 < args.size(); i += 2) {
+    const QString& k = args.at(i);
+    const QString& v = args.at(i + 1);
+    if (k == QLatin1String("--scale")) o->trade.scale = qBound(0.001, v.toDouble(), 1.0);
+    else if (k == QLatin1String("--runs")) o->runs = qMax(1, v.toInt());
+    else if (k == QLatin1String("--cache")) o->trade.cacheDir = v;
+    else if (k == QLatin1String("--engine")) o->engine = v;
+    else if (k == QLatin1String("--years")) {
+      o->years.clear();
+      for (const QString& y : v.split(QLatin1Char(','))) o->years << qMax(1, y.toInt());
+    } else if (ownKeys.contains(k)) {
+      o->own[k] = v;
+    } else {
+      good = false;
+    }
+  }
+  if (!good) std::fprintf(stderr, "usage: %s\n", qPrintable(usage));
+  return good;
+}
+
+bool run(const Options& o, const Measure& measure, const Judge& judge, double allowed, const QStringList& compared) {
+  bool ok = true;
+  TradeFixture::Options trade = o.trade;
+  for (const QString& engine : Bench::engines()) {
+    if (!o.engine.isEmpty() && engine != o.engine) continue;
+    const QString name = Bench::engineName(engine);
+    QMap<int, Figures> byYears;
+    for (int y : o.years) {
+      trade.years = y;
+      TradeFixture::Summary s;
+      QString error;
+      if (!TradeFixture::open(engine, Bench::postgresAddress(), trade, &s, &error)) {
+        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
+        ok = false;
+        continue;
+      }
+      Bench::signIn();
+      std::printf("\n%-11s %d year(s): %s, %lld orders (%lld lines), %lld deliveries (%lld lines), %lld receipts "
+                  "(%lld lines), %lld adjustment lines%s\n",
+                  qPrintable(name), y, qPrintable(s.name), s.orders, s.orderLines, s.deliveries, s.deliveryLines,
+                  s.receipts, s.receiptLines, s.adjustmentLines,
+                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
+      Figures& f = byYears[y];
+      ok = measure(engine, s, f) && ok;
+      for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
+      if (judge) ok = judge(name, QStringLiteral(" (%1 y)").arg(y), f) && ok;
+      modConn::Reset();
+    }
+    if (byYears.contains(1) && byYears.contains(3)) {
+      std::printf("%-11s three years against one year\n", qPrintable(name));
+      for (const QString& what : byYears[3].order) {
+        if (what.startsWith(QLatin1Char(' ')) || (!compared.isEmpty() && !compared.contains(what))) continue;
+        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), allowed, "1 year") && ok;
+      }
+    }
+  }
+  return ok;
+}
+
+}  // namespace TradeBench

@@ -1,0 +1,56 @@
+#pragma once
+// The frame of the benchmarks over the trade generator's databases: the command line they
+// share, and the run over the engines and the lengths of trade: each database opened (made
+// when the cache lacks it), the clerk signed in, a heading printed, the benchmark's figures
+// measured and printed, and at the end three years compared with one year.
+//
+//   bench_x [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql] [own keys]
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "TradeFixture.h"
+
+namespace TradeBench {
+
+// A benchmark's figures of one database, in the order measured.
+struct Figures {
+  QMap<QString, double> ms;
+  QStringList order;
+  bool ok = true;
+  // Records a figure; the first path that did not do its work (*pathOk false) is named.
+  void put(const QString& what, double v, const bool* pathOk = nullptr);
+
+private:
+  bool failed_ = false;
+};
+
+struct Options {
+  TradeFixture::Options trade;
+  QList<int> years{1, 3};
+  int runs = 5;
+  QString engine;                // only this engine, when given
+  QMap<QString, QString> own;    // the program's own keys ("--only") and their values
+};
+
+// Reads the shared keys and the program's own (ownKeys, e.g. {"--only"}) into *options, whose
+// defaults stand for what is not given. Prints the usage and answers false on anything else.
+bool parse(const QStringList& args, const QString& usage, const QStringList& ownKeys, Options* options);
+
+// One database's measuring: answers false when a path did not do its work.
+using Measure = std::function<bool(const QString& engine, const TradeFixture::Summary& summary, Figures& f)>;
+// One database's own bounds, judged on its printed figures (Bench::report): answers whether
+// they were met.
+using Judge = std::function<bool(const QString& engineName, const QString& at, const Figures& f)>;
+
+// Measures every database of the options (each engine; each length), prints each figure and
+// judges them (`at` is " (N y)"); then, per engine, each figure not indented (figures named
+// with leading blanks are baselines) at three years against one year within `allowed` times,
+// or only the figures named in `compared` when it is not empty. Answers whether every
+// measuring and every bound passed.
+bool run(const Options& options, const Measure& measure, const Judge& judge = {}, double allowed = 1.3,
+         const QStringList& compared = {});
+
+}  // namespace TradeBench
