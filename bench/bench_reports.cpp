@@ -14,7 +14,6 @@
 //   bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
 //
 // --scale takes a share of the daily volume (1: about 200 orders a day); 0.05 by default.
-#include <QApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
@@ -134,18 +133,13 @@ bool judge(const QString& name, const QString& at, const TradeBench::Figures& f)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Bench::isolateSettings();
-  TradeBench::Options o;
-  o.trade.scale = 0.05;
-  if (!TradeBench::parse(app.arguments(),
-                         "bench_reports [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]",
-                         {}, &o))
-    return 2;
-  gRuns = o.runs;
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::printf("settlement inquiries and reports over a wholesaler's trade, scale %.3f of about 200 orders a day "
-              "(median of %d runs)\n", o.trade.scale, gRuns);
-  return TradeBench::run(o, measure, judge, 1.3, {"stock report"}) ? 0 : 1;
+  TradeBench::Program p;
+  p.name = "bench_reports";
+  p.title = "settlement inquiries and reports over a wholesaler's trade";
+  p.defaults.trade.scale = 0.05;
+  p.configure = [](const TradeBench::Options& o) { gRuns = o.runs; };
+  p.measure = measure;
+  p.judge = judge;
+  p.compared = {"stock report"};
+  return TradeBench::main(argc, argv, p);
 }

@@ -21,7 +21,7 @@
 //
 // --scale takes a share of the daily volume (1: about 200 orders a day); --engine measures
 // one engine only.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <cstdio>
@@ -222,19 +222,16 @@ bool judge(const QString& name, const QString& at, const TradeBench::Figures& f)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Bench::isolateSettings();
-  TradeBench::Options o;
-  if (!TradeBench::parse(app.arguments(),
-                         "bench_stock [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--only windows|stock] "
-                         "[--engine sqlite|postgresql]",
-                         {"--only"}, &o))
-    return 2;
-  gRuns = o.runs;
-  gOnly = o.own.value("--only");
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::printf("stock and document lists over a wholesaler's trade, scale %.3f of about 200 orders a day "
-              "(median of %d runs)\n", o.trade.scale, gRuns);
-  return TradeBench::run(o, measure, judge) ? 0 : 1;
+  TradeBench::Program p;
+  p.name = "bench_stock";
+  p.title = "stock and document lists over a wholesaler's trade";
+  p.ownKeys = {"--only"};
+  p.ownUsage = "[--only windows|stock]";
+  p.configure = [](const TradeBench::Options& o) {
+    gRuns = o.runs;
+    gOnly = o.own.value("--only");
+  };
+  p.measure = measure;
+  p.judge = judge;
+  return TradeBench::main(argc, argv, p);
 }

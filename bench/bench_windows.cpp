@@ -6,7 +6,7 @@
 // always; PostgreSQL as well when ORVELLA_TEST_PG holds a server's address.
 //
 //   bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMap>
 #include <QWidget>
 #include <cstdio>
@@ -59,18 +59,11 @@ bool measure(const QString&, const TradeFixture::Summary&, TradeBench::Figures& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Bench::isolateSettings();
-  TradeBench::Options o;
-  o.runs = gRuns;
-  if (!TradeBench::parse(app.arguments(),
-                         "bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]",
-                         {}, &o))
-    return 2;
-  gRuns = o.runs;
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::printf("every window opened over a wholesaler's trade, scale %.3f of about 200 orders a day (median of %d "
-              "runs)\n", o.trade.scale, gRuns);
-  return TradeBench::run(o, measure) ? 0 : 1;
+  TradeBench::Program p;
+  p.name = "bench_windows";
+  p.title = "every window opened over a wholesaler's trade";
+  p.defaults.runs = gRuns;
+  p.configure = [](const TradeBench::Options& o) { gRuns = o.runs; };
+  p.measure = measure;
+  return TradeBench::main(argc, argv, p);
 }

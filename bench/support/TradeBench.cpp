@@ -1,5 +1,6 @@
 #include "TradeBench.h"
 
+#include <QApplication>
 #include <cstdio>
 
 #include "BenchHarness.h"
@@ -75,6 +76,22 @@ bool run(const Options& o, const Measure& measure, const Judge& judge, double al
     }
   }
   return ok;
+}
+
+int main(int argc, char** argv, const Program& p) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Bench::isolateSettings();
+  Options o = p.defaults;
+  const QString usage = p.name + QStringLiteral(" [--scale F] [--years 1,3] [--runs N] [--cache DIR] ") +
+                        (p.ownUsage.isEmpty() ? QString() : p.ownUsage + QLatin1Char(' ')) +
+                        QStringLiteral("[--engine sqlite|postgresql]");
+  if (!parse(app.arguments(), usage, p.ownKeys, &o)) return 2;
+  if (p.configure) p.configure(o);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("%s, scale %.3f of about 200 orders a day (median of %d runs)\n", qPrintable(p.title), o.trade.scale,
+              o.runs);
+  return run(o, p.measure, p.judge, p.allowed, p.compared) ? 0 : 1;
 }
 
 }  // namespace TradeBench

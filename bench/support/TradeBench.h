@@ -53,4 +53,21 @@ using Judge = std::function<bool(const QString& engineName, const QString& at, c
 bool run(const Options& options, const Measure& measure, const Judge& judge = {}, double allowed = 1.3,
          const QStringList& compared = {});
 
+// A benchmark program over the trade: what main() needs to know.
+struct Program {
+  QString name;                 // "bench_stock"
+  QString title;                // the first line, before the scale and the runs
+  QStringList ownKeys;          // its own keys ("--only")
+  QString ownUsage;             // and how they are written ("[--only windows|stock]")
+  Options defaults;
+  std::function<void(const Options&)> configure;  // takes the read options before the run
+  Measure measure;
+  Judge judge;
+  double allowed = 1.3;
+  QStringList compared;
+};
+// The whole program: offscreen windows, private settings, the command line, the run. Answers
+// the exit code (0 all met, 1 a bound not met or a path failed, 2 a bad command line).
+int main(int argc, char** argv, const Program& program);
+
 }  // namespace TradeBench
