@@ -204,6 +204,7 @@ bool measure(const QString& engine, Figures& f) {
   if (windows) f.put("Find picker of customer orders", Bench::medianMs(gRuns, [] {
           frmAP_ModSelectRecord picker;
           picker.setSelectCommandText(CustomerOrder::FindSql());
+          picker.setCountCommandText(CustomerOrder::FindCountSql());
           picker.Show();
           const bool filled = picker.flxMain->Rows() > picker.flxMain->FixedRows();
           picker.Dispose();
