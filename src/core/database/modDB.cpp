@@ -164,6 +164,22 @@ QDateTime FieldToDate(const QVariant& fld) {
     return ZeroDate().addMSecs(qint64(std::llround(days * 86400000.0)));
   }
   const QString s = fld.toString().trimmed();
+  // The forms the databases store, read from their digits; anything else by the formats below.
+  const auto digits = [&s](int at, int n) {
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+      const char16_t c = s.at(i).unicode();
+      if (c < u'0' || c > u'9') return -1;
+      v = v * 10 + int(c - u'0');
+    }
+    return v;
+  };
+  if ((s.size() == 10 || (s.size() == 19 && s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':')) &&
+      s.at(4) == u'-' && s.at(7) == u'-') {
+    const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+    const QTime t = s.size() == 10 ? QTime(0, 0) : QTime(digits(11, 2), digits(14, 2), digits(17, 2));
+    if (d.isValid() && t.isValid() && digits(0, 4) >= 0) return QDateTime(d, t);
+  }
   for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
                         "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd"}) {
     const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));

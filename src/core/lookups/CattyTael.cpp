@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/database/DbError.h"
 #include "core/shell/RunState.h"
@@ -20,13 +21,16 @@ Fixed pow10(int n) {
 }
 
 QString digitsOf(Fixed v) {  // v >= 0
-  if (v == 0) return QStringLiteral("0");
-  QString s;
-  while (v > 0) {
-    s.prepend(QChar(char('0' + int(v % 10))));
+  char buf[48];  // 2^127 has 39 digits
+  int at = int(sizeof buf);
+  if (v == 0) buf[--at] = '0';
+  // Wide division only for what 64 bits cannot hold.
+  while (v > Fixed(std::numeric_limits<quint64>::max())) {
+    buf[--at] = char('0' + int(v % 10));
     v /= 10;
   }
-  return s;
+  for (quint64 u = quint64(v); u > 0; u /= 10) buf[--at] = char('0' + int(u % 10));
+  return QString::fromLatin1(buf + at, qsizetype(sizeof buf) - at);
 }
 
 // Divides a non-negative value by 10^n, rounding the remainder by the mode.
@@ -83,6 +87,13 @@ std::optional<Exact> exactOf(const QString& plain) {
 }
 
 double toDouble(const Exact& e) {
+  // Both exact as doubles: the quotient is rounded once, as reading the decimal text would be.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (e.mantissa >= 0 && e.mantissa <= (Fixed(1) << 53) && e.scale >= 0 && e.scale <= 22) {
+    const double v = double(e.mantissa) / kPow10[e.scale];
+    return e.negative ? -v : v;
+  }
   const QString s = (e.negative ? QStringLiteral("-") : QString()) + digitsOf(e.mantissa) +
                     QStringLiteral("e-") + QString::number(e.scale);
   return s.toDouble();
@@ -273,8 +284,14 @@ QString PlainQtyText(double qty) {
 namespace modMain {
 
 double ParseQtyByUnit(const QString& text, qint16 unitID, bool* ok) {
+  if (modSystem_ZORIV::IsCattyTaelUnit(unitID)) {
+    // One reading answers both: the quantity and whether the text is one.
+    bool valid = false;
+    const double qty = modSystem_ZORIV::ConvertCattyTaelToCatty(text, QString(), &valid);
+    if (ok) *ok = valid;
+    return qty;
+  }
   if (ok) *ok = IsValidQtyByUnit(text, unitID);
-  if (modSystem_ZORIV::IsCattyTaelUnit(unitID)) return modSystem_ZORIV::ConvertCattyTaelToCatty(text);
   // The leading number: spaces are passed over, a sign may lead, "." is the decimal point,
   // and the first character that cannot continue the number ends it.
   QString number;

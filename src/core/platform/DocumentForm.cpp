@@ -951,8 +951,14 @@ void DocumentForm::FlexRefreshSubTotal() {
 
 void DocumentForm::FlexRefreshAmounts() {
   if (setup_.amountColumn < 0) return;
-  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) FlexRefreshRowAmount(r);
-  FlexRefreshSubTotal();
+  // Each line's amount worked out once, for its cell and for the total.
+  QList<std::optional<CattyTael::Fixed>> amounts;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
+    amounts << lineAmount(r);
+    flxMain->setTextMatrix(r, setup_.amountColumn, amounts.last() ? amountText(*amounts.last()) : QString());
+  }
+  if (setup_.totalsRow >= 0 && flxMain->Rows() > flxMain->FixedRows())
+    flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
 }
 
 // ---- Keys ----

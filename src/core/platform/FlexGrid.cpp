@@ -86,6 +86,21 @@ public:
   FlexHeader(FlexGridModel* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {}
   bool twoRows() const { return grid_->fixedRows() > 1; }
 
+  // The style measures every heading's text again after each reset of the grid (a document's
+  // lines loaded, a list refilled): kept while the headings and the font stay the same.
+  QSize sizeHint() const override {
+    QString key = font().key();
+    for (int i = 0; i < count(); ++i) {
+      key += QChar(isSectionHidden(i) ? u'\x1' : u'\x2');
+      if (!isSectionHidden(i)) key += model()->headerData(i, orientation(), Qt::DisplayRole).toString();
+    }
+    if (key != hintKey_ || !hint_.isValid()) {
+      hint_ = QHeaderView::sizeHint();
+      hintKey_ = key;
+    }
+    return hint_;
+  }
+
 protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     if (!twoRows()) {
@@ -112,6 +127,8 @@ protected:
 
 private:
   FlexGridModel* grid_;
+  mutable QString hintKey_;
+  mutable QSize hint_;
 };
 
 }  // namespace
@@ -216,7 +233,9 @@ QString FlexGridModel::text(int row, int col) const {
 void FlexGridModel::setText(int row, int col, const QString& t) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return;
   if (paged(row)) materialize();
-  cells_[cell(row, col)] = t;
+  QString& held = cells_[cell(row, col)];
+  if (held == t) return;  // nothing to show again
+  held = t;
   if (row < headerRows()) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
   else if (col < fixedCols_) emit headerDataChanged(Qt::Vertical, row - headerRows(), row - headerRows());
   else {
@@ -280,7 +299,7 @@ Qt::Alignment FlexGridModel::alignment(int col) const {
   return (col >= 0 && col < align_.size()) ? align_.at(col) : (Qt::AlignLeft | Qt::AlignVCenter);
 }
 void FlexGridModel::setAlignment(int col, Qt::Alignment a) {
-  if (col < 0 || col >= align_.size()) return;
+  if (col < 0 || col >= align_.size() || align_.at(col) == a) return;
   align_[col] = a;
   if (rowCount() > 0 && col >= fixedCols_)
     emit dataChanged(createIndex(0, col - fixedCols_), createIndex(rowCount() - 1, col - fixedCols_));
@@ -289,7 +308,7 @@ Qt::Alignment FlexGridModel::fixedAlignment(int col) const {
   return (col >= 0 && col < fixedAlign_.size()) ? fixedAlign_.at(col) : (Qt::AlignLeft | Qt::AlignVCenter);
 }
 void FlexGridModel::setFixedAlignment(int col, Qt::Alignment a) {
-  if (col < 0 || col >= fixedAlign_.size()) return;
+  if (col < 0 || col >= fixedAlign_.size() || fixedAlign_.at(col) == a) return;
   fixedAlign_[col] = a;
   if (col >= fixedCols_) emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
 }
@@ -608,19 +627,26 @@ void FlexGrid::setColWidth(int col, int twips) {
   if (col < 0) return;
   if (col >= widths_.size()) widths_.resize(col + 1, -1);
   widths_[col] = qMax(0, twips);
-  applyWidths();
+  if (widths_.size() < Cols()) widths_.resize(Cols(), -1);
+  applyWidth(col);
 }
 
 void FlexGrid::applyWidths() {
   if (widths_.size() < Cols()) widths_.resize(Cols(), -1);
+  for (int c = 0; c < Cols(); ++c) applyWidth(c);
+}
+
+void FlexGrid::applyWidth(int col) {
   const int fc = FixedCols();
-  if (fc > 0 && widths_.value(0, -1) >= 0) verticalHeader()->setFixedWidth(Twips::px(widths_.at(0)));
-  const bool dragged = headerDragged_;
-  for (int c = fc; c < Cols(); ++c) {
-    const int w = widths_.at(c);
-    setColumnHidden(c - fc, w == 0);
-    if (w > 0) setColumnWidth(c - fc, Twips::px(w));
+  const int w = widths_.value(col, -1);
+  if (col < fc) {
+    if (col == 0 && w >= 0) verticalHeader()->setFixedWidth(Twips::px(w));
+    return;
   }
+  if (col >= Cols()) return;
+  const bool dragged = headerDragged_;
+  setColumnHidden(col - fc, w == 0);
+  if (w > 0) setColumnWidth(col - fc, Twips::px(w));
   headerDragged_ = dragged;  // widths set by the program are no drag of the user's
 }
 

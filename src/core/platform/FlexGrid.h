@@ -209,6 +209,7 @@ protected:
 
 private:
   void applyWidths();
+  void applyWidth(int col);
   // Shows a totals row (a second fixed row) in the heading, where it stays while the data rows
   // scroll under it, and hides its body row.
   void applyFixedRows();

@@ -153,8 +153,10 @@ std::optional<double> ReadPrice(const QString& text) {
 }
 
 std::optional<double> ReadQty(const QString& text, qint16 unitID) {
-  if (!modMain::IsValidQtyByUnit(text.trimmed(), unitID)) return std::nullopt;
-  return modMain::ParseQtyByUnit(text.trimmed(), unitID);
+  bool ok = false;
+  const double qty = modMain::ParseQtyByUnit(text.trimmed(), unitID, &ok);
+  if (!ok) return std::nullopt;
+  return qty;
 }
 
 QString PriceFromTyped(const QString& text) {
