@@ -189,6 +189,7 @@ bool measure(const QString& engine, const TradeFixture::Summary&, TradeBench::Fi
   if (windows) f.put("Find picker of customer orders", Bench::medianMs(gRuns, [] {
           frmAP_ModSelectRecord picker;
           picker.setSelectCommandText(CustomerOrder::FindSql());
+          picker.setCountCommandText(CustomerOrder::FindCountSql());
           picker.Show();
           const bool filled = picker.flxMain->Rows() > picker.flxMain->FixedRows();
           picker.Dispose();

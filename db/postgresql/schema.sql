@@ -737,6 +737,9 @@ $$;
 -- ---------------------------------------------------------------- document counts
 -- include: counts.sql
 
+-- ---------------------------------------------------------------- headers per partner
+-- include: partner-counts.sql
+
 -- ---------------------------------------------------------------- names and references of the master files
 -- include: master-guards.sql
 
@@ -747,4 +750,4 @@ CREATE TABLE SS_SchemaVersion (
   ID            INTEGER NOT NULL PRIMARY KEY CHECK (ID = 1),
   SchemaVersion INTEGER NOT NULL
 );
-INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 3);
+INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 4);

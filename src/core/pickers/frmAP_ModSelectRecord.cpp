@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/database/modDB.h"
 #include "core/input/modUI.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/ModalSeam.h"
@@ -58,6 +59,11 @@ void frmAP_ModSelectRecord::setSelectCommandText(const QString& sql, const modCo
   params_ = params;
 }
 
+void frmAP_ModSelectRecord::setCountCommandText(const QString& sql, const modConn::Params& params) {
+  countSql_ = sql;
+  countParams_ = params;
+}
+
 int frmAP_ModSelectRecord::Show() {
   if (!loaded_) {
     loaded_ = true;
@@ -83,7 +89,12 @@ void frmAP_ModSelectRecord::Form_Load() {
 void frmAP_ModSelectRecord::LoadGrid() {
   // The rows are read a page at a time as the grid shows them; each reading holds the shared
   // connection only while it reads, on every path.
-  rowCount_ = sql_.isEmpty() ? 0 : flxMain->fillPagedFromQuery(sql_, params_);
+  if (sql_.isEmpty()) {
+    rowCount_ = 0;
+    return;
+  }
+  const int known = countSql_.isEmpty() ? -1 : int(modDB::GetScalarLong(countSql_, countParams_));
+  rowCount_ = flxMain->fillPagedFromQuery(sql_, params_, known);
 }
 
 void frmAP_ModSelectRecord::SetGridColumns() {

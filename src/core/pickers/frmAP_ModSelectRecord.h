@@ -21,6 +21,9 @@ public:
 
   // The statement and the values bound to its "?" marks; the grid is loaded once, at Show().
   void setSelectCommandText(const QString& sql, const modConn::Params& params = {});
+  // A statement answering the number of rows of the select statement (a count the database
+  // keeps), read at Show() for the caption instead of counting the rows; none: they are counted.
+  void setCountCommandText(const QString& sql, const modConn::Params& params = {});
   QString SelectValue() const { return selectValue_; }
   QString SelectName() const { return selectName_; }
   // True only when the user took a row (OK, Enter or a double click on a row).
@@ -54,6 +57,8 @@ private:
 
   QString sql_;
   modConn::Params params_;
+  QString countSql_;
+  modConn::Params countParams_;
   bool loaded_ = false;
   QString selectValue_;
   QString selectName_;

@@ -847,6 +847,7 @@ void DocumentForm::subFormFind() {
     ~Disposer() { p.Dispose(); }
   } disposer{picker};
   picker.setSelectCommandText(setup_.findSql);
+  picker.setCountCommandText(setup_.findCountSql);
   picker.Show();
   if (!picker.Selected()) return;
   const QString number = picker.SelectValue();

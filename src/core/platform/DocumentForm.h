@@ -76,6 +76,9 @@ public:
     QString firstNumberSql;
     // The record picker of Find; its first column is the number.
     QString findSql;
+    // The number of rows of findSql as the database keeps it, so that Find never counts the
+    // history; without it the picker counts the statement's rows.
+    QString findCountSql;
     // The lines of a document, one "?" for its number, in the grid's column order.
     QString linesSql;
     // The toolbar, left to right (standardButtons() when left empty).

@@ -696,8 +696,9 @@ FlexGrid::QueryRows FlexGrid::readQuery(const QString& sql, const modConn::Param
 
 void FlexGrid::fill(QueryRows&& rows) { model_->fill(rows.headings, std::move(rows.cells), rows.rows); }
 
-int FlexGrid::fillPagedFromQuery(const QString& sql, const modConn::Params& params) {
+int FlexGrid::fillPagedFromQuery(const QString& sql, const modConn::Params& params, int knownCount) {
   auto source = std::make_shared<PagedQuery>(sql, params);
+  if (knownCount >= 0) source->setCount(knownCount);
   const int n = source->count();
   model_->fillPaged(FlexGridModel::headingsOf(source->record(), sql), source, n);
   return n;

@@ -191,8 +191,9 @@ public:
   // Replaces the data rows (below the fixed rows as they stand) by rows read before.
   void fill(QueryRows&& rows);
   // The same, the rows read a page at a time as the grid shows them (any SELECT, in its own
-  // order); the count and the first page are read now. Answers the number of data rows.
-  int fillPagedFromQuery(const QString& sql, const modConn::Params& params = {});
+  // order); the count and the first page are read now. Answers the number of data rows. A
+  // known count (from a count the database keeps) is taken instead of counting the rows.
+  int fillPagedFromQuery(const QString& sql, const modConn::Params& params = {}, int knownCount = -1);
 
   // Grid coordinates of a model index and back.
   int gridRow(const QModelIndex& i) const { return i.row() + model_->headerRows(); }

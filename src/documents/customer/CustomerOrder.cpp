@@ -21,6 +21,12 @@ QString FindSql() {
       "FROM BF_Customer AS C INNER JOIN OR_HeadCustomerOrder AS H ON C.CustomerID = H.CustomerID ORDER BY H.OrderID");
 }
 
+QString FindCountSql() {
+  return QStringLiteral(
+      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
+      "INNER JOIN BF_Customer AS C ON C.CustomerID = K.PartnerID WHERE K.OrderType = 10");
+}
+
 QString LinesSql() {
   return QStringLiteral(
       "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "

@@ -16,6 +16,8 @@ QString ListSql();
 QString FirstNumberSql();
 // Find: every order whose customer exists, with or without lines.
 QString FindSql();
+// The number of rows of FindSql, from the counts of orders the database keeps per partner.
+QString FindCountSql();
 // The lines of one order ("?" its number) in the grid's five columns, in line order.
 QString LinesSql();
 using DocumentLines::ProductPickerSql;

@@ -17,6 +17,8 @@ QString ListSql();
 QString FirstNumberSql();
 // Find: every quotation whose customer exists, with or without lines.
 QString FindSql();
+// The number of rows of FindSql, from the counts of quotations the database keeps per partner.
+QString FindCountSql();
 // The lines of one quotation ("?" its number) in the grid's six columns, in line order. The
 // code is the line's own, so a line whose product has left the product master keeps it.
 QString LinesSql();

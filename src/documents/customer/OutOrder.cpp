@@ -35,6 +35,12 @@ QString FindSql() {
       "FROM BF_Customer AS C INNER JOIN OR_HeadOutOrder AS H ON C.CustomerID = H.CustomerID ORDER BY H.OrderID");
 }
 
+QString FindCountSql() {
+  return QStringLiteral(
+      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
+      "INNER JOIN BF_Customer AS C ON C.CustomerID = K.PartnerID WHERE K.OrderType = 30");
+}
+
 QString LinesSql() {
   return QStringLiteral(
              "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "

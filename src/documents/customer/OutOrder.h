@@ -21,6 +21,8 @@ QString ListSql();
 QString FirstNumberSql();
 // Find: every delivery whose customer exists, with or without lines.
 QString FindSql();
+// The number of rows of FindSql, from the counts of deliveries the database keeps per partner.
+QString FindCountSql();
 // The lines of a saved delivery ("?" its number) in the grid's eleven columns; the amount
 // column is left empty for the window to compute.
 QString LinesSql();

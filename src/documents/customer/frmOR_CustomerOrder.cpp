@@ -39,6 +39,7 @@ DocumentForm::Setup orderSetup() {
   s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerOrder::FirstNumberSql();
   s.findSql = CustomerOrder::FindSql();
+  s.findCountSql = CustomerOrder::FindCountSql();
   s.linesSql = CustomerOrder::LinesSql();
   s.buttons = DocumentForm::standardButtons(true);
   s.nameColumn = colProductName;

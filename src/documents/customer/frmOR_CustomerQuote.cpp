@@ -39,6 +39,7 @@ DocumentForm::Setup quoteSetup() {
   s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerQuote::FirstNumberSql();
   s.findSql = CustomerQuote::FindSql();
+  s.findCountSql = CustomerQuote::FindCountSql();
   s.linesSql = CustomerQuote::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.nameColumn = colProductName;

@@ -54,6 +54,7 @@ DocumentForm::Setup outOrderSetup() {
   s.countKeptByDatabase = true;
   s.firstNumberSql = OutOrder::FirstNumberSql();
   s.findSql = OutOrder::FindSql();
+  s.findCountSql = OutOrder::FindCountSql();
   s.linesSql = OutOrder::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.printShortcut = false;

@@ -26,6 +26,12 @@ QString FindSql() {
       "FROM BF_Supplier AS C INNER JOIN OR_HeadInStock AS H ON C.SupplierID = H.SupplierID ORDER BY H.OrderID");
 }
 
+QString FindCountSql() {
+  return QStringLiteral(
+      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
+      "INNER JOIN BF_Supplier AS C ON C.SupplierID = K.PartnerID WHERE K.OrderType = 20");
+}
+
 QString LinesSql() {
   // The stock is looked up per line: both engines then read only that product's balances.
   return QStringLiteral(

@@ -22,6 +22,8 @@ QString ListSql();
 QString FirstNumberSql();
 // Find: every receipt whose supplier exists, with or without lines.
 QString FindSql();
+// The number of rows of FindSql, from the counts of receipts the database keeps per partner.
+QString FindCountSql();
 // The lines of a saved receipt ("?" its number) in the grid's eleven columns, today's stock
 // in each line's unit; the amount column is left empty for the window to compute.
 QString LinesSql();

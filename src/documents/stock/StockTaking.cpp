@@ -22,6 +22,11 @@ QString FindSql() {
       "CASE Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, Note AS 單據備註 FROM OR_HeadStockTaking ORDER BY OrderID");
 }
 
+QString FindCountSql() {
+  return QStringLiteral(
+      "SELECT COALESCE(SUM(DocumentCount), 0) FROM VSM_PartnerDocumentCount WHERE OrderType = 60");
+}
+
 QString ProductsSql() {
   return QStringLiteral(
       "SELECT P.ProductID, P.ProductName, S.FinalMeasurementUnitName, S.FinalMeasurementUnitID, P.Price, "

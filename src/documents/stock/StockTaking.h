@@ -39,6 +39,8 @@ QString ListSql();
 QString FirstNumberSql();
 // Find: every adjustment, nullified ones and those without lines included.
 QString FindSql();
+// The number of rows of FindSql, from the count of adjustments the database keeps.
+QString FindCountSql();
 // A new adjustment: the products in force with their stock, by sort order, supplier and name,
 // in the grid's ten columns, then the stock as the database holds it.
 QString ProductsSql();

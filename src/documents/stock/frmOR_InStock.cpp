@@ -47,6 +47,7 @@ DocumentForm::Setup inStockSetup() {
   s.countKeptByDatabase = true;
   s.firstNumberSql = InStock::FirstNumberSql();
   s.findSql = InStock::FindSql();
+  s.findCountSql = InStock::FindCountSql();
   s.linesSql = InStock::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons.first().caption = QStringLiteral("　新增　");

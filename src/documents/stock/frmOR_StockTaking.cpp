@@ -36,6 +36,7 @@ DocumentForm::Setup stockTakingSetup() {
   s.countKeptByDatabase = true;
   s.firstNumberSql = StockTaking::FirstNumberSql();
   s.findSql = StockTaking::FindSql();
+  s.findCountSql = StockTaking::FindCountSql();
   s.linesSql = StockTaking::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons[0].caption = QStringLiteral("　新增　");

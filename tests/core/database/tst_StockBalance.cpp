@@ -1,8 +1,9 @@
 // The stock kept as balances: after any history of documents written, changed, nullified,
-// restored, renumbered and removed (also in transactions rolled back, and in a database
-// brought up from the first schema), VSM_ProductStock answers what the first schema's
-// definition computes from every line; and two saves of the same products in opposite
-// orders on PostgreSQL both commit.
+// restored, renumbered, moved to another partner and removed (also in transactions rolled
+// back, and in a database brought up from an earlier schema), VSM_ProductStock answers what
+// the first schema's definition computes from every line, and the kept counts answer what
+// counting the documents gives; two saves of the same products in opposite orders on
+// PostgreSQL both commit, and two saves for one customer never wait on each other.
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -16,7 +17,13 @@
 #include "core/database/DbSchema.h"
 #include "core/database/Dialect.h"
 #include "core/database/modConn.h"
+#include "core/database/modDB.h"
 #include "core/shell/RunState.h"
+#include "documents/customer/CustomerOrder.h"
+#include "documents/customer/CustomerQuote.h"
+#include "documents/customer/OutOrder.h"
+#include "documents/stock/InStock.h"
+#include "documents/stock/StockTaking.h"
 #include "support/TestDb.h"
 
 namespace {
@@ -32,7 +39,10 @@ const Kind kKinds[] = {
     {"OR_HeadInStock", "OR_DetailInStock", "SupplierID", "Qty", false},
     {"OR_HeadOutOrder", "OR_DetailOutOrder", "CustomerID", "Qty", false},
     {"OR_HeadStockTaking", "OR_DetailStockTaking", "StockRoomID", "STQty", true},
+    {"OR_HeadCustomerQuote", "OR_DetailCustomerQuote", "CustomerID", "Price", false},
+    {"OR_HeadCustomerOrder", "OR_DetailCustomerOrder", "CustomerID", "Qty", false},
 };
+constexpr int kKindCount = int(std::size(kKinds));
 
 struct Doc {
   int kind;
@@ -68,6 +78,11 @@ private:
     static const char* units[] = {"5", "2", "6", "10", "4", "NULL"};
     return units[pick(6)];
   }
+  // A partner of both partner tables, a code of neither, or none.
+  QString partner() {
+    static const char* ids[] = {"'A001'", "'A002'", "'Z001'", "NULL"};
+    return ids[pick(4)];
+  }
   QString qty(bool signedQty) {
     static const char* q[] = {"1", "2.5", "0.0625", "3.1875", "10", "0.3", "NULL", "12.75"};
     const QString v = q[pick(8)];
@@ -87,12 +102,12 @@ private:
   }
   bool addHeader(const Doc& d, int active) {
     const Kind& k = kKinds[d.kind];
-    return exec(QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, %2, Active) VALUES ('%3', '2026-03-05', 'Z001', %4)")
-                    .arg(k.head, k.partner, d.id)
+    return exec(QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, %2, Active) VALUES ('%3', '2026-03-05', %4, %5)")
+                    .arg(k.head, k.partner, d.id, partner())
                     .arg(active));
   }
   bool newDocument(bool linesFirst) {
-    Doc d{pick(3), QStringLiteral("D%1").arg(++serial_, 5, 10, QLatin1Char('0'))};
+    Doc d{pick(kKindCount), QStringLiteral("D%1").arg(++serial_, 5, 10, QLatin1Char('0'))};
     const int lines = 1 + pick(4);
     const int active = pick(8) ? 1 : 0;
     if (!linesFirst && !addHeader(d, active)) return false;
@@ -104,7 +119,7 @@ private:
   }
 
   bool step() {
-    const int r = pick(100);
+    const int r = pick(108);
     if (docs_.isEmpty() || r < 22) return newDocument(false);
     Doc& d = docs_[pick(int(docs_.size()))];
     const Kind& k = kKinds[d.kind];
@@ -173,7 +188,14 @@ private:
                                  "THEN 1 ELSE 0 END")
                       .arg(unit));
     }
-    return exec("BEGIN") && newDocument(true) && exec("COMMIT");  // lines written before their header
+    if (r < 100) return exec("BEGIN") && newDocument(true) && exec("COMMIT");  // lines written before their header
+    if (r < 104) return exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE OrderID = '%4'").arg(k.head, k.partner, partner(), d.id));
+    if (r < 106)  // every header of one partner moved to another at once
+      return exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4").arg(k.head, k.partner, partner(), partner()));
+    // A partner's code given up and taken again: the documents that name it come and go.
+    const bool customer = pick(2);
+    return exec(QStringLiteral("UPDATE %1 SET %2 = CASE %2 WHEN 'A002' THEN 'Z001' WHEN 'Z001' THEN 'A002' ELSE %2 END")
+                    .arg(customer ? "BF_Customer" : "BF_Supplier", customer ? "CustomerID" : "SupplierID"));
   }
 };
 
@@ -261,12 +283,34 @@ QString countDifferences() {
   return out.join(QStringLiteral("; "));
 }
 
+// Where the number of rows of each document window's Find statement, as the database keeps
+// it, differs from its rows counted.
+QString partnerCountDifferences() {
+  const QList<QPair<QString, QString>> finds = {
+      {CustomerQuote::FindSql(), CustomerQuote::FindCountSql()}, {CustomerOrder::FindSql(), CustomerOrder::FindCountSql()},
+      {OutOrder::FindSql(), OutOrder::FindCountSql()},           {InStock::FindSql(), InStock::FindCountSql()},
+      {StockTaking::FindSql(), StockTaking::FindCountSql()}};
+  QStringList out;
+  try {
+    for (const auto& f : finds) {
+      const int counted = modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM (") + f.first + QStringLiteral(") AS Q"));
+      const int kept = modDB::GetScalarLong(f.second);
+      if (kept != counted) out << QStringLiteral("%1: kept %2, counted %3").arg(f.second).arg(kept).arg(counted);
+    }
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return out.join(QStringLiteral("; "));
+}
+
 bool products() {
   return TestDb::execAll({
       "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
       "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES "
       "('P01', '高麗菜', 5, 30, 20), ('P02', '蘋果', 10, 500, 400), ('P03', '蔥', 2, 80, 50), "
       "('P04', '蒜', 6, 10, 8), ('P05', '筍', 5, 60, 45)",
+      "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('A001', '北區超市'), ('A002', '南區超市')",
+      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('A001', '甲農場'), ('A002', '乙農場')",
   });
 }
 
@@ -316,6 +360,7 @@ private slots:
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
       QCOMPARE(textDifferences(), QString());
       QCOMPARE(countDifferences(), QString());
+      QCOMPARE(partnerCountDifferences(), QString());
     }
   }
 
@@ -421,9 +466,11 @@ private slots:
     QCOMPARE(differences(readStock("VSM_ProductStock"), before), QString());
     QCOMPARE(textDifferences(), QString());
     QCOMPARE(countDifferences(), QString());
+    QCOMPARE(partnerCountDifferences(), QString());
     QVERIFY(history.run(150));
     QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
     QCOMPARE(countDifferences(), QString());
+    QCOMPARE(partnerCountDifferences(), QString());
   }
 
   // A step that fails leaves the old database as it was, and names its file.
@@ -442,6 +489,9 @@ private slots:
             << e << v
             << "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場'), ('S002', '甲農場')"
             << "v3-10-master-guards.sql";
+      for (int v = 1; v < DbSchema::CurrentVersion; ++v)
+        QTest::newRow(qPrintable(QStringLiteral("%1: a table in the way of version 4 from version %2").arg(e).arg(v)))
+            << e << v << "CREATE TABLE SM_PartnerDocumentCount (X INTEGER)" << "v4-10-partner-counts.sql";
     }
   }
   void failedUpgradeChangesNothing() {
@@ -492,6 +542,78 @@ private slots:
     QCOMPARE(differ, QString());
     QCOMPARE(texts, QStringList({"-0/3", "-2.5"}));
     QCOMPARE(textDifferences(), QString());
+  }
+
+  // Two workstations each add an order for one customer: the second commits while the first
+  // is still open, never waiting for it, and both orders are counted once both committed.
+  void partnerCountsNeverWait_data() {
+    QTest::addColumn<int>("earlier");
+    QTest::newRow("the customer's first orders") << 0;
+    QTest::newRow("a customer with an order") << 1;
+  }
+  void partnerCountsNeverWait() {
+    REQUIRE_POSTGRES();
+    QFETCH(int, earlier);
+    QString error;
+    QVERIFY2(!TestDb::useFresh("postgresql", &error).isEmpty(), qPrintable(error));
+    QVERIFY(products());
+    const QString order = QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
+                                         "VALUES ('%1', '2026-03-06', 'A001', 1)");
+    if (earlier) QVERIFY(TestDb::exec(order.arg("W0")));
+    const QString address = TestDb::postgresAddress();
+    const QString catalog = modSystem::DatabaseName;
+
+    std::promise<int> pidB;
+    std::promise<void> go;
+    auto second = std::async(std::launch::async, [&] {
+      QString outcome;
+      {
+        QSqlDatabase db = Dialect::configure("orvella_second", address, catalog);
+        QSqlQuery q(db);
+        const bool opened = db.open() && q.exec("SELECT pg_backend_pid()") && q.next();
+        pidB.set_value(opened ? q.value(0).toInt() : -1);
+        go.get_future().wait();
+        for (const QString& s : {QStringLiteral("BEGIN"), order.arg("W2"), QStringLiteral("COMMIT")})
+          if (outcome.isEmpty() && !q.exec(s)) outcome = q.lastError().text();
+        if (opened && outcome.isEmpty()) outcome = QStringLiteral("committed");
+        db.close();
+      }
+      QSqlDatabase::removeDatabase("orvella_second");
+      return outcome;
+    });
+
+    modConn::Guard guard;
+    QVERIFY(modConn::OpenConnection());
+    QSqlDatabase first = modConn::OpenSeparate("orvella_first");
+    QSqlQuery a(first);
+    // The first session's order stays uncommitted until the second has ended, or is seen
+    // waiting for a lock.
+    const bool opened = a.exec("BEGIN") && a.exec(order.arg("W1"));
+    const int pid = pidB.get_future().get();
+    go.set_value();
+    bool waited = false;
+    QSqlQuery watch(modConn::Database());
+    while (second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      if (watch.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                         .arg(pid)) &&
+          watch.next() && watch.value(0).toInt() == 1) {
+        waited = true;
+        break;
+      }
+    }
+    const bool firstCommitted = !waited && a.exec("COMMIT");
+    if (waited) a.exec("ROLLBACK");
+    const QString outcome = second.get();
+    first.close();
+    first = QSqlDatabase();
+    QSqlDatabase::removeDatabase("orvella_first");
+    modConn::CloseConnection();
+    QVERIFY(opened);
+    QVERIFY2(!waited, "the second save waited for the first");
+    QCOMPARE(outcome, QStringLiteral("committed"));
+    QVERIFY(firstCommitted);
+    QCOMPARE(modDB::GetScalarLong(CustomerOrder::FindCountSql()), 2 + earlier);
+    QCOMPARE(partnerCountDifferences(), QString());
   }
 
   // Two deliveries of the same two products, their lines in opposite orders, committing

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "core/database/DbSchema.h"
 #include "core/database/modConn.h"
 #include "core/errors/ErrorReport.h"
 #include "core/settings/WorkstationSettings.h"
@@ -193,17 +194,17 @@ private slots:
   void otherSchemaRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    for (const char* v : {"1", "2"})
+    const int current = DbSchema::CurrentVersion;
+    for (int v = 1; v < current; ++v)
       QTest::newRow(qPrintable(QStringLiteral("version %1").arg(v)))
           << QStringLiteral("v%1").arg(v)
-          << QStringLiteral("資料庫的結構版本為 %1，本程式需要版本 3\r\n資料庫：%2\r\n\r\n"
+          << QStringLiteral("資料庫的結構版本為 %1，本程式需要版本 %2\r\n資料庫：%3\r\n\r\n"
                             "請先以資料庫工具升級資料庫（升級前請先備份，並請所有使用者離開本系統）：\r\n"
-                            "orvella-newdb --upgrade --sqlite %2").arg(QString::fromLatin1(v), QStringLiteral("%1"));
-    QTest::newRow("newer") << "v4" << "資料庫的結構版本為 4，本程式只能使用版本 3\r\n資料庫：%1\r\n\r\n"
-                                      "請改用與此資料庫相符的新版程式";
-    if (TestDb::postgresRequested())
-      QTest::newRow("postgresql: newer") << "pg-v4" << "資料庫的結構版本為 4，本程式只能使用版本 3\r\n資料庫：%1\r\n\r\n"
-                                                      "請改用與此資料庫相符的新版程式";
+                            "orvella-newdb --upgrade --sqlite %3").arg(v).arg(current).arg(QStringLiteral("%1"));
+    const QString newer = QStringLiteral("資料庫的結構版本為 %1，本程式只能使用版本 %2\r\n資料庫：%3\r\n\r\n"
+                                         "請改用與此資料庫相符的新版程式").arg(current + 1).arg(current).arg(QStringLiteral("%1"));
+    QTest::newRow("newer") << "newer" << newer;
+    if (TestDb::postgresRequested()) QTest::newRow("postgresql: newer") << "pg-newer" << newer;
     QTest::newRow("not a database") << "text" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
                                                  "請至「用戶端電腦設定」指定本系統的資料庫，或以資料庫工具 orvella-newdb 建立新的資料庫";
     QTest::newRow("another database") << "other" << "所指定的資料庫不是本系統的資料庫\r\n資料庫：%1\r\n\r\n"
@@ -214,15 +215,16 @@ private slots:
     QFETCH(QString, expected);
     TestSeam seam;
     QString path;
-    if (kind == "v1" || kind == "v2") {
+    if (kind.startsWith("v")) {
       QString err;
       path = TestDb::useOldVersion("sqlite", kind.mid(1).toInt(), &err);
       QVERIFY2(!path.isEmpty(), qPrintable(err));
       modConn::Reset();
       RunState::reset();
       modSystem_ZORIV::SaveServerIP(path);
-    } else if (kind == "v4" || kind == "pg-v4") {
-      path = prepare(kind == "v4" ? "sqlite" : "postgresql", {"UPDATE SS_SchemaVersion SET SchemaVersion = 4"});
+    } else if (kind == "newer" || kind == "pg-newer") {
+      path = prepare(kind == "newer" ? "sqlite" : "postgresql",
+                     {QStringLiteral("UPDATE SS_SchemaVersion SET SchemaVersion = %1").arg(DbSchema::CurrentVersion + 1)});
     } else {
       path = QDir(QDir::tempPath()).filePath(QStringLiteral("orvella-%1-%2.db").arg(kind).arg(QCoreApplication::applicationPid()));
       QFile::remove(path);

@@ -1,6 +1,7 @@
 // The document list and the Find picker of a window with thousands of documents, on both
 // engines: every document with lines is listed in number order and counted, the list is
-// positioned on a document far down it, and the keys reach its last row.
+// positioned on a document far down it, and the keys reach its last row. The Find picker of
+// every document window counts exactly its statement's rows.
 #include <QAction>
 #include <QListView>
 #include <QtTest>
@@ -11,7 +12,16 @@
 #include "core/pickers/frmAP_ModSelectRecord.h"
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
+#include "documents/customer/CustomerOrder.h"
+#include "documents/customer/CustomerQuote.h"
+#include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
+#include "documents/customer/frmOR_CustomerQuote.h"
+#include "documents/customer/frmOR_OutOrder.h"
+#include "documents/stock/InStock.h"
+#include "documents/stock/StockTaking.h"
+#include "documents/stock/frmOR_InStock.h"
+#include "documents/stock/frmOR_StockTaking.h"
 #include "support/PickerAnswers.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
@@ -177,6 +187,79 @@ private slots:
     QCOMPARE(listed.size(), kOrders);
     QCOMPARE(listed.first(), number(kOrders));
     QCOMPARE(listed.last(), number(1));
+    QVERIFY(seam.reports.isEmpty());
+  }
+
+  // Every document window's Find counts in its caption exactly the rows of its statement:
+  // the kind's headers whose partner exists (every adjustment), nullified or not, with lines
+  // or without; a header naming a code of no partner, or none, is not counted.
+  void findCountsTheStatementsRows_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList withPartner{"X1", "X2", "X5"};
+    for (const QString& e : TestDb::engines()) {
+      TestDb::engineRow(e, "frmOR_CustomerQuote")
+          << "OR_HeadCustomerQuote" << "OR_DetailCustomerQuote" << "CustomerID" << CustomerQuote::FindSql() << withPartner;
+      TestDb::engineRow(e, "frmOR_CustomerOrder")
+          << "OR_HeadCustomerOrder" << "OR_DetailCustomerOrder" << "CustomerID" << CustomerOrder::FindSql() << withPartner;
+      TestDb::engineRow(e, "frmOR_OutOrder")
+          << "OR_HeadOutOrder" << "OR_DetailOutOrder" << "CustomerID" << OutOrder::FindSql() << withPartner;
+      TestDb::engineRow(e, "frmOR_InStock")
+          << "OR_HeadInStock" << "OR_DetailInStock" << "SupplierID" << InStock::FindSql() << withPartner;
+      TestDb::engineRow(e, "frmOR_StockTaking")
+          << "OR_HeadStockTaking" << "OR_DetailStockTaking" << "StockRoomID" << StockTaking::FindSql()
+          << QStringList{"X1", "X2", "X3", "X4", "X5"};
+    }
+  }
+  void findCountsTheStatementsRows() {
+    USE_FRESH_DB();
+    QFETCH(QString, head);
+    QFETCH(QString, detail);
+    QFETCH(QString, partner);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, numbers);
+    const int rows = int(numbers.size());
+    SignIn::clerk();
+    QString error;
+    QVERIFY2(TestDb::execAll(
+                 {"INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明')",
+                  "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+                  "('A001', '北區超市', 5), ('A002', '南區超市', 5)",
+                  "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('A001', '甲農場'), ('A002', '乙農場')",
+                  "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES ('P001', '高麗菜', 5)",
+                  QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, %2, Active) VALUES "
+                                 "('X1', '2024-03-05', 'A001', 1), ('X2', '2024-03-05', 'A002', 0), "
+                                 "('X3', '2024-03-05', 'Z999', 1), ('X4', '2024-03-05', NULL, 1), "
+                                 "('X5', '2024-03-05', 'A001', 1)").arg(head, partner),
+                  QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID, MeasurementUnitID) VALUES "
+                                 "('X1', 1, 'P001', 5), ('X3', 1, 'P001', 5), ('X4', 1, 'P001', 5)").arg(detail)},
+                 &error),
+             qPrintable(error));
+    QCOMPARE(modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM (") + statement + QStringLiteral(") AS Q")), rows);
+    TestSeam seam;
+    const QString name = QTest::currentDataTag();
+    std::unique_ptr<DocumentForm> w;
+    if (name.endsWith("frmOR_CustomerQuote")) w.reset(new frmOR_CustomerQuote);
+    else if (name.endsWith("frmOR_CustomerOrder")) w.reset(new frmOR_CustomerOrder);
+    else if (name.endsWith("frmOR_OutOrder")) w.reset(new frmOR_OutOrder);
+    else if (name.endsWith("frmOR_InStock")) w.reset(new frmOR_InStock);
+    else w.reset(new frmOR_StockTaking);
+    w->show();
+    QString caption;
+    QStringList listed;
+    seam.dialogHandlers.enqueue([&](QObject* o) -> int {
+      auto* d = qobject_cast<frmAP_ModSelectRecord*>(o);
+      if (!d) return -1;
+      caption = d->windowTitle();
+      return takeRecord(QString(), &listed)(o);
+    });
+    w->button("Find")->trigger();
+    QVERIFY2(caption.endsWith(QStringLiteral("（共 %1 筆記錄）").arg(rows)), qPrintable(caption));
+    QCOMPARE(listed, numbers);
     QVERIFY(seam.reports.isEmpty());
   }
 
