@@ -707,20 +707,7 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT orv_format_number(v, pattern)
 $$;
 
-CREATE FUNCTION FORMAT(v date, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT orv_format_datetime(v::timestamp, pattern)
-$$;
-
-CREATE FUNCTION FORMAT(v timestamp, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT orv_format_datetime(v, pattern)
-$$;
-
-CREATE FUNCTION FORMAT(v timestamptz, pattern text) RETURNS text
-LANGUAGE sql STABLE AS $$
-  SELECT orv_format_datetime(v::timestamp, pattern)
-$$;
+-- include: format-dates.sql
 
 -- The server's clock in the firm's local time (the session's time zone), whole seconds.
 CREATE FUNCTION GETDATE() RETURNS timestamp

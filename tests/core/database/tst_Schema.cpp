@@ -925,6 +925,34 @@ private slots:
              QStringLiteral("Q09C00103001[2009/03/02]（作廢）"));
   }
 
+  // On PostgreSQL the lists' pattern takes a shorter way: the same text as the general writer
+  // for dates and date-times over the whole range, at the ends of the four-digit years, and
+  // with fractions of seconds; other patterns are left to the general writer.
+  void formatDatesShortWay() {
+    REQUIRE_POSTGRES();
+    QVERIFY(!TestDb::useFresh(QStringLiteral("postgresql")).isEmpty());
+    const QString days =
+        "(SELECT d::date AS v FROM generate_series(DATE '0001-01-01', DATE '9999-12-31', INTERVAL '997 days') AS d "
+        "UNION ALL SELECT DATE '0001-01-01' UNION ALL SELECT DATE '9999-12-31' UNION ALL SELECT DATE '2024-02-29' "
+        "UNION ALL SELECT DATE '0099-12-31') AS X";
+    const QString stamps =
+        "(SELECT d AS v FROM generate_series(TIMESTAMP '0001-01-01 00:00:00.5', TIMESTAMP '9999-12-31 23:59:59', "
+        "INTERVAL '997 days 13 hours 17 minutes 11.25 seconds') AS d "
+        "UNION ALL SELECT TIMESTAMP '9999-12-31 23:59:59.999' UNION ALL SELECT TIMESTAMP '2026-12-31 07:05:09') AS X";
+    for (const QString& from : {days, stamps})
+      for (const char* pattern : {"yyyy/mm/dd", "YYYY/MM/DD", "yyyy/mm/dd hh:nn:ss", "yyyy/m/d"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN FORMAT(v, '%1') IS NOT DISTINCT FROM "
+                                           "orv_format_datetime(v::timestamp, '%1') THEN 1 ELSE 0 END) FROM ")
+                                .arg(QLatin1String(pattern)) + from;
+        const QVariantList r = firstRow(sql);
+        QVERIFY2(r.value(0).toInt() > 3000, qPrintable(sql));
+        QCOMPARE(r.value(1).toInt(), r.value(0).toInt());
+      }
+    QCOMPARE(scalar("SELECT FORMAT(TIMESTAMPTZ '2026-12-31 07:05:09+00', 'yyyy/mm/dd')").toString(),
+             scalar("SELECT orv_format_datetime(TIMESTAMPTZ '2026-12-31 07:05:09+00'::timestamp, 'yyyy/mm/dd')")
+                 .toString());
+  }
+
   // The settings the function reads can change while the session is open: from this
   // session, inside a transaction that is rolled back, and from another workstation.
   void finalQtyFollowsSettings_data() { TestDb::addEngineRows(); }

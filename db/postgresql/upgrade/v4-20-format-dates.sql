@@ -1,0 +1,3 @@
+-- Version 3 to 4: FORMAT writes the lists' 'yyyy/mm/dd' dates with to_char (same text, a
+-- fraction of the cost). Runs inside orvella-newdb --upgrade's transaction.
+-- include: format-dates.sql
