@@ -1,7 +1,10 @@
 // Makes (or finds in the cache) the database of a wholesaler's trade that the stock and report
 // benchmarks read, and prints what it holds.
 //
-//   bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR]
+//   bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR] [--name only]
+//
+// "--name only" prints the cache key and makes nothing: a database made for an earlier schema
+// and brought up to this one with orvella-newdb --upgrade can take that name and be measured.
 //
 // PostgreSQL goes to the server ORVELLA_TEST_PG names (host:port).
 #include <QCoreApplication>
@@ -13,6 +16,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString engine = QStringLiteral("sqlite");
   TradeFixture::Options o;
+  bool nameOnly = false;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& k = args.at(i);
@@ -21,14 +25,20 @@ int main(int argc, char** argv) {
     else if (k == QLatin1String("--years")) o.years = qMax(1, v.toInt());
     else if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
     else if (k == QLatin1String("--cache")) o.cacheDir = v;
+    else if (k == QLatin1String("--name") && v == QLatin1String("only")) nameOnly = true;
     else {
-      std::fprintf(stderr, "usage: bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR]\n");
+      std::fprintf(stderr, "usage: bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR] "
+                   "[--name only]\n");
       return 2;
     }
   }
   if (engine != QLatin1String("sqlite") && engine != QLatin1String("postgresql")) {
     std::fprintf(stderr, "unknown engine: %s\n", qPrintable(engine));
     return 2;
+  }
+  if (nameOnly) {
+    std::printf("%s\n", qPrintable(TradeFixture::cacheName(engine, o)));
+    return 0;
   }
   TradeFixture::Summary s;
   QString error;
