@@ -1,12 +1,14 @@
 // Every window of the menu opened on a wholesaler's trade of one and of three years, as a clerk
 // opens it: constructed, shown and painted (a document window shows its list and its first
 // document, a master-data window its list and first record, a report its empty grid and
-// criteria). Prints each window's time at each volume and holds three years within 1.3 times
+// criteria). Prints each window's time at each volume (the least of several runs) and holds
+// three years within 1.3 times
 // one year, the windows' promise that opening them does not grow with the history. SQLite
 // always; PostgreSQL as well when ORVELLA_TEST_PG holds a server's address.
 //
 //   bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QWidget>
 #include <cstdio>
@@ -40,12 +42,17 @@ bool measure(const QString&, const TradeFixture::Summary&, TradeBench::Figures& 
   for (const QString& item : windowItems()) {
     const WindowCatalog::Entry entry = WindowCatalog::find(item);
     const int complaints = seam.complaints();
-    const double ms = Bench::medianMs(gRuns, [&] {
+    // The least of the runs: a window takes a few milliseconds, which the other work of a
+    // shared machine easily doubles; the least disturbed run is the window's own cost.
+    const double ms = Bench::bestOf(gRuns, [&] {
+      QElapsedTimer t;
+      t.start();
       std::unique_ptr<QWidget> w(entry.create());
       w->show();
       QCoreApplication::processEvents();
       w->repaint();
-      return w->isVisible();
+      const double elapsed = double(t.nsecsElapsed()) / 1e6;
+      return w->isVisible() ? elapsed : -1.0;
     }, &ok);
     if (seam.complaints() != complaints) {
       std::fprintf(stderr, "%s: the window reported a fault while opening\n", qPrintable(item));
