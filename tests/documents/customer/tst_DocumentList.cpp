@@ -113,6 +113,10 @@ private slots:
     w.key(Qt::Key_End);
     QCOMPARE(w.listRow(), last);
     QCOMPARE(w->CurrentOrderID(), numberOf(expected.at(last)));
+    // The list scrolled to it: the row is shown whole, and a press on it finds it.
+    const QRect shown = w->lstMain->visualRect(w->lstMain->currentIndex());
+    QVERIFY(w->lstMain->viewport()->rect().contains(shown));
+    QCOMPARE(w->lstMain->indexAt(shown.center()).row(), last);
     QCOMPARE(w->lstMain->currentIndex().data().toString(), expected.at(last));
     w.key(Qt::Key_Up);
     QCOMPARE(w.listRow(), last - 1);
