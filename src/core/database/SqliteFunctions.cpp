@@ -36,8 +36,10 @@ QString textOf(sqlite3_value* v) {
   return t ? QString::fromUtf16(t, sqlite3_value_bytes16(v) / 2) : QString();
 }
 
+// In the database's own encoding (UTF-8): a UTF-16 result would be translated for every row.
 void resultText(sqlite3_context* ctx, const QString& s) {
-  sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+  const QByteArray utf8 = s.toUtf8();
+  sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void resultError(sqlite3_context* ctx, const QString& message) {
