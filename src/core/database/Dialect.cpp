@@ -171,6 +171,9 @@ void prepareSession(QSqlDatabase& db) {
     q.exec("PRAGMA case_sensitive_like = ON");
     // A row that INSERT OR REPLACE displaces leaves through the delete triggers (the stock).
     q.exec("PRAGMA recursive_triggers = ON");
+    // Years of documents make deep indexes: a page cache of 32 MB keeps the pages that the
+    // lists and the daily lookups walk (the default 2 MB reads them again at each opening).
+    q.exec("PRAGMA cache_size = -32768");
     return;
   }
   if (PGconn* c = pgHandle(db)) {
