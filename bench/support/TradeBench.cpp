@@ -5,6 +5,7 @@
 
 #include "BenchHarness.h"
 #include "core/database/modConn.h"
+#include "core/shell/RunState.h"
 
 namespace TradeBench {
 
@@ -39,6 +40,30 @@ bool parse(const QStringList& args, const QString& usage, const QStringList& own
   return good;
 }
 
+bool openDatabase(const QString& engine, const TradeFixture::Options& trade, TradeFixture::Summary* summary) {
+  const QString name = Bench::engineName(engine);
+  TradeFixture::Summary& s = *summary;
+  QString error;
+  if (!TradeFixture::open(engine, Bench::postgresAddress(), trade, &s, &error)) {
+    std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
+    return false;
+  }
+  std::printf("\n%-11s %d year(s): %s, %lld orders (%lld lines), %lld deliveries (%lld lines), %lld receipts "
+              "(%lld lines), %lld adjustment lines%s\n",
+              qPrintable(name), trade.years, qPrintable(s.name), s.orders, s.orderLines, s.deliveries, s.deliveryLines,
+              s.receipts, s.receiptLines, s.adjustmentLines,
+              s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
+  return true;
+}
+
+void switchTo(const TradeFixture::Summary& s) {
+  modConn::Reset();
+  modSystem::DatabaseName = s.catalog;
+  modSystem::ServerIP = s.address;
+  modConn::Setup(s.address);
+  Bench::signIn();
+}
+
 bool run(const Options& o, const Measure& measure, const Judge& judge, double allowed, const QStringList& compared) {
   bool ok = true;
   TradeFixture::Options trade = o.trade;
@@ -49,18 +74,11 @@ bool run(const Options& o, const Measure& measure, const Judge& judge, double al
     for (int y : o.years) {
       trade.years = y;
       TradeFixture::Summary s;
-      QString error;
-      if (!TradeFixture::open(engine, Bench::postgresAddress(), trade, &s, &error)) {
-        std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
+      if (!openDatabase(engine, trade, &s)) {
         ok = false;
         continue;
       }
       Bench::signIn();
-      std::printf("\n%-11s %d year(s): %s, %lld orders (%lld lines), %lld deliveries (%lld lines), %lld receipts "
-                  "(%lld lines), %lld adjustment lines%s\n",
-                  qPrintable(name), y, qPrintable(s.name), s.orders, s.orderLines, s.deliveries, s.deliveryLines,
-                  s.receipts, s.receiptLines, s.adjustmentLines,
-                  s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
       Figures& f = byYears[y];
       ok = measure(engine, s, f) && ok;
       for (const QString& what : f.order) Bench::figure(name, what, f.ms.value(what));
@@ -89,8 +107,9 @@ int main(int argc, char** argv, const Program& p) {
   if (!parse(app.arguments(), usage, p.ownKeys, &o)) return 2;
   if (p.configure) p.configure(o);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::printf("%s, scale %.3f of about 200 orders a day (median of %d runs)\n", qPrintable(p.title), o.trade.scale,
-              o.runs);
+  std::printf("%s, scale %.3f of about 200 orders a day (%s of %d runs)\n", qPrintable(p.title), o.trade.scale,
+              qPrintable(p.figureIs), o.runs);
+  if (p.runAll) return p.runAll(o) ? 0 : 1;
   return run(o, p.measure, p.judge, p.allowed, p.compared) ? 0 : 1;
 }
 

@@ -39,6 +39,12 @@ struct Options {
 // defaults stand for what is not given. Prints the usage and answers false on anything else.
 bool parse(const QStringList& args, const QString& usage, const QStringList& ownKeys, Options* options);
 
+// Opens the trade database of the engine and the options' length (made when the cache lacks
+// it), prints its heading line and fills in *summary; false (printed) when it cannot.
+bool openDatabase(const QString& engine, const TradeFixture::Options& trade, TradeFixture::Summary* summary);
+// Points the program's connection at a database opened before and signs the clerk in.
+void switchTo(const TradeFixture::Summary& summary);
+
 // One database's measuring: answers false when a path did not do its work.
 using Measure = std::function<bool(const QString& engine, const TradeFixture::Summary& summary, Figures& f)>;
 // One database's own bounds, judged on its printed figures (Bench::report): answers whether
@@ -57,6 +63,7 @@ bool run(const Options& options, const Measure& measure, const Judge& judge = {}
 struct Program {
   QString name;                 // "bench_stock"
   QString title;                // the first line, before the scale and the runs
+  QString figureIs = QStringLiteral("median");  // how a figure comes from its runs
   QStringList ownKeys;          // its own keys ("--only")
   QString ownUsage;             // and how they are written ("[--only windows|stock]")
   Options defaults;
@@ -65,6 +72,8 @@ struct Program {
   Judge judge;
   double allowed = 1.3;
   QStringList compared;
+  // Instead of the run above: the program's own run over the options' databases.
+  std::function<bool(const Options&)> runAll;
 };
 // The whole program: offscreen windows, private settings, the command line, the run. Answers
 // the exit code (0 all met, 1 a bound not met or a path failed, 2 a bad command line).
