@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // Each menu item that opens a window, in the menu's order.
 QStringList windowItems() {
   QStringList items;
