@@ -89,11 +89,7 @@ bool runInterleaved(const TradeBench::Options& o) {
       std::printf("%-11s %d year(s)\n", qPrintable(name), f.key());
       for (const QString& what : f->order) Bench::figure(name, what, f->ms.value(what));
     }
-    if (byYears.contains(1) && byYears.contains(3)) {
-      std::printf("%-11s three years against one year\n", qPrintable(name));
-      for (const QString& what : byYears[3].order)
-        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), 1.3, "1 year") && ok;
-    }
+    ok = TradeBench::compareYears(name, byYears) && ok;
   }
   return ok;
 }

@@ -64,6 +64,19 @@ void switchTo(const TradeFixture::Summary& s) {
   Bench::signIn();
 }
 
+bool compareYears(const QString& name, const QMap<int, Figures>& byYears, double allowed, const QStringList& compared) {
+  if (!byYears.contains(1) || !byYears.contains(3)) return true;
+  bool ok = true;
+  std::printf("%-11s three years against one year\n", qPrintable(name));
+  const Figures& one = byYears[1];
+  const Figures& three = byYears[3];
+  for (const QString& what : three.order) {
+    if (what.startsWith(QLatin1Char(' ')) || (!compared.isEmpty() && !compared.contains(what))) continue;
+    ok = Bench::report(name, what, three.ms.value(what), one.ms.value(what), allowed, "1 year") && ok;
+  }
+  return ok;
+}
+
 bool run(const Options& o, const Measure& measure, const Judge& judge, double allowed, const QStringList& compared) {
   bool ok = true;
   TradeFixture::Options trade = o.trade;
@@ -85,13 +98,7 @@ bool run(const Options& o, const Measure& measure, const Judge& judge, double al
       if (judge) ok = judge(name, QStringLiteral(" (%1 y)").arg(y), f) && ok;
       modConn::Reset();
     }
-    if (byYears.contains(1) && byYears.contains(3)) {
-      std::printf("%-11s three years against one year\n", qPrintable(name));
-      for (const QString& what : byYears[3].order) {
-        if (what.startsWith(QLatin1Char(' ')) || (!compared.isEmpty() && !compared.contains(what))) continue;
-        ok = Bench::report(name, what, byYears[3].ms.value(what), byYears[1].ms.value(what), allowed, "1 year") && ok;
-      }
-    }
+    ok = compareYears(name, byYears, allowed, compared) && ok;
   }
   return ok;
 }

@@ -45,6 +45,13 @@ bool openDatabase(const QString& engine, const TradeFixture::Options& trade, Tra
 // Points the program's connection at a database opened before and signs the clerk in.
 void switchTo(const TradeFixture::Summary& summary);
 
+// Prints, for one engine, each figure not indented (figures named with leading blanks are
+// baselines) at three years against one year within `allowed` times, or only the figures
+// named in `compared` when it is not empty. Answers whether all were within; nothing to
+// compare without both lengths.
+bool compareYears(const QString& engineName, const QMap<int, Figures>& byYears, double allowed = 1.3,
+                  const QStringList& compared = {});
+
 // One database's measuring: answers false when a path did not do its work.
 using Measure = std::function<bool(const QString& engine, const TradeFixture::Summary& summary, Figures& f)>;
 // One database's own bounds, judged on its printed figures (Bench::report): answers whether

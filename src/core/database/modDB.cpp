@@ -176,9 +176,10 @@ QDateTime FieldToDate(const QVariant& fld) {
   };
   if ((s.size() == 10 || (s.size() == 19 && s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':')) &&
       s.at(4) == u'-' && s.at(7) == u'-') {
-    const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+    const int year = digits(0, 4);
+    const QDate d(year, digits(5, 2), digits(8, 2));
     const QTime t = s.size() == 10 ? QTime(0, 0) : QTime(digits(11, 2), digits(14, 2), digits(17, 2));
-    if (d.isValid() && t.isValid() && digits(0, 4) >= 0) return QDateTime(d, t);
+    if (year >= 0 && d.isValid() && t.isValid()) return QDateTime(d, t);
   }
   for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
                         "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd"}) {

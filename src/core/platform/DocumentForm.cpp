@@ -934,17 +934,25 @@ QString DocumentForm::totalText(const QList<std::optional<CattyTael::Fixed>>& am
   return DocumentAmounts::TotalText(amounts, modSystem_ZORIV::RoundLengthAmount);
 }
 
-void DocumentForm::FlexRefreshRowAmount(int Row) {
-  if (setup_.amountColumn < 0 || Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
-  const std::optional<CattyTael::Fixed> amount = lineAmount(Row);
+void DocumentForm::showAmount(int Row, const std::optional<CattyTael::Fixed>& amount) {
   flxMain->setTextMatrix(Row, setup_.amountColumn, amount ? amountText(*amount) : QString());
 }
 
+void DocumentForm::showTotal(const QList<std::optional<CattyTael::Fixed>>& amounts) {
+  if (setup_.totalsRow < 0 || flxMain->Rows() <= flxMain->FixedRows()) return;
+  flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
+}
+
+void DocumentForm::FlexRefreshRowAmount(int Row) {
+  if (setup_.amountColumn < 0 || Row < flxMain->FixedRows() || Row >= flxMain->Rows()) return;
+  showAmount(Row, lineAmount(Row));
+}
+
 void DocumentForm::FlexRefreshSubTotal() {
-  if (setup_.amountColumn < 0 || setup_.totalsRow < 0 || flxMain->Rows() <= flxMain->FixedRows()) return;
+  if (setup_.amountColumn < 0 || setup_.totalsRow < 0) return;
   QList<std::optional<CattyTael::Fixed>> amounts;
   for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) amounts << lineAmount(r);
-  flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
+  showTotal(amounts);
 }
 
 void DocumentForm::FlexRefreshAmounts() {
@@ -953,10 +961,9 @@ void DocumentForm::FlexRefreshAmounts() {
   QList<std::optional<CattyTael::Fixed>> amounts;
   for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
     amounts << lineAmount(r);
-    flxMain->setTextMatrix(r, setup_.amountColumn, amounts.last() ? amountText(*amounts.last()) : QString());
+    showAmount(r, amounts.last());
   }
-  if (setup_.totalsRow >= 0 && flxMain->Rows() > flxMain->FixedRows())
-    flxMain->setTextMatrix(setup_.totalsRow, setup_.amountColumn, totalText(amounts));
+  showTotal(amounts);
 }
 
 // ---- Keys ----

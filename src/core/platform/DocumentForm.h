@@ -373,6 +373,9 @@ protected:
   void guarded(const char* procedure, const std::function<void()>& command);
 
 private:
+  // A line's amount cell and the totals row, from amounts worked out before.
+  void showAmount(int Row, const std::optional<CattyTael::Fixed>& amount);
+  void showTotal(const QList<std::optional<CattyTael::Fixed>>& amounts);
   void buildWindow();
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();

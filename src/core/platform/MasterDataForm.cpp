@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include "core/platform/ListBox.h"
 #include <QMdiSubWindow>
 #include <QToolBar>
 

@@ -22,9 +22,7 @@ QString FindSql() {
 }
 
 QString FindCountSql() {
-  return QStringLiteral(
-      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
-      "INNER JOIN BF_Customer AS C ON C.CustomerID = K.PartnerID WHERE K.OrderType = 10");
+  return DocumentLines::PartnerCountSql(10, QStringLiteral("BF_Customer"), QStringLiteral("CustomerID"));
 }
 
 QString LinesSql() {

@@ -54,4 +54,11 @@ QSet<QString> ExistingProducts(const QStringList& codes) {
   return found;
 }
 
+QString PartnerCountSql(int orderType, const QString& partnerTable, const QString& partnerKey) {
+  return QStringLiteral("SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
+                        "INNER JOIN %1 AS C ON C.%2 = K.PartnerID WHERE K.OrderType = %3")
+      .arg(partnerTable, partnerKey)
+      .arg(orderType);
+}
+
 }  // namespace DocumentLines

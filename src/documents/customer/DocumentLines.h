@@ -13,4 +13,7 @@ QString ProductPickerSql();
 // Which of these codes name a product, in one look-up for all the rows of a grid (a code of
 // another length names none). Throws DbError when the server cannot answer.
 QSet<QString> ExistingProducts(const QStringList& codes);
+// The rows of a Find picker that lists a kind's headers joined with their partner table, read
+// from the counts the database keeps per partner instead of counting the headers.
+QString PartnerCountSql(int orderType, const QString& partnerTable, const QString& partnerKey);
 }  // namespace DocumentLines

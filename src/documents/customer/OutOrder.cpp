@@ -36,9 +36,7 @@ QString FindSql() {
 }
 
 QString FindCountSql() {
-  return QStringLiteral(
-      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
-      "INNER JOIN BF_Customer AS C ON C.CustomerID = K.PartnerID WHERE K.OrderType = 30");
+  return DocumentLines::PartnerCountSql(30, QStringLiteral("BF_Customer"), QStringLiteral("CustomerID"));
 }
 
 QString LinesSql() {

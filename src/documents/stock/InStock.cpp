@@ -27,9 +27,7 @@ QString FindSql() {
 }
 
 QString FindCountSql() {
-  return QStringLiteral(
-      "SELECT COALESCE(SUM(K.DocumentCount), 0) FROM VSM_PartnerDocumentCount AS K "
-      "INNER JOIN BF_Supplier AS C ON C.SupplierID = K.PartnerID WHERE K.OrderType = 20");
+  return DocumentLines::PartnerCountSql(20, QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"));
 }
 
 QString LinesSql() {
