@@ -913,13 +913,17 @@ void DocumentForm::showHeader(const Recordset& rs) {
   txtNote->setText(modDB::FieldToString(rs.value(QStringLiteral("Note"))));
 }
 
-void DocumentForm::FlexLoadLines(const QString& number) {
+void DocumentForm::FlexLoadLines(const QString& number) { LoadedLineCount_ = FlexFillLines(setup_.linesSql, {number}); }
+
+int DocumentForm::FlexFillLines(const QString& sql, const modConn::Params& params, const std::function<void()>& filled) {
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
-  LoadedLineCount_ = flxMain->fillFromQuery(setup_.linesSql, {number});
-  flxMain->setRows(flxMain->Rows() + 1);
+  const int rows = flxMain->fillFromQuery(sql, params);
+  flxMain->setRows(flxMain->Rows() + 1);  // the empty line to type a new one in
+  if (filled) filled();
   FlexRefreshAmounts();
   flxMain->setUpdatesEnabled(redraw);
+  return rows;
 }
 
 // ---- Line amounts ----

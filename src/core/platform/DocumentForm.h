@@ -220,6 +220,9 @@ public:
   void FlexFillProduct(const QString& ProductID, int Row);
   // Whether a row's unit is weighed in catties and taels.
   bool FlexRowIsCatty(int Row) const;
+  // Fills the grid's lines from a statement, with the empty line below them, `filled` run on
+  // the rows before their amounts are worked out; answers the rows read.
+  int FlexFillLines(const QString& sql, const modConn::Params& params, const std::function<void()>& filled = {});
   // The lines' amounts (Setup::amountColumn): a row's amount from lineAmount, and the totals
   // row from all of them; FlexRefreshAmounts does every row, then the totals.
   void FlexRefreshRowAmount(int Row);

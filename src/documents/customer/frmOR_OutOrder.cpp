@@ -434,12 +434,7 @@ bool frmOR_OutOrder::FormSave() {
 // ---- Grid ----
 
 void frmOR_OutOrder::LoadCustomerOrderItems(const QString& OrderID) {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  flxMain->fillFromQuery(OutOrder::OrderLinesSql(), {OrderID});
-  flxMain->setRows(flxMain->Rows() + 1);
-  FlexRefreshAmounts();
-  flxMain->setUpdatesEnabled(redraw);
+  FlexFillLines(OutOrder::OrderLinesSql(), {OrderID});
   subFormCaption();
   FlexInitialize(1);
   FlexRefreshBackColor();

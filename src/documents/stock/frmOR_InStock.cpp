@@ -176,13 +176,9 @@ modConn::Params frmOR_InStock::productPickerParams() const { return {CurrentPart
 // ---- The proposal and the amounts ----
 
 void frmOR_InStock::LoadSupplierOrderItems() {
-  const bool redraw = flxMain->updatesEnabled();
-  flxMain->setUpdatesEnabled(false);
-  flxMain->fillFromQuery(InStock::ProposalSql(), {CurrentPartnerID_});
-  flxMain->setRows(flxMain->Rows() + 1);
-  if (SupplierUnitIsCatty_) FlexShowCattyTael();
-  FlexRefreshAmounts();
-  flxMain->setUpdatesEnabled(redraw);
+  FlexFillLines(InStock::ProposalSql(), {CurrentPartnerID_}, [this] {
+    if (SupplierUnitIsCatty_) FlexShowCattyTael();
+  });
 }
 
 void frmOR_InStock::FlexShowCattyTael() {
