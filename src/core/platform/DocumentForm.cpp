@@ -445,6 +445,11 @@ void DocumentForm::subFormShowNullify(bool Nullified) {
   flxMain->setFont(f);
 }
 
+QString DocumentForm::captionExtra() const {
+  if (!setup_.captionLineCount) return QString();
+  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount_) + QStringLiteral(" 筆品項〕");
+}
+
 void DocumentForm::subFormCaption() {
   const QString browse = (IsNullified_ ? QStringLiteral("〔已作廢〕") : QString()) + captionExtra() +
                          WindowCore::browseText(DocumentCount_, QStringLiteral(" 張單據）"));

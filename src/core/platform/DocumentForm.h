@@ -84,6 +84,7 @@ public:
     // The toolbar, left to right (standardButtons() when left empty).
     QList<ToolButtonSpec> buttons;
     bool printShortcut = true;  // Ctrl+P prints in browse mode
+    bool captionLineCount = false;  // the caption names the shown document's lines ("〔共 N 筆品項〕")
     // Sizes in twips: as created, and as placed at the top left of the main window.
     int createdWidth = 15084, createdHeight = 9468;
     int openedWidth = 15156, openedHeight = 9828;
@@ -295,7 +296,7 @@ protected:
   // Locks what a saved document may not change when it is modified.
   virtual void lockPartner();
   // The caption's text after the nullified mark in browse mode.
-  virtual QString captionExtra() const { return QString(); }
+  virtual QString captionExtra() const;
   // The grid's keys by column, in add and modify mode (Enter and double-click; an upper-case
   // letter A-Z or a digit).
   virtual void gridEnter(int row, int col) = 0;

@@ -55,6 +55,7 @@ DocumentForm::Setup outOrderSetup() {
   s.firstNumberSql = OutOrder::FirstNumberSql();
   s.findSql = OutOrder::FindSql();
   s.findCountSql = OutOrder::FindCountSql();
+  s.captionLineCount = true;
   s.linesSql = OutOrder::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.printShortcut = false;
@@ -166,10 +167,6 @@ void frmOR_OutOrder::lockPartner() {
   // The customer and the customer order of a saved delivery are fixed.
   txtCustomerOrderID->setEnabled(false);
   cmdSelectCustomerOrder->setEnabled(false);
-}
-
-QString frmOR_OutOrder::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
 }
 
 void frmOR_OutOrder::startNewDocument() {

@@ -59,7 +59,6 @@ protected:
   bool FormSaveSteps(StepRunner& run, const QString& number) override;
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   void lockPartner() override;
-  QString captionExtra() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

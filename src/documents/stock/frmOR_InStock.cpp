@@ -48,6 +48,7 @@ DocumentForm::Setup inStockSetup() {
   s.firstNumberSql = InStock::FirstNumberSql();
   s.findSql = InStock::FindSql();
   s.findCountSql = InStock::FindCountSql();
+  s.captionLineCount = true;
   s.linesSql = InStock::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons.first().caption = QStringLiteral("　新增　");
@@ -121,10 +122,6 @@ frmOR_InStock::frmOR_InStock(QWidget* parent) : DocumentForm(inStockSetup(), par
     DocumentPrint::PrintInStock({d.orderID, supplier, date, modDB_ZORIV::GetSupplierName(supplier)});
   });
   Form_Load();
-}
-
-QString frmOR_InStock::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LoadedLineCount()) + QStringLiteral(" 筆品項〕");
 }
 
 // ---- The supplier ----

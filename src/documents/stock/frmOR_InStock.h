@@ -54,7 +54,6 @@ protected:
   QString amountText(CattyTael::Fixed amount) const override;
   QString totalText(const QList<std::optional<CattyTael::Fixed>>& amounts) const override;
   modConn::Params productPickerParams() const override;
-  QString captionExtra() const override;
 
 private:
   void FlexSelectItemNote(int Row);

@@ -37,6 +37,7 @@ DocumentForm::Setup stockTakingSetup() {
   s.firstNumberSql = StockTaking::FirstNumberSql();
   s.findSql = StockTaking::FindSql();
   s.findCountSql = StockTaking::FindCountSql();
+  s.captionLineCount = true;
   s.linesSql = StockTaking::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons[0].caption = QStringLiteral("　新增　");
@@ -86,10 +87,6 @@ frmOR_StockTaking::frmOR_StockTaking(QWidget* parent) : DocumentForm(stockTaking
   Form_Load();
 }
 
-QString frmOR_StockTaking::captionExtra() const {
-  return QStringLiteral("〔共 ") + QString::number(LineCount_) + QStringLiteral(" 筆品項〕");
-}
-
 QString frmOR_StockTaking::partnerName(const QString&) { return QString(); }
 
 // ---- The grid ----
@@ -98,13 +95,13 @@ void frmOR_StockTaking::FlexInitialize(int Mode) {
   DocumentForm::FlexInitialize(Mode);
   if (Mode == 0) {
     values_ = QVector<RowValues>(flxMain->Rows());
-    LineCount_ = 0;
+    LoadedLineCount_ = 0;
   }
 }
 
-void frmOR_StockTaking::fillRows(const QString& sql, const modConn::Params& params, bool loaded) {
+int frmOR_StockTaking::fillRows(const QString& sql, const modConn::Params& params, bool loaded) {
   modConn::Guard guard;
-  if (!modConn::OpenConnection()) return;
+  if (!modConn::OpenConnection()) return 0;
   QSqlQuery& q = modConn::Run(sql, params);
   const QStringList headings = FlexGridModel::headingsOf(q.record(), sql).mid(0, gridCols);
   const int amountDecimals = modSystem_ZORIV::RoundLengthAmount;
@@ -139,12 +136,12 @@ void frmOR_StockTaking::fillRows(const QString& sql, const modConn::Params& para
   values << RowValues{};
   values_ = std::move(values);
   flxMain->setUpdatesEnabled(redraw);
+  return n;
 }
 
 void frmOR_StockTaking::FlexLoadLines(const QString& number) {
-  LineCount_ = 0;
-  fillRows(setup_.linesSql, {number}, true);
-  LineCount_ = flxMain->Rows() - flxMain->FixedRows() - 1;
+  LoadedLineCount_ = 0;
+  LoadedLineCount_ = fillRows(setup_.linesSql, {number}, true);
 }
 
 void frmOR_StockTaking::LoadStockProducts() {

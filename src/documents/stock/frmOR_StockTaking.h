@@ -21,7 +21,7 @@ public:
   CellEditor* txtBuffStockQtyAfter = nullptr;  // 調整後存量
   CellEditor* txtBuffItemNote = nullptr;       // 備註
 
-  int LineCount() const { return LineCount_; }
+  int LineCount() const { return LoadedLineCount(); }
   // The grid of a new adjustment: every product in force with its stock.
   void LoadStockProducts();
   // Recomputes one row after a value was typed: target 7 the adjustment (the stock after it
@@ -35,16 +35,15 @@ protected:
   void FlexLoadLines(const QString& number) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   void startNewDocument() override;
-  QString captionExtra() const override;
   // No partner field: the stock room code names nobody to look up.
   QString partnerName(const QString& code) override;
 
 private:
   // Fills the grid from a statement whose first ten columns are the grid's; the columns after
   // them give each row's exact values.
-  void fillRows(const QString& sql, const modConn::Params& params, bool loaded);
+  // Answers the rows read.
+  int fillRows(const QString& sql, const modConn::Params& params, bool loaded);
   void editorEnter(CellEditor* editor, int target);
 
   QVector<StockTaking::RowValues> values_;  // by grid row
-  int LineCount_ = 0;
 };
