@@ -131,10 +131,7 @@ bool makeData() {
   return fixture(sql);
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using Bench::median;
 
 bool report(const char* engine, const char* what, double window, double raw) {
   return Bench::report(QString::fromUtf8(engine) + (gTrade ? QStringLiteral(" trade") : QString()),

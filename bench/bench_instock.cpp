@@ -175,10 +175,7 @@ bool benchEngine(const QString& engine) {
     std::fprintf(stderr, "%s: the receipt paths did not complete\n", qPrintable(name));
     return false;
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
+  using Bench::median;
   bool met = Bench::report(name, "receipt: propose 300 products", median(propWin), median(propRaw), kAllowed);
   met = Bench::report(name, "receipt: save 200 lines", median(saveWin), median(saveRaw), kAllowed) && met;
   met = Bench::report(name, "receipt: load 200 lines", median(loadWin), median(loadRaw), kAllowed) && met;

@@ -38,10 +38,7 @@ constexpr int kRuns = 5;
 constexpr double kAllowed = 3.0;
 using Bench::msOf;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using Bench::median;
 
 bool run(QSqlQuery& q, const QString& sql) {
   if (q.exec(sql)) return true;

@@ -110,8 +110,12 @@ double medianOf(int runs, const std::function<double()>& run, bool* ok) {
     if (ms < 0 && ok) *ok = false;
     t.push_back(ms);
   }
-  std::sort(t.begin(), t.end());
-  return t.empty() ? 0 : t[t.size() / 2];
+  return median(std::move(t));
+}
+
+double median(std::vector<double> figures) {
+  std::sort(figures.begin(), figures.end());
+  return figures.empty() ? 0 : figures[figures.size() / 2];
 }
 
 double bestOf(int runs, const std::function<double()>& run, bool* ok) {

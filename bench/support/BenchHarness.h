@@ -68,6 +68,8 @@ double medianMs(int runs, const std::function<bool()>& step, bool* ok);
 double bestOf(int runs, const std::function<double()>& run, bool* ok = nullptr);
 // For steps that time themselves (answering milliseconds, or a negative number on failure).
 double medianOf(int runs, const std::function<double()>& run, bool* ok);
+// The middle of figures taken elsewhere (0 when there are none).
+double median(std::vector<double> figures);
 
 // Runs a statement on the shared connection and reads every value of every row, as a window
 // filling its grid does. Answers the rows read, -1 when it failed (printed).
