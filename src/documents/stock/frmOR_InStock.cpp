@@ -132,11 +132,6 @@ void frmOR_InStock::readSupplierUnit(const QString& code) {
   SupplierUnitIsCatty_ = modSystem_ZORIV::IsCattyTaelUnit(SupplierUnitID_);
 }
 
-void frmOR_InStock::showHeader(const Recordset& rs) {
-  DocumentForm::showHeader(rs);
-  readSupplierUnit(CurrentPartnerID_);
-}
-
 void frmOR_InStock::startNewDocument() {
   cmdSelectPartner_Click();
   if (txtSupplierID->text().isEmpty()) modUI::SetFocusTextBox(txtSupplierID, true);

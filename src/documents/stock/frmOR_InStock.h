@@ -25,7 +25,8 @@ public:
 
   QString CurrentSupplierID() const { return CurrentPartnerID_; }
   int LineCount() const { return LoadedLineCount(); }
-  // The receipt supplier's own unit and whether it is the catty.
+  // The unit of the supplier a new receipt is for, read with its proposal, and whether it is
+  // the catty.
   qint16 SupplierUnitID() const { return SupplierUnitID_; }
   bool SupplierUnitIsCatty() const { return SupplierUnitIsCatty_; }
 
@@ -37,7 +38,6 @@ public:
 protected:
   void gridEnter(int row, int col) override;
   void gridCharacter(int row, int col, QChar c) override;
-  void showHeader(const Recordset& rs) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
