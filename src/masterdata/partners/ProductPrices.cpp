@@ -25,11 +25,6 @@ qsizetype numberEnd(const QString& t, qsizetype& start) {
 
 }  // namespace
 
-bool StartsWithNumber(const QString& text) {
-  qsizetype start = 0;
-  return numberEnd(text, start) > start;
-}
-
 double LeadingNumber(const QString& text) {
   qsizetype start = 0;
   const qsizetype end = numberEnd(text, start);

@@ -9,8 +9,6 @@ namespace ProductPrices {
 // The number at the start of a text: blanks skipped, an optional sign, digits with at most
 // one decimal point; 0 when the text starts with no number.
 double LeadingNumber(const QString& text);
-// Whether the text starts with a number at all.
-bool StartsWithNumber(const QString& text);
 // The number rounded to single precision, written as the shortest text that reads back as
 // that single-precision number ("12.5", "30", "-3").
 QString SingleText(double value);

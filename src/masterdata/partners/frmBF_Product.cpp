@@ -247,8 +247,6 @@ bool frmBF_Product::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- saving ----
 
-bool frmBF_Product::refuseCheck(const QString& text, QWidget* field) { return refuseField(text, field); }
-
 bool frmBF_Product::FormSaveCheck() {
   const QString code = txtProductID->text().trimmed();
   const QString name = txtProductName->text();
@@ -259,32 +257,27 @@ bool frmBF_Product::FormSaveCheck() {
     codeProblem = QStringLiteral("「產品代碼」長度設定不正確") + kBreak + kBreak + QStringLiteral("系統限制產品代碼長度固定為 ") +
                   QString::number(length) + QStringLiteral(" 碼");
   // The name is asked for whatever the code was; its message is the one shown.
-  if (name.trimmed().isEmpty()) return refuseCheck(QStringLiteral("「產品名稱」尚未輸入，請重新輸入"), txtProductName);
-  if (!codeProblem.isEmpty()) return refuseCheck(codeProblem, txtProductID);
+  if (name.trimmed().isEmpty()) return refuseField(QStringLiteral("「產品名稱」尚未輸入，請重新輸入"), txtProductName);
+  if (!codeProblem.isEmpty()) return refuseField(codeProblem, txtProductID);
   if (cmbMeasurementUnit->currentIndex() < 0)
-    return refuseCheck(QStringLiteral("「預設計量單位：」設定不正確，請重新輸入"), cmbMeasurementUnit);
+    return refuseField(QStringLiteral("「預設計量單位：」設定不正確，請重新輸入"), cmbMeasurementUnit);
   // Ctrl+S never leaves the supplier box: its check is made here too.
   const QString supplier = txtSupplierID->text().trimmed();
   if (!supplier.isEmpty() && !modDB_ZORIV::IsExistSupplier(supplier))
-    return refuseCheck(QStringLiteral("「廠商代碼：") + supplier + QStringLiteral("」不正確") + kBreak + kBreak, txtSupplierID);
+    return refuseField(QStringLiteral("「廠商代碼：") + supplier + QStringLiteral("」不正確") + kBreak + kBreak, txtSupplierID);
   if (isAdding()) {
     const QString other =
         modDB::GetScalarString(QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductName = ? LIMIT 1"), {name});
     if (!other.isEmpty())
-      return refuseCheck(QStringLiteral("產品名稱已有重複") + kBreak + kBreak + QStringLiteral("您輸入的產品名稱： ") + name +
+      return refuseField(QStringLiteral("產品名稱已有重複") + kBreak + kBreak + QStringLiteral("您輸入的產品名稱： ") + name +
                              kBreak + QStringLiteral("請檢查產品流水編號：") + other,
                          txtProductName);
     return true;
   }
   // A saved product: its unit must agree with the documents in force that name it.
   const auto refusal = ProductRules::CheckUnitChange(currentKey_, cmbMeasurementUnit->currentData().toLongLong());
-  if (refusal) return refuseCheck(refusal->message, cmbMeasurementUnit);
+  if (refusal) return refuseField(refusal->message, cmbMeasurementUnit);
   return true;
-}
-
-void frmBF_Product::takeKeyAndName() {
-  currentKey_ = txtProductID->text().trimmed().toUpper();
-  currentName_ = txtProductName->text();
 }
 
 modConn::Fields frmBF_Product::recordColumns() {
@@ -300,11 +293,10 @@ modConn::Fields frmBF_Product::recordColumns() {
 
 // ---- deleting ----
 
-bool frmBF_Product::FormDeleteCheck(const QString& key, const QString& name) {
+// The deletion rule: false after telling the user why the product stays.
+bool frmBF_Product::deleteCheck(const QString& key, const QString& name) {
   const auto refusal = ProductRules::CheckDeletion(key, txtProductName->text().isEmpty() ? QString() : name);
   if (!refusal) return true;
   Modal::msgBox(refusal->message, Modal::Icon::Warning, ProductRules::kDeletionTitle);
   return false;
 }
-
-bool frmBF_Product::deleteCheck(const QString& key, const QString& name) { return FormDeleteCheck(key, name); }

@@ -34,12 +34,9 @@ public:
 
   bool FormSaveCheck() override;
   void FormClear() override;
-  // The deletion rule: false after telling the user why the product stays.
-  bool FormDeleteCheck(const QString& key, const QString& name);
 
 protected:
   void loadCombos() override;
-  void takeKeyAndName() override;
   modConn::Fields recordColumns() override;
   void showRecord(const Recordset& rs) override;
   void beginModify() override;
@@ -52,7 +49,6 @@ private:
   // Selects a combo's item by key; a key no longer offered (its row withdrawn) is added, so
   // the record shown can be saved with it.
   void selectKept(QComboBox* box, const QVariant& key, const QString& nameSql);
-  bool refuseCheck(const QString& text, QWidget* field);
   void supplierChanged(const QString& text);
   void selectSupplier();
 };

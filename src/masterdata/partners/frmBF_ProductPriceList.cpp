@@ -139,23 +139,11 @@ void frmBF_ProductPriceList::load() {
   // No editor stays over rows read anew.
   txtBuffPrice->hide();
   txtBuffCost->hide();
-  for (int r = 1; r < flxMain->Rows(); ++r)
-    for (int c : {ColNewPrice, ColNewCost}) flxMain->setCellForeColor(r, c, QColor());
   const int n = flxMain->fillFromQuery(listStatement());
   rowCount_ = n;
   if (QAction* save = button(QStringLiteral("Save"))) save->setEnabled(n > 0);
   const bool redraw = flxMain->updatesEnabled();
   flxMain->setUpdatesEnabled(false);
-  // The stored numbers as the grid shows every number: the shortest text.
-  for (int r = 1; r <= n; ++r)
-    for (int c : {ColPrice, ColCost}) {
-      const QString t = flxMain->TextMatrix(r, c);
-      bool ok = false;
-      const double d = t.toDouble(&ok);
-      if (!ok) continue;
-      const QString shortest = QString::number(d, 'g', 15);
-      if (shortest != t) flxMain->setTextMatrix(r, c, shortest);
-    }
   for (int c = 0; c < 11; ++c) {
     const ColumnLook& look = kColumns[c];
     if (look.heading) flxMain->setTextMatrix(0, c, QString::fromUtf8(look.heading));
