@@ -27,7 +27,6 @@ ReportForm::Setup demandSetup() {
   s.nameCol = 1;
   s.unitCol = 3;
   s.qtyCols = {4, 5};
-  s.clearAtRefresh = true;
   s.clearKeepsRows = true;
   return s;
 }

@@ -285,7 +285,6 @@ void ReportForm::ShowCattyTaelQty() {
 }
 
 void ReportForm::subRefresh() {
-  if (setup_.clearAtRefresh) ClearGrid();
   LoadGrid();
   SetGridColumns();
   FlexRefreshBackColor();

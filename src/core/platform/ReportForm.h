@@ -47,7 +47,6 @@ public:
     int keyCol = -1, nameCol = -1, unitCol = -1;
     QList<int> qtyCols;            // rewritten as catty/tael text on catty rows
     bool cattyDisplay = true;      // ShowCattyTaelQty when the catty is the default unit
-    bool clearAtRefresh = false;   // ClearGrid at the start of each refresh
     bool clearKeepsRows = false;   // ClearGrid keeps the number of rows as it stands
     bool enterCellReadsRow = true; // a change of the current cell reads key and name
     QList<int> unsortedCols;       // a click on these headings does not sort
