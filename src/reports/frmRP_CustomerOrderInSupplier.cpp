@@ -23,7 +23,6 @@ ReportForm::Setup orderItemsSetup() {
   s.gridHeight = 7692;
   s.cols = 12;
   s.clearKeepsRows = true;
-  s.enterCellReadsRow = false;  // the caption names no current row
   s.cattyDisplay = false;       // the server renders catty lines' quantities
   s.sortTypes = {0, 10};         // the order date sorts as a date
   return s;
