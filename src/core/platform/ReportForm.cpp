@@ -15,6 +15,7 @@
 #include "core/database/StepRunner.h"
 #include "core/database/modDB.h"
 #include "core/input/modUI.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/modules/modSystem_ZORIV.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/GridExport.h"
@@ -220,7 +221,7 @@ void ReportForm::LoadGrid() {
 QString ReportForm::totalText(double sum) {
   const auto fixed = CattyTael::toFixed(sum);
   if (!fixed) return QString::number(sum, 'f', qMax<int>(0, modSystem_ZORIV::RoundLengthAmount));
-  const int decimals = qBound(0, int(modSystem_ZORIV::RoundLengthAmount), CattyTael::kFixedDecimals);
+  const int decimals = DocumentAmounts::Decimals(modSystem_ZORIV::RoundLengthAmount);
   return CattyTael::fixedText(CattyTael::roundFixed(*fixed, decimals, CattyTael::Rounding::HalfEven), 0,
                               CattyTael::kFixedDecimals);
 }
