@@ -109,8 +109,7 @@ bool measure(const QString& engine, const TradeFixture::Summary& s, TradeBench::
     const QString customers = frmRP_SupplierInCustomerOrder::customerTextStatement();
     f.put("  demand statements bare", Bench::medianMs(gRuns, [&] {
       bool all = Bench::readAll(sql, params) == products.size();
-      for (const QString& p : std::as_const(products)) all = Bench::readAll(customers, {supplier, p}) > 0 && all;
-      return all;
+      return Bench::readAll(customers, {supplier}) > 0 && all;
     }, &ok), &ok);
     modConn::RollbackTrans();
     modConn::CloseConnection();

@@ -8,6 +8,7 @@
 
 #include "core/database/modDB.h"
 #include "core/input/modUI.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DomainLookups.h"
 #include "core/lookups/modDB_ZORIV.h"
 #include "core/modules/modSystem_ZORIV.h"
@@ -163,7 +164,7 @@ QString SettlementInquiry::fromWhere(modConn::Params& params) const {
 
 namespace {
 QString amount(const QString& expr) {
-  return QStringLiteral("ROUND(%1, %2)").arg(expr).arg(qBound(0, int(modSystem_ZORIV::RoundLengthAmount), 10));
+  return QStringLiteral("ROUND(%1, %2)").arg(expr).arg(DocumentAmounts::Decimals(modSystem_ZORIV::RoundLengthAmount));
 }
 const QString kDateText = QStringLiteral("FORMAT(H.OrderDate, 'yyyy/m/d') AS 單據日期");
 }  // namespace

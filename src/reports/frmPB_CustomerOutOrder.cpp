@@ -9,13 +9,6 @@
 
 namespace {
 
-// The grid is emptied at the start of each refresh.
-ReportForm::Setup customerSetup() {
-  ReportForm::Setup s = SettlementInquiry::inquirySetup(QStringLiteral("客戶應收結帳查詢"));
-  s.clearAtRefresh = true;
-  return s;
-}
-
 SettlementInquiry::Side customerSide() {
   return {modDB_ZORIV::TargetCustomer, QStringLiteral("OR_HeadOutOrder"), QStringLiteral("OR_DetailOutOrder"),
           QStringLiteral("BF_Customer"), QStringLiteral("CustomerID"), QStringLiteral("Price"), QStringLiteral("售價"),
@@ -25,7 +18,7 @@ SettlementInquiry::Side customerSide() {
 }  // namespace
 
 frmPB_CustomerOutOrder::frmPB_CustomerOutOrder(QWidget* parent)
-    : SettlementInquiry(customerSetup(), customerSide(), parent) {
+    : SettlementInquiry(SettlementInquiry::inquirySetup(QStringLiteral("客戶應收結帳查詢")), customerSide(), parent) {
   setObjectName(QStringLiteral("frmPB_CustomerOutOrder"));
   placeControls({"SSPanel1", QStringLiteral("客戶名稱"), "txtCustomerID", "sspCustomerName", "cmdSelectCustomer",
                  modUI::FieldType::CustomerCode, 372, 6360, 1452, 8280, 9840, 11400});

@@ -22,9 +22,7 @@ ReportForm::Setup orderItemsSetup() {
   s.gridWidth = 15132;
   s.gridHeight = 7692;
   s.cols = 12;
-  s.clearAtRefresh = true;
   s.clearKeepsRows = true;
-  s.enterCellReadsRow = false;  // the caption names no current row
   s.cattyDisplay = false;       // the server renders catty lines' quantities
   s.sortTypes = {0, 10};         // the order date sorts as a date
   return s;

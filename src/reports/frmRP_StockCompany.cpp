@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "core/lookups/DocumentAmounts.h"
 #include "core/modules/modSystem_ZORIV.h"
 
 namespace {
@@ -22,7 +23,7 @@ ReportForm::Setup stockSetup() {
   return s;
 }
 
-int amountDecimals() { return qBound(0, int(modSystem_ZORIV::RoundLengthAmount), 10); }
+int amountDecimals() { return DocumentAmounts::Decimals(modSystem_ZORIV::RoundLengthAmount); }
 
 // A stock value: the stock and the unit value each to one decimal, their product to one
 // decimal, written with thousands separators.

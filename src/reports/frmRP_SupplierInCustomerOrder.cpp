@@ -1,5 +1,6 @@
 #include "reports/frmRP_SupplierInCustomerOrder.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +27,6 @@ ReportForm::Setup demandSetup() {
   s.nameCol = 1;
   s.unitCol = 3;
   s.qtyCols = {4, 5};
-  s.clearAtRefresh = true;
   s.clearKeepsRows = true;
   return s;
 }
@@ -60,39 +60,44 @@ QString frmRP_SupplierInCustomerOrder::gridStatement(modConn::Params& params) {
 
 QString frmRP_SupplierInCustomerOrder::customerTextStatement() {
   return QStringLiteral(
-      "SELECT V.CustomerID, C.CustomerNameShort, SUM(V.Qty) AS Qty, V.MeasurementUnitID, V.MeasurementUnitName "
+      "SELECT V.CustomerID, C.CustomerNameShort, SUM(V.Qty) AS Qty, V.MeasurementUnitID, V.MeasurementUnitName, "
+      "V.ProductID "
       "FROM BF_Customer AS C INNER JOIN V_CustomerOrderInSuppier AS V ON C.CustomerID = V.CustomerID "
-      "WHERE V.SupplierID = ? AND V.ProductID = ? "
-      "GROUP BY V.CustomerID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID, V.MeasurementUnitName "
-      "ORDER BY C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID");
+      "WHERE V.SupplierID = ? "
+      "GROUP BY V.ProductID, V.CustomerID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID, V.MeasurementUnitName "
+      "ORDER BY V.ProductID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID");
 }
 
-QString frmRP_SupplierInCustomerOrder::GetCustomerOrderQtyText(const QString& SupplierID, const QString& ProductID) {
-  QStringList entries;
+QHash<QString, QString> frmRP_SupplierInCustomerOrder::customerOrderQtyTexts(const QString& SupplierID) {
+  QHash<QString, QStringList> entries;
   modConn::Guard guard;
-  if (!modConn::OpenConnection()) return QString();
+  if (!modConn::OpenConnection()) return {};
   StepRunner run(QStringLiteral("例外程序：\tGetCustomerOrderQtyText"));
   run([&] {
     entries.clear();
-    QSqlQuery& q = modConn::Run(customerTextStatement(), {SupplierID, ProductID});
+    QSqlQuery& q = modConn::Run(customerTextStatement(), {SupplierID});
     while (q.next()) {
       const double qty = modDB::FieldToDouble(q.value(2));
       const bool catty = modDB::FieldToLong(q.value(3)) == modSystem_ZORIV::CattyUnitID;
       const QString qtyText =
           catty ? modSystem_ZORIV::ConvertCattyToCattyTael(qty, QString()) : modSystem_ZORIV::PlainQtyText(qty);
-      entries << modDB::FieldToString(q.value(1)) + QStringLiteral("=") + qtyText + QStringLiteral("（") +
-                     modDB::FieldToString(q.value(4)) + QStringLiteral("）");
+      entries[modDB::FieldToString(q.value(5))]
+          << modDB::FieldToString(q.value(1)) + QStringLiteral("=") + qtyText + QStringLiteral("（") +
+                 modDB::FieldToString(q.value(4)) + QStringLiteral("）");
     }
     q.finish();
   });
   modConn::CloseConnection();
-  return entries.join(QStringLiteral("；"));
+  QHash<QString, QString> texts;
+  for (auto e = entries.cbegin(); e != entries.cend(); ++e) texts.insert(e.key(), e.value().join(QStringLiteral("；")));
+  return texts;
 }
 
 void frmRP_SupplierInCustomerOrder::afterFill() {
+  const QHash<QString, QString> texts = customerOrderQtyTexts(supplier_);
   for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
     const QString product = flxMain->TextMatrix(r, 0);
-    if (!product.isEmpty()) flxMain->setTextMatrix(r, 6, GetCustomerOrderQtyText(supplier_, product));
+    if (!product.isEmpty()) flxMain->setTextMatrix(r, 6, texts.value(product));
   }
 }
 

@@ -2,6 +2,8 @@
 // The supplier product demand analysis: for one supplier, every product that customers
 // ordered from it, with the supplier's unit, the stock in that unit, the total ordered and
 // each customer's ordered quantity.
+#include <QHash>
+
 #include "core/platform/ReportForm.h"
 
 class QLabel;
@@ -13,9 +15,11 @@ class frmRP_SupplierInCustomerOrder : public ReportForm {
 public:
   explicit frmRP_SupplierInCustomerOrder(QWidget* parent = nullptr);
   QString gridStatement(modConn::Params& params) override;
-  // The customers' ordered quantities of one product of the supplier, each
-  // "name=quantity（unit）", joined by "；" in the customers' order.
-  static QString GetCustomerOrderQtyText(const QString& SupplierID, const QString& ProductID);
+  // The customers' ordered quantities of every product of the supplier, by product code:
+  // each "name=quantity（unit）", joined by "；" in the customers' order. One statement.
+  static QHash<QString, QString> customerOrderQtyTexts(const QString& SupplierID);
+  // The customers' ordered quantities of the supplier's products (the supplier its one
+  // parameter), by product, then in the customers' order.
   static QString customerTextStatement();
 
   QLineEdit* txtSupplierID = nullptr;

@@ -15,6 +15,7 @@
 #include "core/database/StepRunner.h"
 #include "core/database/modDB.h"
 #include "core/input/modUI.h"
+#include "core/lookups/DocumentAmounts.h"
 #include "core/modules/modSystem_ZORIV.h"
 #include "core/platform/FlexGrid.h"
 #include "core/platform/GridExport.h"
@@ -137,7 +138,6 @@ QRadioButton* ReportForm::addOption(const char* name, const QString& text, int l
 
 void ReportForm::Form_Load() {
   StepRunner run(QStringLiteral("例外程序　　　　：Form_Load\r\n\r\n"));
-  if (!run([this] { title_ = setup_.title; })) return;
   if (!run([this] { ClearGrid(); })) return;
   run([this] { SetGridColumns(); });
 }
@@ -221,7 +221,7 @@ void ReportForm::LoadGrid() {
 QString ReportForm::totalText(double sum) {
   const auto fixed = CattyTael::toFixed(sum);
   if (!fixed) return QString::number(sum, 'f', qMax<int>(0, modSystem_ZORIV::RoundLengthAmount));
-  const int decimals = qBound(0, int(modSystem_ZORIV::RoundLengthAmount), CattyTael::kFixedDecimals);
+  const int decimals = DocumentAmounts::Decimals(modSystem_ZORIV::RoundLengthAmount);
   return CattyTael::fixedText(CattyTael::roundFixed(*fixed, decimals, CattyTael::Rounding::HalfEven), 0,
                               CattyTael::kFixedDecimals);
 }
@@ -285,7 +285,6 @@ void ReportForm::ShowCattyTaelQty() {
 }
 
 void ReportForm::subRefresh() {
-  if (setup_.clearAtRefresh) ClearGrid();
   LoadGrid();
   SetGridColumns();
   FlexRefreshBackColor();
@@ -295,18 +294,14 @@ void ReportForm::subRefresh() {
 }
 
 void ReportForm::enterCell() {
-  currentRow_ = flxMain->Row();
-  currentCol_ = flxMain->Col();
-  if (setup_.enterCellReadsRow) {
-    const int row = currentRow_ >= flxMain->FixedRows() ? currentRow_ : -1;
-    currentKey_ = (row >= 0 && setup_.keyCol >= 0) ? flxMain->TextMatrix(row, setup_.keyCol) : QString();
-    currentName_ = (row >= 0 && setup_.nameCol >= 0) ? flxMain->TextMatrix(row, setup_.nameCol) : QString();
-  }
+  const int row = flxMain->Row() >= flxMain->FixedRows() ? flxMain->Row() : -1;
+  currentKey_ = (row >= 0 && setup_.keyCol >= 0) ? flxMain->TextMatrix(row, setup_.keyCol) : QString();
+  currentName_ = (row >= 0 && setup_.nameCol >= 0) ? flxMain->TextMatrix(row, setup_.nameCol) : QString();
   subFormCaption();
 }
 
 void ReportForm::subFormCaption() {
-  setWindowTitle(title_ + QStringLiteral("：") + currentKey_ + QStringLiteral(" - ") + currentName_ +
+  setWindowTitle(setup_.title + QStringLiteral("：") + currentKey_ + QStringLiteral(" - ") + currentName_ +
                  QStringLiteral("（共 ") + QString::number(recordCount_) + QStringLiteral(" 筆紀錄）"));
 }
 
@@ -341,7 +336,7 @@ void ReportForm::subConverExcel() {
       flxMain->setColIsNumber(chosen.at(sheetCol - 1), format != QLatin1String("@"));
 
   GridExport::Options o;
-  o.title = title_;
+  o.title = setup_.title;
   o.columnMask = spec.mask;
   o.titleLines = spec.titleLines;
   // Run on the empty sheet, then again after the title rows (with the widths before it).

@@ -47,9 +47,7 @@ public:
     int keyCol = -1, nameCol = -1, unitCol = -1;
     QList<int> qtyCols;            // rewritten as catty/tael text on catty rows
     bool cattyDisplay = true;      // ShowCattyTaelQty when the catty is the default unit
-    bool clearAtRefresh = false;   // ClearGrid at the start of each refresh
     bool clearKeepsRows = false;   // ClearGrid keeps the number of rows as it stands
-    bool enterCellReadsRow = true; // a change of the current cell reads key and name
     QList<int> unsortedCols;       // a click on these headings does not sort
     QList<int> sortTypes;          // per column, the sort kinds of modUI::GridMouseUP
   };
@@ -81,12 +79,10 @@ public:
   QToolBar* tlbMain = nullptr;
   QAction* button(const QString& key) const;
 
-  QString title() const { return title_; }
+  QString title() const { return setup_.title; }
   int recordCount() const { return recordCount_; }
   QString currentKey() const { return currentKey_; }
   QString currentName() const { return currentName_; }
-  int currentRow() const { return currentRow_; }
-  int currentCol() const { return currentCol_; }
 
   // The procedures.
   virtual void subRefresh();
@@ -109,8 +105,7 @@ public:
   static QString totalText(double sum);
 
 protected:
-  // Opening: the title, ClearGrid, SetGridColumns. A report calls it at the end of its
-  // constructor.
+  // Opening: ClearGrid, SetGridColumns. A report calls it at the end of its constructor.
   void Form_Load();
 
   // Hooks: what each report gives.
@@ -144,9 +139,7 @@ private:
   // The grid columns that the mask selects, in sheet order.
   QList<int> maskedCols(qint32 mask) const;
 
-  QString title_;
   int recordCount_ = 0;
-  int currentRow_ = -1, currentCol_ = -1;
   QString currentKey_, currentName_;
   QObject* keyPreview_ = nullptr;
   modVBA_Excel::Application exported_;
