@@ -737,4 +737,4 @@ CREATE TABLE SS_SchemaVersion (
   ID            INTEGER NOT NULL PRIMARY KEY CHECK (ID = 1),
   SchemaVersion INTEGER NOT NULL
 );
-INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 4);
+INSERT INTO SS_SchemaVersion (ID, SchemaVersion) VALUES (1, 5);

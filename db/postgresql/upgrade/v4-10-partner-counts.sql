@@ -1,7 +1,131 @@
 -- Version 3 to 4: the number of headers of each kind per partner, kept by triggers as in a
 -- new database, counted once from the existing headers. The triggers stand before the count,
 -- so no header written meanwhile is missed. Runs inside orvella-newdb --upgrade's transaction.
--- include: partner-counts.sql
+-- The number of headers of each kind per partner (customer or supplier code; the stock
+-- adjustments, which name none, under ''), nullified or not, with or without lines, kept by
+-- the triggers below: the Find picker's count joins these few rows with the partners instead
+-- of counting the history. A header without a partner code counts nowhere. A statement's
+-- triggers only queue their change; the transaction adds its changes to the counts when it
+-- commits, so two saves for one partner never wait on each other for its count.
+CREATE TABLE SM_PartnerDocumentCount (
+  OrderType     SMALLINT NOT NULL,
+  PartnerID     VARCHAR(12) NOT NULL,
+  DocumentCount INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (OrderType, PartnerID)
+);
+CREATE TABLE SM_PartnerDocumentCountChange (
+  ChangeID  BIGSERIAL PRIMARY KEY,
+  OrderType SMALLINT NOT NULL,
+  PartnerID VARCHAR(12) NOT NULL,
+  Delta     INTEGER NOT NULL
+);
+CREATE INDEX IX_SM_PartnerDocumentCountChange_OrderType ON SM_PartnerDocumentCountChange (OrderType);
+-- The counts as the pickers read them: a transaction sees its own queued changes.
+CREATE VIEW VSM_PartnerDocumentCount AS
+SELECT OrderType, PartnerID, SUM(DocumentCount) AS DocumentCount
+FROM (SELECT OrderType, PartnerID, DocumentCount FROM SM_PartnerDocumentCount
+      UNION ALL
+      SELECT OrderType, PartnerID, Delta FROM SM_PartnerDocumentCountChange) AS K
+GROUP BY OrderType, PartnerID;
+
+-- A transaction's queued changes added to the counts at its commit (once: the first row's
+-- trigger takes them all), partners locked one at a time in one order.
+CREATE FUNCTION orv_partner_count_fold() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  c record;
+BEGIN
+  PERFORM 1 FROM SM_PartnerDocumentCountChange WHERE ChangeID = NEW.ChangeID;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  FOR c IN
+    WITH Gone AS (
+      DELETE FROM SM_PartnerDocumentCountChange RETURNING OrderType, PartnerID, Delta
+    )
+    SELECT OrderType, PartnerID, SUM(Delta) AS Delta FROM Gone
+    GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
+  LOOP
+    INSERT INTO SM_PartnerDocumentCount (OrderType, PartnerID, DocumentCount)
+    VALUES (c.OrderType, c.PartnerID, c.Delta)
+    ON CONFLICT (OrderType, PartnerID)
+    DO UPDATE SET DocumentCount = SM_PartnerDocumentCount.DocumentCount + EXCLUDED.DocumentCount;
+  END LOOP;
+  RETURN NULL;
+END
+$$;
+
+CREATE CONSTRAINT TRIGGER TR_SM_PartnerDocumentCountChange_Fold AFTER INSERT ON SM_PartnerDocumentCountChange
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_fold();
+
+-- One statement on a kind's headers (arguments: the kind and its partner column, '' for a
+-- kind whose headers all count under ''): the headers it wrote count for their partners, the
+-- ones it took away no longer do; an update that keeps the partner changes nothing.
+CREATE FUNCTION orv_partner_count_heads() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  partner text;
+  touched text;
+BEGIN
+  partner := CASE WHEN TG_ARGV[1] = '' THEN '''''' ELSE quote_ident(TG_ARGV[1]) END;
+  -- Written out by concatenation: a two-argument format() would meet the schema's FORMAT.
+  touched := CASE TG_OP
+    WHEN 'INSERT' THEN 'SELECT ' || partner || ' AS p, 1 AS s FROM n'
+    WHEN 'DELETE' THEN 'SELECT ' || partner || ' AS p, -1 AS s FROM o'
+    ELSE 'SELECT ' || partner || ' AS p, 1 AS s FROM n UNION ALL SELECT ' || partner || ', -1 FROM o' END;
+  EXECUTE format(
+    'INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta) '
+    'SELECT %s, x.p, SUM(x.s) FROM (%s) AS x WHERE x.p IS NOT NULL GROUP BY x.p HAVING SUM(x.s) <> 0',
+    TG_ARGV[0]::smallint, touched);
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Insert AFTER INSERT ON OR_HeadCustomerQuote
+REFERENCING NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Delete AFTER DELETE ON OR_HeadCustomerQuote
+REFERENCING OLD TABLE AS o
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Update AFTER UPDATE ON OR_HeadCustomerQuote
+REFERENCING OLD TABLE AS o NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Insert AFTER INSERT ON OR_HeadCustomerOrder
+REFERENCING NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Delete AFTER DELETE ON OR_HeadCustomerOrder
+REFERENCING OLD TABLE AS o
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Update AFTER UPDATE ON OR_HeadCustomerOrder
+REFERENCING OLD TABLE AS o NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadInStock_Insert AFTER INSERT ON OR_HeadInStock
+REFERENCING NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadInStock_Delete AFTER DELETE ON OR_HeadInStock
+REFERENCING OLD TABLE AS o
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadInStock_Update AFTER UPDATE ON OR_HeadInStock
+REFERENCING OLD TABLE AS o NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Insert AFTER INSERT ON OR_HeadOutOrder
+REFERENCING NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('30', 'customerid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Delete AFTER DELETE ON OR_HeadOutOrder
+REFERENCING OLD TABLE AS o
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('30', 'customerid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Update AFTER UPDATE ON OR_HeadOutOrder
+REFERENCING OLD TABLE AS o NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('30', 'customerid');
+-- Every adjustment counts, whatever it names: no update moves one.
+CREATE TRIGGER TP_OR_HeadStockTaking_Insert AFTER INSERT ON OR_HeadStockTaking
+REFERENCING NEW TABLE AS n
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('60', '');
+CREATE TRIGGER TP_OR_HeadStockTaking_Delete AFTER DELETE ON OR_HeadStockTaking
+REFERENCING OLD TABLE AS o
+FOR EACH STATEMENT EXECUTE FUNCTION orv_partner_count_heads('60', '');
+
 
 INSERT INTO SM_PartnerDocumentCount (OrderType, PartnerID, DocumentCount)
 SELECT 1, CustomerID, COUNT(*) FROM OR_HeadCustomerQuote WHERE CustomerID IS NOT NULL GROUP BY CustomerID

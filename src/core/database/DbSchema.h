@@ -9,7 +9,7 @@ namespace DbSchema {
 
 // The version of the schema this program carries and works with. A database records its
 // version in SS_SchemaVersion; one made before that table existed is version 1.
-constexpr int CurrentVersion = 4;
+constexpr int CurrentVersion = 5;
 
 // The statements of a schema text: each ends with ";" at the end of a line; a function
 // body between $$ marks, or a trigger body from CREATE TRIGGER to a line "END;", is one

@@ -489,7 +489,7 @@ private slots:
             << e << v
             << "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '甲農場'), ('S002', '甲農場')"
             << "v3-10-master-guards.sql";
-      for (int v = 1; v < DbSchema::CurrentVersion; ++v)
+      for (int v = 1; v < 4; ++v)
         QTest::newRow(qPrintable(QStringLiteral("%1: a table in the way of version 4 from version %2").arg(e).arg(v)))
             << e << v << "CREATE TABLE SM_PartnerDocumentCount (X INTEGER)" << "v4-10-partner-counts.sql";
     }
