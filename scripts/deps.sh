@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev
   postgresql
   fonts-noto-cjk fonts-liberation2 poppler-utils
+  xvfb openbox wmctrl xdotool
   libreoffice-dev
   $(dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" \
       && echo libreoffice-calc || echo libreoffice-calc-nogui)
