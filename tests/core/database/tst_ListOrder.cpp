@@ -49,7 +49,7 @@ const QStringList kFirm{
     "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C004', '路邊攤')",
     "UPDATE BF_Customer SET SortOrder = 5, CustomerNameShort = 'B店' WHERE CustomerID IN ('C001', 'C003')",
     "UPDATE BF_Customer SET SortOrder = NULL, CustomerNameShort = NULL WHERE CustomerID IN ('C002', 'C004')",
-    "UPDATE BF_Product SET ProductCategoryID = 1, SortOrder = 100 WHERE ProductID = 'P001'",
+    "UPDATE BF_Product SET ProductCategoryID = 1, SortOrder = 100, IsPrintBarCode = 1 WHERE ProductID = 'P001'",
     "UPDATE BF_Product SET ProductCategoryID = 3, SortOrder = NULL WHERE ProductID = 'P002'",
     "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, ProductCategoryID, MeasurementUnitID, Price, Cost, "
     "SortOrder, InActive) VALUES "
@@ -58,6 +58,7 @@ const QStringList kFirm{
     "('P007', '南瓜', 'S404', 99, 11, 50, 40, 100, 0), ('P008', '苦瓜', 'S002', 5, 10, 60, 50, 100, 1), "
     "('P009', '絲瓜', NULL, 5, 12, 70, 60, NULL, NULL), ('P010', NULL, 'S001', NULL, 5, 80, 70, NULL, 0), "
     "('P011', '冬瓜', NULL, NULL, 10, 30, 20, 100, 0), ('P012', NULL, 'S001', NULL, 5, 80, 70, NULL, 0)",
+    "UPDATE BF_Product SET IsPrintBarCode = 1 WHERE ProductID IN ('P003', 'P004')",
     "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, IsCompleteOutOrder) VALUES "
     "('G01', '2024-03-05', 'C001', 1, 0), ('G02', '2024-03-06', 'C002', 1, 0), ('G03', '2024-03-06', 'C003', 1, 0), "
     "('G04', '2024-03-06', 'C002', 0, 0), ('G05', '2024-03-07', 'C004', 1, 0), "
@@ -272,6 +273,7 @@ private slots:
     add("receipt lines", InStock::LinesSql(), {"K01"});
     add("adjustment lines", StockTaking::LinesSql(), {"T01"});
     add("quotation lines", CustomerQuote::LinesSql(), {"A02"});
+    add("an order's barcode list", CustomerOrder::BarcodeSql(), {"G01"});
     const modDB_ZORIV::LookupSQL customers = modDB_ZORIV::GetLookupSQL(31, QString());
     const modDB_ZORIV::LookupSQL suppliers = modDB_ZORIV::GetLookupSQL(32, QString());
     add("customer picker", customers.sql, customers.params, false);
