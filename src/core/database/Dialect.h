@@ -1,6 +1,7 @@
 #pragma once
 // Everything that differs between the two engines lives here: which engine an address
-// names, how a connection is set up, the server clock, transactions and identity keys.
+// names, how a connection is set up, the server clock, transactions, identity keys and where
+// Null goes in a sorted result.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -75,5 +76,11 @@ QString keyLockSql(const QSqlDatabase& db);
 QVariant bindable(const QSqlDatabase& db, const QVariant& v);
 // An insert that answers the server-assigned key of the new row.
 QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, const QString& identityColumn);
+
+// The text a session runs for a statement of the program. Both engines sort alike: where a
+// sort key can be empty, empty (Null) sorts first, as SQLite counts it the smallest value;
+// on PostgreSQL each ORDER BY key that can be Null is told so (core/database/NullOrder.h).
+// Every statement the program prepares passes through here.
+QString statementText(const QSqlDatabase& db, const QString& sql);
 
 }  // namespace Dialect

@@ -163,7 +163,7 @@ void frmBF_Product::loadCombos() {
 void frmBF_Product::subLoadMeasurementUnit() {
   cmbMeasurementUnit->clear();
   QSqlQuery& q = modConn::Run(QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName FROM BC_MeasurementUnit "
-                                             "WHERE InActive <> 1 ORDER BY SystemWeightUnit DESC, SortOrder"));
+                                             "WHERE InActive <> 1 ORDER BY SystemWeightUnit DESC, SortOrder, MeasurementUnitID"));
   while (q.next()) cmbMeasurementUnit->addItem(modDB::FieldToString(q.value(1)), modDB::FieldToString(q.value(0)));
   q.finish();
   cmbMeasurementUnit->setCurrentIndex(-1);
