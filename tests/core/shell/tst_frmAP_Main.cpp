@@ -21,6 +21,7 @@
 #include "core/shell/frmAP_Main.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
+#include "support/WholeTexts.h"
 
 namespace {
 // A child that may refuse to close (a document being edited asks first).
@@ -358,7 +359,7 @@ private slots:
 
 
   // Every child window of the menus opens in the top left corner of the work area at its
-  // design size, its content in view; cascade keeps each window's size and shows every title
+  // design size, its content in view and its captions whole; cascade keeps each window's size and shows every title
   // bar; a report maximised keeps its content as at its design size. Also run on a real
   // desktop with a window manager (tests/CMakeLists.txt).
   void childWindowGeometry_data() { TestDb::addEngineRows(); }
@@ -389,6 +390,8 @@ private slots:
         QCOMPARE(form->size(), design);
       const QString hidden = contentHidden(w, form);
       QVERIFY2(hidden.isEmpty(), qPrintable(item + ": " + hidden));
+      const QStringList cut = WholeTexts::cut(form);
+      QVERIFY2(cut.isEmpty(), qPrintable(item + ": " + cut.join('\n')));
       opened.insert(item, sub->size());
     }
     w.choose("mnuWD_Cascade");
