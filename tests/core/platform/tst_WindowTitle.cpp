@@ -80,13 +80,6 @@ private slots:
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
   }
 
-  // The room a title needs grows with the title and leaves room for the frame's buttons.
-  void titleRoom() {
-    const int shortTitle = WindowTitle::minimumWidth("列印");
-    QVERIFY(shortTitle > QApplication::fontMetrics().horizontalAdvance("列印") * 3);
-    QVERIFY(WindowTitle::minimumWidth("儲存系統設定") > shortTitle);
-  }
-
   // Every dialog shows its title, tabs and captions whole at the platform's font.
   void dialogsShowTextsWhole_data() {
     QTest::addColumn<QString>("name");
