@@ -316,6 +316,8 @@ void DocumentForm::showEvent(QShowEvent* e) {
   }
 }
 
+QSize DocumentForm::sizeHint() const { return QSize(px(setup_.createdWidth), px(setup_.createdHeight)); }
+
 void DocumentForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (tlbMain) tlbMain->setGeometry(0, 0, width(), px(648));

@@ -355,6 +355,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The design size (the controls are placed by hand): what a sub-window is sized around.
+  QSize sizeHint() const override;
 
   Setup setup_;
   QString BaseCaption_;
