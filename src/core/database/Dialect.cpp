@@ -332,6 +332,11 @@ QString keyLockSql(const QSqlDatabase& db) {
   return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(?)") : QString();
 }
 
+QString rowLockSql(const QSqlDatabase& db, RowLock lock) {
+  if (engineOf(db) != Engine::PostgreSQL) return QString();
+  return lock == RowLock::KeyShare ? QStringLiteral(" FOR KEY SHARE") : QStringLiteral(" FOR UPDATE");
+}
+
 QVariant bindable(const QSqlDatabase&, const QVariant& v) {
   if (v.isNull()) return v;
   switch (v.typeId()) {

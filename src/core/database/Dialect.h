@@ -72,6 +72,12 @@ QString beginSql(const QSqlDatabase& db);
 // ends, so that the writers of one key queue; empty where the transaction's start already
 // took the write lock (SQLite's BEGIN IMMEDIATE keeps every other writer waiting).
 QString keyLockSql(const QSqlDatabase& db);
+// The clause after a SELECT that holds the rows it reads until the transaction ends: against
+// their deletion (KeyShare: writers of their other columns do not wait, nor do other holders)
+// or against every other writer (Update). Empty on SQLite, whose transaction's start already
+// keeps every other writer out.
+enum class RowLock { KeyShare, Update };
+QString rowLockSql(const QSqlDatabase& db, RowLock lock);
 // A bound value as the engine stores it (dates as ISO text on SQLite).
 QVariant bindable(const QSqlDatabase& db, const QVariant& v);
 // An insert that answers the server-assigned key of the new row.

@@ -24,6 +24,7 @@
 #include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
+#include "core/lookups/MasterRows.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
@@ -708,11 +709,21 @@ bool DocumentForm::FormSave() {
   const qint64 version = LoadedVersion_;
   QString number;
   bool changedElsewhere = false;
+  Gone gone;
+  QStringList goneBefore;
+  if (setup_.linesNeedProducts && setup_.productsGuarded) {
+    QStringList products;
+    for (const NamedLine& l : namedLines()) products << l.productID;
+    StepRunner run([this] { return context("FormSave"); });
+    if (!run([&] { goneBefore = MasterRows::Missing(MasterRows::Kind::Product, products); }) || run.skipped())
+      return false;
+  }
   // One transaction, run again from its start when the user retries after a failure: the
   // number is drawn again and nothing of the failed run is left.
   const bool saved = RunTransaction([this] { return context("FormSave"); }, [&](StepRunner& run) {
     number = adding ? QString() : CurrentOrderID_;
     changedElsewhere = false;
+    gone = Gone();
     if (adding) {
       if (!run([&] {
             // Drawn inside the transaction: the preview shown while adding is not reserved.
@@ -761,6 +772,10 @@ bool DocumentForm::FormSave() {
           }))
         return false;
     }
+    // What the document names is held before its lines are written: a delete at another
+    // workstation either waits for this save or has removed the row, and then nothing is stored.
+    if (!run([&] { gone = holdNamedRows(adding, goneBefore); })) return false;
+    if (gone.what != Gone::What::Nothing) return false;
     if (!run([&] {
           for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
         }))
@@ -769,9 +784,82 @@ bool DocumentForm::FormSave() {
   });
   // Told after the transaction has been rolled back: the edits stay on the screen.
   if (changedElsewhere) tellChangedElsewhere(number, true);
+  if (gone.what != Gone::What::Nothing) tellGone(gone);
   if (!saved) return false;
   CurrentOrderID_ = number;
   return true;
+}
+
+QList<DocumentForm::NamedLine> DocumentForm::namedLines() const {
+  return setup_.product.code < 0 ? QList<NamedLine>() : linesNaming(setup_.product.code);
+}
+
+QList<DocumentForm::NamedLine> DocumentForm::linesNaming(int codeColumn) const {
+  QList<NamedLine> lines;
+  const Setup::ProductColumns& p = setup_.product;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
+    const QString code = flxMain->TextMatrix(r, codeColumn);
+    if (code.isEmpty()) continue;
+    const bool shown = rowInUse(r);
+    lines << NamedLine{r, code, flxMain->TextMatrix(r, p.unitId).trimmed(), shown,
+                       shown && !flxMain->TextMatrix(r, p.unitName).isEmpty()};
+  }
+  return lines;
+}
+
+QString DocumentForm::partnerMissingText(const QString& code) const {
+  if (setup_.partnerFieldType == modUI::FieldType::SupplierCode)
+    return QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入");
+  return QStringLiteral("資料庫中找不到此「客戶代碼： ") + code + QStringLiteral(" 」\r\n\r\n請重新輸入");
+}
+
+DocumentForm::Gone DocumentForm::holdNamedRows(bool adding, const QStringList& goneBefore) const {
+  // A saved document's partner is stored already, and the database refuses its deletion.
+  const QString partner = CurrentPartnerID_;
+  if (adding && setup_.fixedPartner.isEmpty() && !partner.isEmpty()) {
+    const MasterRows::Kind kind = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? MasterRows::Kind::Supplier
+                                                                                             : MasterRows::Kind::Customer;
+    if (!MasterRows::Hold(kind, {partner}).isEmpty()) return Gone{Gone::What::Partner, partner, 0};
+  }
+  const QList<NamedLine> lines = namedLines();
+  QStringList products, units;
+  for (const NamedLine& l : lines) {
+    products << l.productID;
+    // A line without a unit above 0 is never stored.
+    if (l.unitID.toInt() > 0) units << l.unitID;
+  }
+  if (setup_.productsGuarded) {
+    const QStringList missing = MasterRows::Hold(MasterRows::Kind::Product, products);
+    for (const NamedLine& l : lines)
+      if (l.productShown && missing.contains(l.productID) && !goneBefore.contains(l.productID))
+        return Gone{Gone::What::Product, l.productID, l.row};
+  }
+  const QStringList missing = MasterRows::Hold(MasterRows::Kind::Unit, units);
+  for (const NamedLine& l : lines)
+    if (l.unitShown && missing.contains(l.unitID)) return Gone{Gone::What::Unit, l.unitID, l.row};
+  return Gone();
+}
+
+void DocumentForm::tellGone(const Gone& gone) {
+  const QString title = QStringLiteral("儲存檢查");
+  switch (gone.what) {
+    case Gone::What::Nothing:
+      return;
+    case Gone::What::Partner:
+      Modal::msgBox(partnerMissingText(gone.code), Modal::Icon::Warning, title);
+      if (txtPartnerID->isEnabled()) modUI::SetFocusTextBox(txtPartnerID, true);
+      return;
+    case Gone::What::Product:
+      modUI_ZORIV::TellProductMissing(gone.code);
+      flxMain->setCurrent(gone.row, setup_.product.code >= 0 ? setup_.product.code : setup_.nameColumn);
+      break;
+    case Gone::What::Unit:
+      Modal::msgBox(QStringLiteral("資料庫中找不到此「計量單位代碼： ") + gone.code + QStringLiteral(" 」"),
+                    Modal::Icon::Warning, title);
+      flxMain->setCurrent(gone.row, setup_.product.unitName);
+      break;
+  }
+  modUI::SetFocusGrid(flxMain, false);
 }
 
 void DocumentForm::tellChangedElsewhere(const QString& number, bool saving) {

@@ -126,6 +126,13 @@ public:
     // The lines' amounts (lineAmount): the column that shows each line's, and the fixed row
     // that shows their total in that column (-1: none).
     int amountColumn = -1, totalsRow = -1;
+    // The database refuses deleting a product that lines of this kind name (quotations' lines
+    // do not count): the save holds its lines' products as it holds the partner and units.
+    bool productsGuarded = true;
+    // A line is stored only while its product exists (the kind's rule passes over the others):
+    // a product already gone when the save begins is passed over, one deleted while the save
+    // runs refuses it.
+    bool linesNeedProducts = false;
   };
 
   // The document toolbar of Import and Export included; with the barcode button after Find.
@@ -280,6 +287,26 @@ protected:
   virtual void cmdSelectPartner_Click();
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
+  // A line of the grid as the save names it: its product and unit, and whether the window
+  // shows them on the line as stored (their names shown, the line kept by the save). The save
+  // holds what its lines name (MasterRows); a product or unit shown that is gone by then (deleted
+  // at another workstation) refuses the save, where a line whose product was missing already
+  // is left to the window's own rule.
+  struct NamedLine {
+    int row = 0;
+    QString productID;
+    QString unitID;
+    bool productShown = false;
+    bool unitShown = false;
+  };
+  // By default linesNaming() of the product code column (none without one).
+  virtual QList<NamedLine> namedLines() const;
+  // Every row with a code in the column, with the unit of the product columns, shown when
+  // the row's name is.
+  QList<NamedLine> linesNaming(int codeColumn) const;
+  // The refusal when the partner of a new document is gone by the time the save holds it
+  // (the window's own message for a code that names no partner).
+  virtual QString partnerMissingText(const QString& code) const;
   // Nullifies the shown document in one transaction: only while it is in force and at the
   // version loaded (else the user is told it changed elsewhere), with the kind's own steps.
   // A refusal of the steps comes back in *refusal for the caller to tell.
@@ -383,6 +410,17 @@ private:
   void showAmount(int Row, const std::optional<CattyTael::Fixed>& amount);
   void showTotal(const QList<std::optional<CattyTael::Fixed>>& amounts);
   void buildWindow();
+  // What the save found gone when it held the rows the document names.
+  struct Gone {
+    enum class What { Nothing, Partner, Product, Unit } what = What::Nothing;
+    QString code;
+    int row = 0;
+  };
+  // Holds the partner of a new document and the products and units of the lines until the
+  // save's transaction ends; throws DbError when the server does not answer.
+  Gone holdNamedRows(bool adding, const QStringList& goneBefore) const;
+  // Tells a refused save what is gone, after the transaction was rolled back.
+  void tellGone(const Gone& gone);
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();

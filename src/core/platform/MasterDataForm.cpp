@@ -716,6 +716,10 @@ bool MasterDataForm::deleteRecord(const QString& key) {
                                {key}) > 0;
 }
 
+MasterDataForm::Deletion MasterDataForm::deleteChecked(const QString& key, const QString&) {
+  return deleteRecord(key) ? Deletion::Removed : Deletion::NotRemoved;
+}
+
 void MasterDataForm::subFormDelete() {
   if (editing_) return;
   guarded("subFormDelete", [this] { deleteShown(); });
@@ -742,7 +746,9 @@ void MasterDataForm::deleteShown() {
     Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, title);
     return;
   }
-  const bool removed = deleteRecord(key);
+  const Deletion done = deleteChecked(key, name);
+  if (done == Deletion::Refused) return;
+  const bool removed = done == Deletion::Removed;
   subFormListRefresh();
   FormLoadFirst();
   subFormCaption();

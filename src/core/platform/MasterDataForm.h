@@ -244,6 +244,12 @@ protected:
   virtual QString deletedText(const QString& key, const QString& name) const;
   // Deletes the record; answers whether the row was removed.
   virtual bool deleteRecord(const QString& key);
+  // What a deletion came to: the row removed, none removed, or refused inside the delete's
+  // own transaction (the window has told why; the record stays shown).
+  enum class Deletion { Removed, NotRemoved, Refused };
+  // Deletes the record once the check and the confirmation passed: deleteRecord by default; a
+  // window whose rule must see what the delete sees runs both in one transaction here.
+  virtual Deletion deleteChecked(const QString& key, const QString& name);
   // Whether the record shown may be deleted at all (the Delete button follows it in browse mode).
   virtual bool deleteAllowed() const { return true; }
   // The list highlights another record than the panel shows (its loading failed, …): that

@@ -57,6 +57,8 @@ DocumentForm::Setup quoteSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = CustomerQuote::ProductPickerSql();
+  // A quoted product may be deleted: the quotation keeps its code.
+  s.productsGuarded = false;
   return s;
 }
 
@@ -110,8 +112,12 @@ void frmOR_CustomerQuote::fixCustomer() {
 QString frmOR_CustomerQuote::customerProblem() const {
   const QString code = txtCustomerID->text();
   if (code.trimmed().isEmpty()) return QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入");
-  if (!modDB_ZORIV::IsExistCustomer(code)) return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
+  if (!modDB_ZORIV::IsExistCustomer(code)) return partnerMissingText(code);
   return QString();
+}
+
+QString frmOR_CustomerQuote::partnerMissingText(const QString&) const {
+  return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
 }
 
 bool frmOR_CustomerQuote::customerReadyForLines() {

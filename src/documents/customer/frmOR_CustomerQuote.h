@@ -33,6 +33,7 @@ protected:
   void cmdSelectPartner_Click() override;
   // A code that names no product empties the price; the first product fixes the customer.
   void productFilled(int Row, bool found) override;
+  QString partnerMissingText(const QString& code) const override;
 
 private:
   // While adding, lines are typed for a customer that exists; the first line fixes it.

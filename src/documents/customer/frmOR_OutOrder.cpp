@@ -87,6 +87,8 @@ DocumentForm::Setup outOrderSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = OutOrder::ProductPickerSql();
+  // Lines of products that no longer exist are passed over.
+  s.linesNeedProducts = true;
   return s;
 }
 
@@ -350,8 +352,7 @@ bool frmOR_OutOrder::FormSaveCheckHeader() {
   };
   if (CurrentPartnerID_.isEmpty()) return refuse(QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入"), txtCustomerID);
   if (!modDB_ZORIV::IsExistCustomer(CurrentPartnerID_))
-    return refuse(QStringLiteral("資料庫中找不到此「客戶代碼： ") + CurrentPartnerID_ + QStringLiteral(" 」\r\n\r\n請重新輸入"),
-                  txtCustomerID);
+    return refuse(partnerMissingText(CurrentPartnerID_), txtCustomerID);
   const QString order = txtCustomerOrderID->text().trimmed();
   if (!order.isEmpty())
     if (const QString problem = customerOrderProblem(order); !problem.isEmpty())

@@ -82,6 +82,8 @@ DocumentForm::Setup inStockSetup() {
   s.product.code = colProductID;
   s.product.next = colQty;
   s.product.pickerSql = InStock::ProductPickerSql();
+  // Lines of products that no longer exist are passed over.
+  s.linesNeedProducts = true;
   return s;
 }
 
@@ -204,7 +206,7 @@ bool frmOR_InStock::FormSaveCheckHeader() {
   QString problem;
   if (code.isEmpty()) problem = QStringLiteral("「廠商代碼」尚未輸入\r\n\r\n請重新輸入");
   else if (!modDB_ZORIV::IsExistSupplier(code))
-    problem = QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入");
+    problem = partnerMissingText(code);
   if (problem.isEmpty()) {
     CurrentPartnerID_ = code;
     return true;

@@ -293,10 +293,17 @@ modConn::Fields frmBF_Product::recordColumns() {
 
 // ---- deleting ----
 
-// The deletion rule: false after telling the user why the product stays.
-bool frmBF_Product::deleteCheck(const QString& key, const QString& name) {
-  const auto refusal = ProductRules::CheckDeletion(key, txtProductName->text().isEmpty() ? QString() : name);
-  if (!refusal) return true;
-  Modal::msgBox(refusal->message, Modal::Icon::Warning, ProductRules::kDeletionTitle);
-  return false;
+// The deletion rule sees what the delete sees: a refusal is told after the rollback.
+MasterDataForm::Deletion frmBF_Product::deleteChecked(const QString& key, const QString& name) {
+  const QString shownName = txtProductName->text().isEmpty() ? QString() : name;
+  std::optional<ProductRules::Refusal> refusal;
+  bool removed = false;
+  const bool done = RunTransaction([] { return context("subFormDelete"); }, [&](StepRunner& run) {
+    refusal.reset();
+    if (!run([&] { refusal = ProductRules::DeleteProduct(key, shownName, &removed); })) return false;
+    return !refusal;
+  });
+  if (refusal) Modal::msgBox(refusal->message, Modal::Icon::Warning, ProductRules::kDeletionTitle);
+  if (!done) return Deletion::Refused;  // told why, or the failure was reported
+  return removed ? Deletion::Removed : Deletion::NotRemoved;
 }
