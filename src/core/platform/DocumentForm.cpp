@@ -226,15 +226,15 @@ void DocumentForm::buildWindow() {
     if (settingPartner_) return;
     guarded(changeProcedure.constData(), [this] { txtPartnerID_Change(); });
   });
-  connect(cmdSelectOrderDate, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectOrderDate_Click", [this] { cmdSelectOrderDate_Click(); }); });
+  modUI::ConnectPickerButton(txtOrderDate, cmdSelectOrderDate, "cmdSelectOrderDate_Click",
+                             [this] { return cmdSelectOrderDate_Click(); });
   // The partner is chosen when a document is started; its own button serves only the
   // windows that pick it while adding.
   cmdSelectPartner->setEnabled(false);
   if (setup_.partnerButtonWhileAdding) {
     const QByteArray clickProcedure = (setup_.partnerButtonName + QStringLiteral("_Click")).toLatin1();
-    connect(cmdSelectPartner, &QPushButton::clicked, this,
-            [this, clickProcedure] { guarded(clickProcedure.constData(), [this] { cmdSelectPartner_Click(); }); });
+    modUI::ConnectPickerButton(txtPartnerID, cmdSelectPartner, clickProcedure.constData(),
+                               [this] { return cmdSelectPartner_Click(); });
   }
   if (!setup_.fixedPartner.isEmpty())
     for (QWidget* w : std::initializer_list<QWidget*>{SSPanel2, txtPartnerID, sspPartnerName, cmdSelectPartner})
@@ -535,12 +535,13 @@ void DocumentForm::txtPartnerID_Change() {
   partnerChanged(code);
 }
 
-void DocumentForm::cmdSelectPartner_Click() {
-  if (!IsAddNew_) return;
+bool DocumentForm::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
+  return true;
 }
 
 void DocumentForm::txtPartnerID_LostFocus() {
@@ -557,13 +558,15 @@ void DocumentForm::lockPartner() {
   cmdSelectPartner->setEnabled(false);
 }
 
-void DocumentForm::cmdSelectOrderDate_Click() {
+bool DocumentForm::cmdSelectOrderDate_Click() {
   QString picked;
   frmAP_ModCalendar calendar(this);
   calendar.PickDate(picked, QString());
   calendar.Dispose();
   const QDate d = modUI::ReadDate(picked);
-  if (d.isValid()) txtOrderDate->setText(modUI::FormatDate(d));
+  if (!d.isValid()) return false;
+  txtOrderDate->setText(modUI::FormatDate(d));
+  return true;
 }
 
 // ---- Commands ----

@@ -276,8 +276,8 @@ protected:
   // the partner is locked and the grid takes the focus).
   virtual void startNewDocument();
   // The partner button while adding (Setup::partnerButtonWhileAdding): the picker, then the
-  // picked partner in the box.
-  virtual void cmdSelectPartner_Click();
+  // picked partner in the box; true when a partner was chosen.
+  virtual bool cmdSelectPartner_Click();
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
   // Nullifies the shown document in one transaction: only while it is in force and at the
@@ -384,7 +384,7 @@ private:
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();
-  void cmdSelectOrderDate_Click();
+  bool cmdSelectOrderDate_Click();  // true when a date was taken
   void tlbMain_ButtonClick(const QString& key);
   // Answers true when the window took the key (it changed the mode or closed the window).
   bool Form_KeyDown(QKeyEvent* e);

@@ -92,14 +92,15 @@ void frmOR_CustomerQuote::startNewDocument() {
     modUI::SetFocusTextBox(txtCustomerID, true);
 }
 
-void frmOR_CustomerQuote::cmdSelectPartner_Click() {
-  if (!IsAddNew_ || customerFixed_) return;
+bool frmOR_CustomerQuote::cmdSelectPartner_Click() {
+  if (!IsAddNew_ || customerFixed_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
   if (!sspCustomerName->text().isEmpty() && !txtCustomerID->text().isEmpty()) fixCustomer();
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
 void frmOR_CustomerQuote::fixCustomer() {
