@@ -296,12 +296,18 @@ void GridMouseUP(QWidget*, FlexGrid* Grid, Qt::MouseButton Button, int MouseRow,
     if (width > 0) Grid->setColWidth(C, width);
     int kind = (C < SortTypes.size()) ? SortTypes.at(C) : 0;
     if (kind != 0 && kind != 2 && kind != 4 && kind != 6 && kind != 10) kind = 0;
-    const int row = Grid->Row() >= Grid->FixedRows() ? Grid->Row() : Grid->FixedRows();
-    Grid->setCurrent(row, C);
-    Grid->Sort(C, (descending ? 2 : 1) + kind);
+    // The highlighted record stays highlighted: it moves with its row, so that Enter or OK
+    // after a sort takes the record the user had chosen. Without one, the first row is taken.
+    const bool chosen = Grid->Row() >= Grid->FixedRows();
+    if (chosen) Grid->setCurrent(Grid->Row(), C);
+    Grid->grid()->sortRows(C, (descending ? 2 : 1) + kind, Grid->FixedRows(), true);
+    if (!chosen) Grid->setCurrent(Grid->FixedRows(), C);
   });
   Grid->setUpdatesEnabled(redraw);
-  if (Grid->Row() >= Grid->FixedRows()) Grid->setCurrent(Grid->Row(), C);
+  if (Grid->Row() >= Grid->FixedRows()) {
+    Grid->setCurrent(Grid->Row(), C);
+    Grid->scrollTo(Grid->currentIndex());
+  }
   Grid->viewport()->update();
 }
 

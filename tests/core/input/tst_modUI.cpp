@@ -719,6 +719,7 @@ private slots:
     w.resize(600, 300);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    g->setCurrent(2, 1);  // 一心 highlighted: it stays highlighted through every sort
     QHeaderView* top = g->horizontalHeader();
     for (const QString& c : clicks.split(' ')) {
       const int section = c.toInt() - 1;
@@ -734,6 +735,7 @@ private slots:
     QCOMPARE(gotHeadings, headings);
     QCOMPARE(gotWidths, widths);
     QCOMPARE(g->Col(), clicks.split(' ').last().toInt());
+    QCOMPARE(g->TextMatrix(g->Row(), 0), QStringLiteral("一心"));
     for (int r = 1; r < g->Rows(); ++r)  // rows moved whole
       QCOMPARE(g->TextMatrix(r, 1), g->TextMatrix(r, 0));
   }
