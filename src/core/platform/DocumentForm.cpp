@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -197,6 +198,7 @@ void DocumentForm::buildWindow() {
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
   lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
   lstMain->installEventFilter(this);
+  lstMain->viewport()->installEventFilter(this);
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
     // The user moved through the list (arrow keys or a press): the document follows.
     if (positioning_ || IsEditing_ || !i.isValid()) return;
@@ -204,8 +206,12 @@ void DocumentForm::buildWindow() {
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    // A press that moved the list has shown its document already; a click on the document
+    // the list stood on loads it again, as it stands now (another window may have changed it).
+    const bool again = pressedOnCurrent_;
+    pressedOnCurrent_ = false;
+    if (IsEditing_ || !again) return;
     const QString number = listModel_->keyAt(i.row());
-    if (IsEditing_ || number == CurrentOrderID_) return;  // shown already by the press
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -1017,6 +1023,10 @@ bool DocumentForm::Form_KeyDown(QKeyEvent* e) {
 bool DocumentForm::eventFilter(QObject* watched, QEvent* e) {
   if (watched == flxMain && e->type() == QEvent::KeyPress) return flxMain_KeyDown(static_cast<QKeyEvent*>(e));
   if (watched == lstMain && e->type() == QEvent::KeyPress) return lstMain_KeyDown(static_cast<QKeyEvent*>(e));
+  if (watched == lstMain->viewport() && e->type() == QEvent::MouseButtonPress) {
+    const QModelIndex at = lstMain->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    pressedOnCurrent_ = at.isValid() && at == lstMain->currentIndex();
+  }
   if (watched == txtPartnerID && e->type() == QEvent::FocusOut) txtPartnerID_LostFocus();
   return QWidget::eventFilter(watched, e);
 }

@@ -402,6 +402,7 @@ private:
   PrintHandler printHandler_;
   QHash<QString, std::function<void()>> buttonActions_;
   bool positioning_ = false;      // the program, not the user, moves the list
+  bool pressedOnCurrent_ = false;  // the last press in the list was on its current document
   bool settingPartner_ = false;   // the program sets the partner box
   bool placed_ = false;
   bool closing_ = false;
