@@ -831,6 +831,18 @@ void DocumentForm::subFormDelete() {
     const QString partnerLine = setup_.fixedPartner.isEmpty()
                                     ? setup_.nullifyPartnerText + sspPartnerName->text() + QStringLiteral("\r\n")
                                     : QString();
+    // What cannot be done is said at once, never asked first.
+    QString refused;
+    {
+      modConn::Guard guard;
+      if (!modConn::OpenConnection()) return;  // the server cannot be reached: told already
+      refused = nullifyRefusal(number);
+      modConn::CloseConnection();
+    }
+    if (!refused.isEmpty()) {
+      Modal::msgBox(refused, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return;
+    }
     const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
                              partnerLine + QStringLiteral("單據日期：") + txtOrderDate->text();
     if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=

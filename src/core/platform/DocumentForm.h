@@ -285,6 +285,13 @@ protected:
   // A refusal of the steps comes back in *refusal for the caller to tell.
   enum class Nullified { Done, Refused, ChangedElsewhere, Failed };
   Nullified NullifyDocument(const QString& number, QString* refusal);
+  // Why the document cannot be nullified, checked on the open connection before the user is
+  // asked ("" when it can): only what can be done is asked. The nullify's own steps check
+  // again in its transaction.
+  virtual QString nullifyRefusal(const QString& number) {
+    Q_UNUSED(number);
+    return QString();
+  }
   // Further steps inside the nullify's transaction, after the header row; a refusal to tell
   // the user (which rolls everything back) goes in *refusal.
   virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);
