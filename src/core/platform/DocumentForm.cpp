@@ -347,7 +347,12 @@ void DocumentForm::subFormListRefresh() {
   DocumentCount_ = rows;
   if (DocumentCount_ == 0) subFormListEmpty();
   browseCommands();
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+  if (lstMain->isEnabled() && lstMain->isVisible()) {
+    // The list taking the focus shows no document: its callers position it on the one to show.
+    positioning_ = true;
+    lstMain->setFocus(Qt::OtherFocusReason);
+    positioning_ = false;
+  }
 }
 
 void DocumentForm::subFormListEmpty() {
@@ -683,10 +688,11 @@ void DocumentForm::subFormSave() {
     IsAddNew_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
-    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
-    // The document as stored, under the number the save drew.
+    // The document as stored, under the number the save drew, is what the window shows when
+    // it says so.
     showDocument(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
   });
 }
 

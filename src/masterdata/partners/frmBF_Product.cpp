@@ -47,7 +47,6 @@ MasterDataForm::Setup productSetup() {
   s.deletedShowsName = false;   // "已刪除 [code] "
   s.addAudit = false;           // products record their modifications only
   s.checkTitle = QStringLiteral("儲存檢核");
-  s.savedAfterReload = true;
   return s;
 }
 
