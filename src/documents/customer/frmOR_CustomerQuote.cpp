@@ -207,7 +207,8 @@ void frmOR_CustomerQuote::txtBuffPrice_Enter() {
     return;
   }
   closeCellEditor(txtBuffPrice, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, price);
+  // Written as the stored price reads back ("0120" is 120).
+  flxMain->setTextMatrix(EditRow_, EditCol_, QString::number(CustomerQuote::PriceOf(price)));
   if (EditRow_ + 1 < flxMain->Rows()) {
     ++EditRow_;
     EditCol_ = rowInUse(EditRow_) ? colPrice : colProductID;

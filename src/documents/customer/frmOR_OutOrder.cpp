@@ -517,7 +517,7 @@ void frmOR_OutOrder::txtBuffPrice_Enter() {
     modUI::SetFocusTextBox(txtBuffPrice, true);
     return;
   }
-  FlexWriteEditCell(txtBuffPrice, price);
+  FlexWriteEditCell(txtBuffPrice, OutOrder::ShownPrice(price));
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
