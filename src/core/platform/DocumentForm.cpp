@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -198,6 +199,7 @@ void DocumentForm::buildWindow() {
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
   lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
   lstMain->installEventFilter(this);
+  lstMain->viewport()->installEventFilter(this);
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
     // The user moved through the list (arrow keys or a press): the document follows.
     if (positioning_ || IsEditing_ || !i.isValid()) return;
@@ -205,8 +207,12 @@ void DocumentForm::buildWindow() {
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    // A press that moved the list has shown its document already; a click on the document
+    // the list stood on loads it again, as it stands now (another window may have changed it).
+    const bool again = pressedOnCurrent_;
+    pressedOnCurrent_ = false;
+    if (IsEditing_ || !again) return;
     const QString number = listModel_->keyAt(i.row());
-    if (IsEditing_ || number == CurrentOrderID_) return;  // shown already by the press
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -227,15 +233,15 @@ void DocumentForm::buildWindow() {
     if (settingPartner_) return;
     guarded(changeProcedure.constData(), [this] { txtPartnerID_Change(); });
   });
-  connect(cmdSelectOrderDate, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectOrderDate_Click", [this] { cmdSelectOrderDate_Click(); }); });
+  modUI::ConnectPickerButton(txtOrderDate, cmdSelectOrderDate, "cmdSelectOrderDate_Click",
+                             [this] { return cmdSelectOrderDate_Click(); });
   // The partner is chosen when a document is started; its own button serves only the
   // windows that pick it while adding.
   cmdSelectPartner->setEnabled(false);
   if (setup_.partnerButtonWhileAdding) {
     const QByteArray clickProcedure = (setup_.partnerButtonName + QStringLiteral("_Click")).toLatin1();
-    connect(cmdSelectPartner, &QPushButton::clicked, this,
-            [this, clickProcedure] { guarded(clickProcedure.constData(), [this] { cmdSelectPartner_Click(); }); });
+    modUI::ConnectPickerButton(txtPartnerID, cmdSelectPartner, clickProcedure.constData(),
+                               [this] { return cmdSelectPartner_Click(); });
   }
   if (!setup_.fixedPartner.isEmpty())
     for (QWidget* w : std::initializer_list<QWidget*>{SSPanel2, txtPartnerID, sspPartnerName, cmdSelectPartner})
@@ -344,7 +350,12 @@ void DocumentForm::subFormListRefresh() {
   DocumentCount_ = rows;
   if (DocumentCount_ == 0) subFormListEmpty();
   browseCommands();
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+  if (lstMain->isEnabled() && lstMain->isVisible()) {
+    // The list taking the focus shows no document: its callers position it on the one to show.
+    positioning_ = true;
+    lstMain->setFocus(Qt::OtherFocusReason);
+    positioning_ = false;
+  }
 }
 
 void DocumentForm::subFormListEmpty() {
@@ -538,12 +549,13 @@ void DocumentForm::txtPartnerID_Change() {
   partnerChanged(code);
 }
 
-void DocumentForm::cmdSelectPartner_Click() {
-  if (!IsAddNew_) return;
+bool DocumentForm::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
+  return true;
 }
 
 void DocumentForm::txtPartnerID_LostFocus() {
@@ -560,13 +572,15 @@ void DocumentForm::lockPartner() {
   cmdSelectPartner->setEnabled(false);
 }
 
-void DocumentForm::cmdSelectOrderDate_Click() {
+bool DocumentForm::cmdSelectOrderDate_Click() {
   QString picked;
   frmAP_ModCalendar calendar(this);
   calendar.PickDate(picked, QString());
   calendar.Dispose();
   const QDate d = modUI::ReadDate(picked);
-  if (d.isValid()) txtOrderDate->setText(modUI::FormatDate(d));
+  if (!d.isValid()) return false;
+  txtOrderDate->setText(modUI::FormatDate(d));
+  return true;
 }
 
 // ---- Commands ----
@@ -677,10 +691,11 @@ void DocumentForm::subFormSave() {
     IsAddNew_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
-    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
-    // The document as stored, under the number the save drew.
+    // The document as stored, under the number the save drew, is what the window shows when
+    // it says so.
     showDocument(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
   });
 }
 
@@ -912,6 +927,18 @@ void DocumentForm::subFormDelete() {
     const QString partnerLine = setup_.fixedPartner.isEmpty()
                                     ? setup_.nullifyPartnerText + sspPartnerName->text() + QStringLiteral("\r\n")
                                     : QString();
+    // What cannot be done is said at once, never asked first.
+    QString refused;
+    {
+      modConn::Guard guard;
+      if (!modConn::OpenConnection()) return;  // the server cannot be reached: told already
+      refused = nullifyRefusal(number);
+      modConn::CloseConnection();
+    }
+    if (!refused.isEmpty()) {
+      Modal::msgBox(refused, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return;
+    }
     const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
                              partnerLine + QStringLiteral("單據日期：") + txtOrderDate->text();
     if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
@@ -1104,6 +1131,10 @@ bool DocumentForm::Form_KeyDown(QKeyEvent* e) {
 bool DocumentForm::eventFilter(QObject* watched, QEvent* e) {
   if (watched == flxMain && e->type() == QEvent::KeyPress) return flxMain_KeyDown(static_cast<QKeyEvent*>(e));
   if (watched == lstMain && e->type() == QEvent::KeyPress) return lstMain_KeyDown(static_cast<QKeyEvent*>(e));
+  if (watched == lstMain->viewport() && e->type() == QEvent::MouseButtonPress) {
+    const QModelIndex at = lstMain->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    pressedOnCurrent_ = at.isValid() && at == lstMain->currentIndex();
+  }
   if (watched == txtPartnerID && e->type() == QEvent::FocusOut) txtPartnerID_LostFocus();
   return QWidget::eventFilter(watched, e);
 }

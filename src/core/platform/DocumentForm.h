@@ -283,8 +283,8 @@ protected:
   // the partner is locked and the grid takes the focus).
   virtual void startNewDocument();
   // The partner button while adding (Setup::partnerButtonWhileAdding): the picker, then the
-  // picked partner in the box.
-  virtual void cmdSelectPartner_Click();
+  // picked partner in the box; true when a partner was chosen.
+  virtual bool cmdSelectPartner_Click();
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
   // A line of the grid as the save names it: its product and unit, and whether the window
@@ -312,6 +312,13 @@ protected:
   // A refusal of the steps comes back in *refusal for the caller to tell.
   enum class Nullified { Done, Refused, ChangedElsewhere, Failed };
   Nullified NullifyDocument(const QString& number, QString* refusal);
+  // Why the document cannot be nullified, checked on the open connection before the user is
+  // asked ("" when it can): only what can be done is asked. The nullify's own steps check
+  // again in its transaction.
+  virtual QString nullifyRefusal(const QString& number) {
+    Q_UNUSED(number);
+    return QString();
+  }
   // Further steps inside the nullify's transaction, after the header row; a refusal to tell
   // the user (which rolls everything back) goes in *refusal.
   virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);
@@ -424,7 +431,7 @@ private:
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();
-  void cmdSelectOrderDate_Click();
+  bool cmdSelectOrderDate_Click();  // true when a date was taken
   void tlbMain_ButtonClick(const QString& key);
   // Answers true when the window took the key (it changed the mode or closed the window).
   bool Form_KeyDown(QKeyEvent* e);
@@ -442,6 +449,7 @@ private:
   PrintHandler printHandler_;
   QHash<QString, std::function<void()>> buttonActions_;
   bool positioning_ = false;      // the program, not the user, moves the list
+  bool pressedOnCurrent_ = false;  // the last press in the list was on its current document
   bool settingPartner_ = false;   // the program sets the partner box
   bool placed_ = false;
   bool closing_ = false;

@@ -98,8 +98,6 @@ public:
     bool addAudit = true;
     // The title of the field check's refusals.
     QString checkTitle = QStringLiteral("儲存檢查");
-    // After a save the record is read back before "儲存成功" is said (else after it).
-    bool savedAfterReload = false;
     // The list is read a page at a time in the order of the key column, as it is scrolled
     // (listSql then has no ORDER BY): for tables of thousands of records.
     bool pagedList = false;
@@ -278,6 +276,8 @@ protected:
 private:
   static void textRules(QLineEdit* box);
   void pagedListRefresh();
+  // The list takes the focus (when it may) without showing the record it comes to stand on.
+  void focusListQuietly();
   bool previewKey(QWidget* receiver, QKeyEvent* k);
   bool formKeyDown(QKeyEvent* k);
   void loadBoundCombos();

@@ -94,14 +94,15 @@ void frmOR_CustomerQuote::startNewDocument() {
     modUI::SetFocusTextBox(txtCustomerID, true);
 }
 
-void frmOR_CustomerQuote::cmdSelectPartner_Click() {
-  if (!IsAddNew_ || customerFixed_) return;
+bool frmOR_CustomerQuote::cmdSelectPartner_Click() {
+  if (!IsAddNew_ || customerFixed_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
   if (!sspCustomerName->text().isEmpty() && !txtCustomerID->text().isEmpty()) fixCustomer();
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
 void frmOR_CustomerQuote::fixCustomer() {
@@ -212,7 +213,8 @@ void frmOR_CustomerQuote::txtBuffPrice_Enter() {
     return;
   }
   closeCellEditor(txtBuffPrice, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, price);
+  // Written as the stored price reads back ("0120" is 120).
+  flxMain->setTextMatrix(EditRow_, EditCol_, QString::number(CustomerQuote::PriceOf(price)));
   if (EditRow_ + 1 < flxMain->Rows()) {
     ++EditRow_;
     EditCol_ = rowInUse(EditRow_) ? colPrice : colProductID;

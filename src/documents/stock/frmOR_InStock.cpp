@@ -139,15 +139,16 @@ void frmOR_InStock::startNewDocument() {
   if (txtSupplierID->text().isEmpty()) modUI::SetFocusTextBox(txtSupplierID, true);
 }
 
-void frmOR_InStock::cmdSelectPartner_Click() {
-  if (!IsAddNew_) return;
+bool frmOR_InStock::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   // Put in the box as the program does: its change proposes the lines, also for the
   // supplier that the box held already.
   setPartnerText(code);
   CurrentPartnerID_ = code;
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
 void frmOR_InStock::partnerChanged(const QString& text) {

@@ -47,7 +47,6 @@ MasterDataForm::Setup productSetup() {
   s.deletedShowsName = false;   // "已刪除 [code] "
   s.addAudit = false;           // products record their modifications only
   s.checkTitle = QStringLiteral("儲存檢核");
-  s.savedAfterReload = true;
   return s;
 }
 
@@ -136,8 +135,8 @@ frmBF_Product::frmBF_Product(QWidget* parent) : MasterDataForm(productSetup(), p
   connect(txtProductName, &QLineEdit::textChanged, this, [this](const QString& t) { currentName_ = t; });
   connect(txtSupplierID, &QLineEdit::textChanged, this,
           [this](const QString& t) { guarded("txtSupplierID_Change", [&] { supplierChanged(t); }); });
-  connect(cmdSelectSupplier, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectSupplier_Click", [this] { selectSupplier(); }); });
+  modUI::ConnectPickerButton(txtSupplierID, cmdSelectSupplier, "cmdSelectSupplier_Click",
+                             [this] { return selectSupplier(); });
 
   setKeyBox(txtProductID);
   setNameBox(txtProductName);
@@ -230,9 +229,11 @@ void frmBF_Product::supplierChanged(const QString& text) {
   sspSupplierName->setText(text.isEmpty() ? QString() : modDB_ZORIV::GetSupplierName(text));
 }
 
-void frmBF_Product::selectSupplier() {
+bool frmBF_Product::selectSupplier() {
   QString code;
-  if (modUI_ZORIV::SelectSupplier(code, this)) txtSupplierID->setText(code);
+  if (!modUI_ZORIV::SelectSupplier(code, this)) return false;
+  txtSupplierID->setText(code);
+  return true;
 }
 
 bool frmBF_Product::eventFilter(QObject* watched, QEvent* e) {

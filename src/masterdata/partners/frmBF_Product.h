@@ -51,5 +51,5 @@ private:
   // the record shown can be saved with it.
   void selectKept(QComboBox* box, const QVariant& key, const QString& nameSql);
   void supplierChanged(const QString& text);
-  void selectSupplier();
+  bool selectSupplier();  // true when a supplier was chosen
 };

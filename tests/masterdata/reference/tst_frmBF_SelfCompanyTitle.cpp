@@ -106,6 +106,40 @@ private slots:
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE PhoneTel = '02-1234'"), 0L);
   }
 
+  // While "儲存成功" is on the screen the window shows the title just saved, with the number
+  // the database gave a new one, the list on it and the browse caption.
+  void savedTitleShownWhenSaid_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("adding");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": a new title")) << e << true;
+      QTest::newRow(qPrintable(e + ": a modified title")) << e << false;
+    }
+  }
+  void savedTitleShownWhenSaid() {
+    USE_FRESH_DB();
+    QFETCH(bool, adding);
+    QVERIFY(twoTitles());
+    modSystem::LoginIdUser = "ADMIN";
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    QCOMPARE(w.sspSelfCompanyID->text(), QStringLiteral("1"));
+    adding ? w.subFormAddNew() : w.subFormModify();
+    w.txtCompanyName->setText(QStringLiteral("綠野行"));
+    w.txtPhoneTel->setText("02-1234");
+    QStringList shown;
+    seam.whileMessageShown = [&](const Modal::Message& m) {
+      if (m.text == QStringLiteral("儲存成功"))
+        shown << w.sspSelfCompanyID->text() << w.txtCompanyName->text() << w.txtPhoneTel->text() << w.listBoundText()
+              << w.windowTitle();
+    };
+    w.subFormSave();
+    const QString id = adding ? QStringLiteral("3") : QStringLiteral("1");
+    QCOMPARE(shown, (QStringList{id, "綠野行", "02-1234", id,
+                                 "本公司抬頭資料建檔：" + id + " - 綠野行（瀏覽模式／共 " + (adding ? "3" : "2") + " 筆記錄）"}));
+  }
+
   // After a save with the box ticked that title alone carries the mark; a save unticked
   // touches no other title; a save that fails leaves the previous default marked.
   void systemDefault_data() {
