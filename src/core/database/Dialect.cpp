@@ -360,4 +360,28 @@ QString statementText(const QSqlDatabase& db, const QString& sql) {
   return NullOrder::withSqlitePlaces(sql, *catalogueOf(db));
 }
 
+QString transactionIdSql(const QSqlDatabase& db) {
+  // Only a transaction that wrote has an id; one that only read loses nothing with its answer.
+  return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT CAST(pg_current_xact_id_if_assigned() AS TEXT)")
+                                            : QString();
+}
+
+QString transactionStatusSql(const QSqlDatabase& db) {
+  return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))") : QString();
+}
+
+QString endLostSessionSql(const QSqlDatabase& db) {
+  // The process and the transaction both: a process number the server has given to another
+  // session since is never ended.
+  return engineOf(db) == Engine::PostgreSQL
+             ? QStringLiteral("SELECT pg_terminate_backend(pid, CAST(? AS BIGINT)) FROM pg_stat_activity "
+                              "WHERE pid = ? AND backend_xid = CAST(CAST(? AS xid8) AS xid)")
+             : QString();
+}
+
+qint64 sessionProcess(const QSqlDatabase& db) {
+  const PGconn* c = pgHandle(db);
+  return c ? PQbackendPID(c) : 0;
+}
+
 }  // namespace Dialect

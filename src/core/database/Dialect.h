@@ -89,4 +89,18 @@ QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, con
 // Every statement the program prepares passes through here.
 QString statementText(const QSqlDatabase& db, const QString& sql);
 
+// A commit whose answer never arrived. Where the engine can lose it (a server across the
+// network), the transaction's id is noted before COMMIT; a new session then asks the server
+// what became of that transaction. SQLite writes its file itself: nothing to note (empty).
+QString transactionIdSql(const QSqlDatabase& db);
+// The outcome of a noted transaction (its id the one bound value): "committed", "aborted" or
+// "in progress".
+QString transactionStatusSql(const QSqlDatabase& db);
+// Ends the lost session (bound: the wait in milliseconds, its process, the noted id) while it
+// still holds that transaction, and waits for it to be gone: its transaction then has an
+// outcome. A session that no longer holds the transaction is left alone.
+QString endLostSessionSql(const QSqlDatabase& db);
+// The server's process of an open session (0 where there is none).
+qint64 sessionProcess(const QSqlDatabase& db);
+
 }  // namespace Dialect

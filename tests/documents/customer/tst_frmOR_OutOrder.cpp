@@ -30,6 +30,7 @@
 #include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/CommitRelay.h"
 #include "support/SignIn.h"
 #include "support/DocumentDriver.h"
 #include "support/Failures.h"
@@ -942,6 +943,34 @@ private slots:
     for (const QString& line : {QStringLiteral("青蔥 4.1 公斤 15 62"), QStringLiteral("總計金額： NT$62")})
       QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));
     QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // ---- A commit whose answer is lost ----
+
+  // The server commits a new delivery but the session is lost before its answer arrives (or as
+  // the COMMIT leaves): the delivery is stored once and takes the order once, and the user reads
+  // 儲存成功, never that the order was taken by another delivery.
+  void commitAnswerLost_data() { CommitRelay::addCutRows(); }
+  void commitAnswerLost() {
+    USE_RELAYED_POSTGRES(relay);
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+    seam.clear();
+    relay.armSave(seam, cut, refuse, fault);
+    w.click("Save");
+    QCOMPARE(relay.cuts(), 1);
+    const QString seen = CommitRelay::unlikeSaved(seam, fault);
+    QVERIFY2(seen.isEmpty(), qPrintable(seen));
+    const QString number = nextNumber("C001", 1);
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(w->CurrentOrderID(), number);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 1);
+    QCOMPARE(storedLines(number).size(), 3);
+    QCOMPARE(markOf(kOrder), "1/" + number);
+    QCOMPARE(modDB::GetScalarDouble("SELECT StockQty FROM VSM_ProductStock WHERE ProductID = 'P002'"), -2.0);
   }
 };
 
