@@ -3,11 +3,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QWindow>
+#include <memory>
 
 #include "core/errors/frmAP_ModErr.h"
 
 int WidgetSeam::message(const Modal::Message& m) {
-  QMessageBox box(QApplication::activeWindow());
+  // Over another program's window: the box is that window's own dialog, so the window manager
+  // keeps it above that window and the program's windows stay where they are.
+  std::unique_ptr<QWindow> over(m.overWindow ? QWindow::fromWinId(static_cast<WId>(m.overWindow)) : nullptr);
+  QMessageBox box(m.overWindow ? nullptr : QApplication::activeWindow());
+  if (m.overWindow) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.winId();
+    if (over && box.windowHandle()) box.windowHandle()->setTransientParent(over.get());
+  }
   box.setWindowTitle(m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title);
   box.setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   switch (m.icon) {

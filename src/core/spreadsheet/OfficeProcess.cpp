@@ -81,6 +81,11 @@ css::uno::Reference<css::uno::XComponentContext> localContext(const QString& dir
   return r.local;
 }
 
+// How an office listens for the program on a pipe (its --accept and --unaccept argument).
+QString acceptString(const QString& pipe) {
+  return QStringLiteral("pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
+}
+
 // Where the office's pipe of a name lives: a Unix socket under /tmp, named after the user.
 QString pipeSocketPath(const QString& pipe) {
   return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
@@ -244,7 +249,7 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
          << QStringLiteral("-env:UserInstallation=") +
                 QUrl::fromLocalFile(r.profileDir).toString(QUrl::FullyEncoded);
   }
-  args << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
+  args << QStringLiteral("--accept=") + acceptString(pipe);
 
   QProcess office;
   office.setProgram(dir + QStringLiteral("/soffice"));
@@ -275,8 +280,8 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
             throw DbError(ErrCannotStart, QStringLiteral("LibreOffice Calc 的連線不屬於本次啟動的程序"), kSource);
           r.office = server->pid;
           r.officeFd = server->fd;
-          r.last = context;
         }
+        r.last = context;
         return context;
       } catch (const css::connection::NoConnectException&) {
         if (deadline.hasExpired())
@@ -291,6 +296,20 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
 
 bool Office::Headless() { return run().headless; }
 
+void Office::StopListening() {
+  const OfficeRun& r = run();
+  if (r.headless || r.pipe.isEmpty()) return;
+  // A launcher hands the request to the running office (the one with the user's profile) and
+  // ends once the office has taken it.
+  QProcess office;
+  office.setProgram(programDir() + QStringLiteral("/soffice"));
+  office.setArguments({QStringLiteral("--unaccept=") + acceptString(r.pipe)});
+  office.setStandardOutputFile(QProcess::nullDevice());
+  office.setStandardErrorFile(QProcess::nullDevice());
+  office.start();
+  office.waitForFinished(kStartTimeoutMs);
+}
+
 void Testing::UseHeadlessOffice(const QString& profileDir) {
   QDir().mkpath(profileDir);
   run().headless = true;
@@ -304,6 +323,8 @@ qint64 Testing::OfficeProcess() { return run().office; }
 int Testing::HoldOfficeProcess() { return run().officeFd >= 0 ? ::fcntl(run().officeFd, F_DUPFD_CLOEXEC, 0) : -1; }
 
 QString Testing::OfficePipe() { return run().pipe; }
+
+css::uno::Reference<css::uno::XComponentContext> Testing::LastOffice() { return run().last; }
 
 css::uno::Reference<css::uno::XComponentContext> Testing::CurrentOffice() {
   OfficeRun& r = run();
