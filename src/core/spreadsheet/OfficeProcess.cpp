@@ -107,15 +107,19 @@ bool ended(int fd, int waitMs = 0) {
 // random for that office alone.
 QByteArray markOf(const QString& pipe) { return "pipe,name=" + pipe.toLatin1() + ';'; }
 
-// Takes hold of a process that carries the mark. Its command line is read after the pidfd is
-// opened and the process is seen alive after the reading, so the line read was that process's
-// own and not that of a later process given the same number.
+bool carriesMark(qint64 pid, const QByteArray& mark) {
+  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(mark);
+}
+
+// Takes hold of a process that carries the mark. Its command line is read again after the
+// pidfd is opened and the process is seen alive after that reading, so the line read was that
+// process's own and not that of a later process given the same number.
 int holdProcess(qint64 pid, const QByteArray& mark) {
+  if (!carriesMark(pid, mark)) return -1;
   const int fd = openPidfd(pid);
   if (fd < 0) return -1;
-  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-  const bool marked = cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(mark);
-  if (!marked || ended(fd)) {
+  if (!carriesMark(pid, mark) || ended(fd)) {
     ::close(fd);
     return -1;
   }
