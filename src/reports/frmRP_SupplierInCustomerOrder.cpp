@@ -116,6 +116,7 @@ ReportForm::ExportSpec frmRP_SupplierInCustomerOrder::exportSpec() {
   e.mask = 6133;
   e.formattedCols = {3, 4, 5};
   e.alwaysText = true;
+  e.numberCols = {4, 5};  // stock and ordered quantity, kept as text by the text format
   e.formatAgain = false;
   e.alignRightCols = {4, 3};
   e.titleLines = {title(), QString(), QStringLiteral("供應商名稱：") + sspSupplierName->text()};

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QWindow>
+#include <memory>
 
 #include "core/errors/frmAP_ModErr.h"
 #include "core/platform/WindowTitle.h"
@@ -24,7 +26,18 @@ std::unique_ptr<QMessageBox> WidgetSeam::messageBox(const Modal::Message& m, QWi
   return box;
 }
 
-int WidgetSeam::message(const Modal::Message& m) { return messageBox(m, QApplication::activeWindow())->exec(); }
+int WidgetSeam::message(const Modal::Message& m) {
+  // Over another program's window: the box is that window's own dialog, so the window manager
+  // keeps it above that window and the program's windows stay where they are.
+  std::unique_ptr<QWindow> over(m.overWindow ? QWindow::fromWinId(static_cast<WId>(m.overWindow)) : nullptr);
+  auto box = messageBox(m, over ? nullptr : QApplication::activeWindow());
+  if (over) {
+    box->setWindowModality(Qt::ApplicationModal);
+    box->winId();
+    if (box->windowHandle()) box->windowHandle()->setTransientParent(over.get());
+  }
+  return box->exec();
+}
 
 int WidgetSeam::errorReport(const QString& reportText, int defaultAnswer) {
   frmAP_ModErr dlg(QApplication::activeWindow());
