@@ -702,10 +702,7 @@ BEGIN
 END
 $$;
 
-CREATE FUNCTION FORMAT(v numeric, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT orv_format_number(v, pattern)
-$$;
+-- include: format-numbers.sql
 
 -- include: format-dates.sql
 
