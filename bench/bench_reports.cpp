@@ -51,11 +51,12 @@ bool refreshed(ReportForm& w, Bench::Seam& seam, int atLeast = 1) {
 }
 
 // The month-end of one side: the detail of all partners for the month, as the window shows
-// it and as its statement reads; and the bare statement: the same header and line tables
-// joined by date, without names, FORMAT or rounding.
+// it and as its statement reads; and the bare statement: the same tables joined by date (the
+// headers, their lines, the unit, the partner and the product), without names, FORMAT or
+// rounding.
 void monthEnd(SettlementInquiry& w, const QString& what, const QString& head, const QString& lines,
-              const QString& value, const QDate& from, const QDate& to, Bench::Seam& seam, TradeBench::Figures& f,
-              bool& ok) {
+              const QString& partner, const QString& value, const QDate& from, const QDate& to, Bench::Seam& seam,
+              TradeBench::Figures& f, bool& ok) {
   w.txtDate1->setText(from.toString("yyyy/MM/dd"));
   w.txtDate2->setText(to.toString("yyyy/MM/dd"));
   w.ssoQueryDetail->setChecked(true);
@@ -63,9 +64,12 @@ void monthEnd(SettlementInquiry& w, const QString& what, const QString& head, co
   const QString sql = w.gridStatement(params);
   const QString bare = QStringLiteral("SELECT H.OrderID, H.OrderDate, D.ProductID, D.MeasurementUnitID, D.%3, D.Qty "
                                       "FROM %1 AS H INNER JOIN %2 AS D ON D.OrderID = H.OrderID "
+                                      "INNER JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID "
+                                      "INNER JOIN %4 AS S ON S.%5 = H.%5 "
+                                      "INNER JOIN BF_Product AS P ON P.ProductID = D.ProductID "
                                       "WHERE H.Active = 1 AND H.OrderDate >= ? AND H.OrderDate < ? "
                                       "ORDER BY H.OrderID, D.ItemNo")
-                           .arg(head, lines, value);
+                           .arg(head, lines, value, partner.section(u'.', 0, 0), partner.section(u'.', 1, 1));
   const int expected = Bench::readAll(bare, {from, to.addDays(1)});
   if (expected <= 0) ok = false;
   f.put(what + " month, all", Bench::medianMs(gRuns, [&] { return refreshed(w, seam, expected); }, &ok), &ok);
@@ -89,11 +93,13 @@ bool measure(const QString& engine, const TradeFixture::Summary& s, TradeBench::
     const QDate from(to.year(), to.month(), 1);
     {
       frmPB_CustomerOutOrder w;
-      monthEnd(w, "receivables", "OR_HeadOutOrder", "OR_DetailOutOrder", "Price", from, to, seam, f, ok);
+      monthEnd(w, "receivables", "OR_HeadOutOrder", "OR_DetailOutOrder", "BF_Customer.CustomerID", "Price", from, to,
+               seam, f, ok);
     }
     {
       frmPB_SupplierInStock w;
-      monthEnd(w, "payables", "OR_HeadInStock", "OR_DetailInStock", "Cost", from, to, seam, f, ok);
+      monthEnd(w, "payables", "OR_HeadInStock", "OR_DetailInStock", "BF_Supplier.SupplierID", "Cost", from, to, seam,
+               f, ok);
     }
   }
 
