@@ -82,7 +82,7 @@ const QString kAdjustmentProducts = QStringLiteral(
     "GetFinalQty(COALESCE(PS.StockQty, 0), PS.FinalMeasurementUnitID) AS 目前存量, 0 AS 單據盤點量, '' AS 調整量, "
     "GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 調整後存量, '' AS 備註 "
     "FROM BF_Product AS P INNER JOIN VSM_ProductStock AS PS ON PS.ProductID = P.ProductID "
-    "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName");
+    "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName, P.ProductID");
 
 // An open customer order (or a delivery) of about 20 lines, of the last days of trade.
 QString pickDocument(const QString& sql) { return modDB::GetScalarString(sql); }

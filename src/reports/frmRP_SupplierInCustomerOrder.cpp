@@ -65,7 +65,7 @@ QString frmRP_SupplierInCustomerOrder::customerTextStatement() {
       "FROM BF_Customer AS C INNER JOIN V_CustomerOrderInSuppier AS V ON C.CustomerID = V.CustomerID "
       "WHERE V.SupplierID = ? "
       "GROUP BY V.ProductID, V.CustomerID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID, V.MeasurementUnitName "
-      "ORDER BY V.ProductID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID");
+      "ORDER BY V.ProductID, C.SortOrder, C.CustomerNameShort, V.CustomerID, V.MeasurementUnitID");
 }
 
 QHash<QString, QString> frmRP_SupplierInCustomerOrder::customerOrderQtyTexts(const QString& SupplierID) {

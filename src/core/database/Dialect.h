@@ -1,6 +1,7 @@
 #pragma once
 // Everything that differs between the two engines lives here: which engine an address
-// names, how a connection is set up, the server clock, transactions and identity keys.
+// names, how a connection is set up, the server clock, transactions, identity keys and where
+// Null goes in a sorted result.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -71,9 +72,21 @@ QString beginSql(const QSqlDatabase& db);
 // ends, so that the writers of one key queue; empty where the transaction's start already
 // took the write lock (SQLite's BEGIN IMMEDIATE keeps every other writer waiting).
 QString keyLockSql(const QSqlDatabase& db);
+// The clause after a SELECT that holds the rows it reads until the transaction ends: against
+// their deletion (KeyShare: writers of their other columns do not wait, nor do other holders)
+// or against every other writer (Update). Empty on SQLite, whose transaction's start already
+// keeps every other writer out.
+enum class RowLock { KeyShare, Update };
+QString rowLockSql(const QSqlDatabase& db, RowLock lock);
 // A bound value as the engine stores it (dates as ISO text on SQLite).
 QVariant bindable(const QSqlDatabase& db, const QVariant& v);
 // An insert that answers the server-assigned key of the new row.
 QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, const QString& identityColumn);
+
+// The text a session runs for a statement of the program. Both engines sort alike: where a
+// sort key can be empty, empty (Null) sorts first, as SQLite counts it the smallest value;
+// on PostgreSQL each ORDER BY key that can be Null is told so (core/database/NullOrder.h).
+// Every statement the program prepares passes through here.
+QString statementText(const QSqlDatabase& db, const QString& sql);
 
 }  // namespace Dialect

@@ -160,7 +160,7 @@ QSqlQuery& prepared(const QString& sql) {
   if (s.statements.size() > 256) retireStatements();
   auto q = std::make_shared<QSqlQuery>(db());
   q->setForwardOnly(true);
-  if (!q->prepare(sql)) {
+  if (!q->prepare(Dialect::statementText(db(), sql))) {
     const DbError err = statementError(q->lastError(), db());
     s.retired << q;
     throw err;
@@ -314,7 +314,7 @@ Recordset OpenRecordset(const QString& sql, const Params& params) {
   ensureLive();
   QSqlQuery q(db());
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) fail(statementError(q.lastError(), db()));
+  if (!q.prepare(Dialect::statementText(db(), sql))) fail(statementError(q.lastError(), db()));
   bindAll(q, params);
   if (!q.exec()) fail(statementError(q.lastError(), db()));
   return Recordset(std::move(q));

@@ -79,6 +79,8 @@ ReportForm::ReportForm(const Setup& setup, QWidget* parent)
 // The key preview goes first: no key reaches a window that is being taken apart.
 ReportForm::~ReportForm() { delete keyPreview_; }
 
+QSize ReportForm::sizeHint() const { return QSize(Twips::px(setup_.width), Twips::px(setup_.height)); }
+
 QAction* ReportForm::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
 
 bool ReportForm::guarded(const char* procedure, const std::function<void()>& command) {

@@ -75,6 +75,10 @@ public:
   explicit ReportForm(const Setup& setup, QWidget* parent = nullptr);
   ~ReportForm() override;
 
+  // The design size: the window lays out its controls itself, so the main window and its
+  // arrangement learn the size from here (a sub-window is sized around this hint).
+  QSize sizeHint() const override;
+
   FlexGrid* flxMain = nullptr;
   QToolBar* tlbMain = nullptr;
   QAction* button(const QString& key) const;

@@ -272,9 +272,10 @@ private slots:
     QCOMPARE(number("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), 1.0);
   }
 
-  // A supplier or customer that products or documents name, and a unit that products,
-  // partners or document lines use, stays: the database refuses its deletion with a reason
-  // the error report shows. Categories and notes stay deletable.
+  // A supplier or customer that products or documents name, a product that lines of orders,
+  // receipts, deliveries or adjustments name, and a unit that products, partners or document
+  // lines use, stays: the database refuses its deletion with a reason the error report shows.
+  // Categories and notes stay deletable, and so does a product only quotations name.
   void masterRowsInUse_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("uses");
@@ -286,6 +287,9 @@ private slots:
     const QString supplierInUse = "此供應廠商仍有產品或進貨單使用，不允許刪除";
     const QString customerInUse = "此客戶仍有單據使用，不允許刪除";
     const QString unitInUse = "此計量單位仍有產品、廠商、客戶或單據使用，不允許刪除";
+    const QString product = "DELETE FROM BF_Product WHERE ProductID = 'P001'";
+    const QString productRow = "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES ('P001', '番茄', 5)";
+    const QString productInUse = "此產品仍有單據使用，不允許刪除";
     const struct {
       const char* tag;
       QStringList uses;
@@ -330,6 +334,26 @@ private slots:
          {"INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, MeasurementUnitID) VALUES ('X1', 1, 10)"}, unit,
          unitInUse},
         {"unit nobody uses", {"INSERT INTO BF_Product (ProductID, MeasurementUnitID) VALUES ('P001', 5)"}, unit, ""},
+        {"product of an order line",
+         {productRow, "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID) VALUES ('G1', 1, 'P001')"},
+         product, productInUse},
+        {"product of a receipt line",
+         {productRow, "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID) VALUES ('K1', 1, 'P001')"}, product,
+         productInUse},
+        {"product of a nullified delivery's line",
+         {productRow,
+          "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('Q1', '2026-03-05', 'C001', 0)",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID) VALUES ('Q1', 1, 'P001')"},
+         product, productInUse},
+        {"product of an inactive adjustment line",
+         {productRow, "INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, ItemActive) VALUES ('X1', 1, 'P001', 0)"},
+         product, productInUse},
+        {"product only quoted",
+         {productRow, "INSERT INTO OR_DetailCustomerQuote (OrderID, ItemNo, ProductID) VALUES ('A1', 1, 'P001')"}, product,
+         ""},
+        {"product another product's lines name",
+         {productRow, "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID) VALUES ('G1', 1, 'P002')"},
+         product, ""},
         {"category of a product",
          {"INSERT INTO BC_ProductCategory (ProductCategoryID, ProductCategoryName) VALUES (1, '葉菜')",
           "INSERT INTO BF_Product (ProductID, ProductCategoryID) VALUES ('P001', 1)"},
@@ -403,6 +427,46 @@ private slots:
     exec(insert, {"X001", first.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(first)});
     QCOMPARE(!fails(insert, {"X002", second.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(second)}), stored);
     QCOMPARE(number("SELECT COUNT(*) FROM " + table), stored ? 2.0 : 1.0);
+  }
+
+  // One own company title at most carries the default mark, whoever writes it; any number
+  // stay unmarked.
+  void oneDefaultTitle_data() { TestDb::addEngineRows(); }
+  void oneDefaultTitle() {
+    USE_FRESH_DB();
+    const QString insert = "INSERT INTO BF_SelfCompanyTitle (CompanyName, SystemDefault) VALUES (?, ?)";
+    exec(insert, {"佳禾蔬果行", 1});
+    exec(insert, {"佳禾二店", 0});
+    exec(insert, {"佳禾三店", 0});
+    QVERIFY(fails(insert, {"佳禾四店", 1}));
+    QVERIFY(fails("UPDATE BF_SelfCompanyTitle SET SystemDefault = 1 WHERE CompanyName = ?", {"佳禾二店"}));
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_SelfCompanyTitle"), 3.0);
+    QCOMPARE(scalar("SELECT CompanyName FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toString(), "佳禾蔬果行");
+  }
+
+  // A database of an earlier version that holds several titles marked as the default
+  // upgrades: the title with the smallest number keeps the mark, the others lose it.
+  void upgradeKeepsOneDefaultTitle_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("version");
+    for (const QString& e : TestDb::engines())
+      for (int v = 1; v < DbSchema::CurrentVersion; ++v)
+        QTest::newRow(qPrintable(QStringLiteral("%1: version %2").arg(e).arg(v))) << e << v;
+  }
+  void upgradeKeepsOneDefaultTitle() {
+    QFETCH(QString, engine);
+    QFETCH(int, version);
+    QString error;
+    const QString address = TestDb::useOldVersion(engine, version, &error);
+    QVERIFY2(!address.isEmpty(), qPrintable(error));
+    QVERIFY(TestDb::exec("INSERT INTO BF_SelfCompanyTitle (SelfCompanyID, CompanyName, SystemDefault) VALUES "
+                         "(7, '佳禾三店', 1), (3, '佳禾二店', 1), (2, '佳禾蔬果行', 0), (9, '佳禾四店', 1)"));
+    modConn::Reset();
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error), qPrintable(error));
+    modConn::Setup(address);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toInt(), 1);
+    QCOMPARE(scalar("SELECT SelfCompanyID FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toInt(), 3);
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_SelfCompanyTitle"), 4.0);
   }
 
   // Two workstations saving one new supplier name at once: the second waits for the first

@@ -381,9 +381,11 @@ private slots:
          {"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = 2 THEN 1 ELSE 0 END"}},
         {"product's unit changed", {"UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P01'"}},
         {"product renamed", {"UPDATE BF_Product SET ProductID = 'P09' WHERE ProductID = 'P03'"}},
+        // The database keeps a product that lines name (tst_Schema): one that none names.
         {"product removed and added back",
-         {"DELETE FROM BF_Product WHERE ProductID = 'P02'",
-          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P02', '蘋果', 6, 9, 7)"}},
+         {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P06', '芋', 10, 9, 7)",
+          "DELETE FROM BF_Product WHERE ProductID = 'P06'",
+          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P06', '芋', 6, 9, 7)"}},
         {"product added that lines name",
          {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('PX9', '薑', 2, 40, 30)"}},
         {"a line and a conversion in one transaction",
