@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <ctime>
+#include <cstring>
 
 #include "core/database/DbError.h"
 #include "core/database/DbSchema.h"
@@ -680,6 +681,25 @@ private slots:
     QVERIFY(scalar("SELECT ROUND(CAST(NULL AS NUMERIC), 0)").isNull());
   }
 
+  // SQLite's ROUND answers the double that the rounded decimal's text reads as, bit for bit,
+  // over values of every size and each number of decimals.
+  void exactRoundingIsTheDecimal() {
+    QVERIFY(!TestDb::useFresh("sqlite").isEmpty());
+    QList<double> values{0.5, -0.5, 1.005, 2.675, 15 * 4.1, 0.1 + 0.2, 1e15 + 0.3, 9007199254740993.0, 1e20 / 3, -1e26 / 7};
+    for (int i = 1; i < 3000; ++i) values << (i * 104729 % 1000003) / std::pow(10.0, i % 13) * (i % 2 ? 1 : -1);
+    for (const double v : values)
+      for (int d = 0; d < 10; ++d) {
+        const auto f = CattyTael::toFixed(v);
+        QVERIFY(f);
+        const double expected =
+            CattyTael::fixedText(CattyTael::roundFixed(*f, d, CattyTael::Rounding::HalfAwayFromZero), 0, d).toDouble();
+        const double got = number("SELECT ROUND(?, ?)", {v, d});
+        QVERIFY2(std::memcmp(&got, &expected, sizeof got) == 0,
+                 qPrintable(QStringLiteral("ROUND(%1, %2): %3 against %4").arg(v, 0, 'g', 17).arg(d)
+                                .arg(got, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+      }
+  }
+
   // The views on a small set of documents: which documents count and in which unit.
   void views_data() { TestDb::addEngineRows(); }
   void views() {
@@ -945,6 +965,46 @@ private slots:
     QFETCH(QString, text);
     USE_FRESH_DB();
     QCOMPARE(scalar("SELECT FORMAT(CAST(? AS NUMERIC), ?)", {value, pattern}).toString(), text);
+  }
+
+  // Numbers take a short way: on SQLite every number pattern, written from its bytes; on
+  // PostgreSQL the program's '###,##0' and '0.######'. Each gives the general writer's text
+  // (the program's own, and on PostgreSQL the server's general function too), Null where it
+  // gives Null.
+  void formatNumbersShortWay_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("pattern");
+    for (const QString& e : TestDb::engines())
+      for (const char* p : {"###,##0", "0.######", "#,##0.00", "0.##", "0", "#", "000,000.0#", "#.##########"})
+        QTest::newRow(qPrintable(e + " " + p)) << e << QString::fromLatin1(p);
+  }
+  void formatNumbersShortWay() {
+    QFETCH(QString, pattern);
+    USE_FRESH_DB();
+    const bool pg = engine == QLatin1String("postgresql");
+    QList<double> values{0, 0.5, -0.5, 0.4, -0.4, 1.5, 2.5, -2.5, 999, 999.5, 1000, -1000, 1234567.891, 0.1 + 0.2 + 0.2,
+                         0.0000005, -0.0000004, 0.00000049999999996, 15 * 4.1, 123456789012.345678, 99999999999.99995,
+                         1e15 + 0.5, 9.87654321e17, -9.99999999e18, 1e19, 1e26, 9.9e26, 1e27, -1e28};
+    for (int i = 1; i < 400; ++i) values << (i * 7919 % 100003) / 1000.0 * (i % 3 ? 1 : -1) << i * i * 37.0 / 8;
+    for (const double v : values) {
+      const QVariant general = NumberFormat::format(v, pattern);
+      // The value as the decimal it stands for: PostgreSQL's NUMERIC from the shortest text.
+      const QString text = QString::number(v, 'g', QLocale::FloatingPointShortest);
+      const QString sql = pg ? QStringLiteral("SELECT FORMAT(CAST(? AS NUMERIC), ?)") : QStringLiteral("SELECT FORMAT(?, ?)");
+      const QVariant got = scalar(sql, {pg ? QVariant(text) : QVariant(v), pattern});
+      QVERIFY2(got.isNull() == general.isNull() && got.toString() == general.toString(),
+               qPrintable(QStringLiteral("%1: %2 against %3").arg(text, got.toString(), general.toString())));
+    }
+    if (pg) {
+      // Exact decimals over a wide range, against the server's general writer.
+      const QVariantList r = firstRow(QStringLiteral(
+          "SELECT COUNT(*), SUM(CASE WHEN FORMAT(v, ?) IS NOT DISTINCT FROM orv_format_number(v, ?) THEN 1 ELSE 0 END) "
+          "FROM (SELECT (i * 7919 % 1000003 - 500000) * power(10::numeric, i % 31 - 12) AS v "
+          "FROM generate_series(1, 20000) AS i UNION ALL SELECT 0.49999999995 UNION ALL SELECT -0.49999999995 "
+          "UNION ALL SELECT 0.0000004999999999 UNION ALL SELECT 9999999999999999999.5 UNION ALL SELECT NULL) AS X"),
+          {pattern, pattern});
+      QCOMPARE(r.value(1).toInt(), r.value(0).toInt());
+    }
   }
 
   // SQLite writes the stored date texts straight from their bytes: the same text as the

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
@@ -452,9 +453,21 @@ private slots:
     modConn::Reset();
 
     int from = 0;
-    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    // Each step is told as it begins and when it is done, in the order run.
+    QStringList told, steps;
+    for (int v = version + 1; v <= DbSchema::CurrentVersion; ++v)
+      for (const QString& file : DbSchema::upgradeFiles(engine, v))
+        steps << QFileInfo(file).fileName() + " begins" << QFileInfo(file).fileName() + " done";
+    steps << "statistics begins" << "statistics done" << "commit begins" << "commit done";
+    const auto progress = [&told](const QString& step, double seconds) {
+      told << step + (seconds < 0 ? " begins" : " done");
+    };
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from, progress), qPrintable(error));
     QCOMPARE(from, version);
-    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    QCOMPARE(told, steps);
+    told.clear();
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from, progress), qPrintable(error));
+    QCOMPARE(told, QStringList());
     QCOMPARE(from, DbSchema::CurrentVersion);  // current already: left as it is
 
     modConn::Setup(address);
