@@ -18,27 +18,8 @@ SELECT C.OrderType, C.DocumentCount + COALESCE((SELECT SUM(X.Delta) FROM SM_Docu
                                                 WHERE X.OrderType = C.OrderType), 0) AS DocumentCount
 FROM SM_DocumentCount AS C;
 
--- A transaction's queued changes added to the counts at its commit (once: the first row's
--- trigger takes them all), kinds in one order.
-CREATE FUNCTION orv_count_fold() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM 1 FROM SM_DocumentCountChange WHERE ChangeID = NEW.ChangeID;
-  IF NOT FOUND THEN
-    RETURN NULL;
-  END IF;
-  WITH Gone AS (
-    DELETE FROM SM_DocumentCountChange RETURNING OrderType, Delta
-  ), Summed AS (
-    SELECT OrderType, SUM(Delta) AS Delta FROM Gone GROUP BY OrderType
-  )
-  UPDATE SM_DocumentCount AS C SET DocumentCount = C.DocumentCount + S.Delta
-  FROM (SELECT OrderType, Delta FROM Summed ORDER BY OrderType) AS S
-  WHERE C.OrderType = S.OrderType AND S.Delta <> 0;
-  RETURN NULL;
-END
-$$;
-
+-- A transaction's queued changes added to the counts at its commit, after its stock
+-- (orv_fold_changes in commit-folds.sql).
 CREATE CONSTRAINT TRIGGER TR_SM_DocumentCountChange_Fold AFTER INSERT ON SM_DocumentCountChange
 DEFERRABLE INITIALLY DEFERRED
 FOR EACH ROW EXECUTE FUNCTION orv_count_fold();

@@ -39,35 +39,7 @@ SELECT U.ProductID AS ProductID,
 FROM V_ProductUnit AS U
 LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND TF.ToUnitID = U.MeasurementUnitID;
 
--- The rows of the products named (all products for Null), in product order.
-CREATE FUNCTION orv_stock_settle(products VARCHAR[]) RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE
-  sep text;
-  decimals integer;
-BEGIN
-  SELECT S.sep, S.decimals INTO sep, decimals FROM orv_qty_settings() AS S;
-  IF products IS NULL THEN
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
-           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
-    FROM VSM_ProductStockFromBalances ORDER BY ProductID
-    ON CONFLICT (ProductID) DO UPDATE
-    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
-        StockQtyText = EXCLUDED.StockQtyText;
-  ELSE
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
-           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
-    FROM VSM_ProductStockFromBalances WHERE ProductID = ANY (products) ORDER BY ProductID
-    ON CONFLICT (ProductID) DO UPDATE
-    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
-        StockQtyText = EXCLUDED.StockQtyText;
-  END IF;
-END
-$$;
+-- include: stock-settle.sql
 
 -- A product added, renamed, given another unit or removed.
 CREATE FUNCTION orv_stock_product() RETURNS trigger

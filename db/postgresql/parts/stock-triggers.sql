@@ -1,6 +1,6 @@
 -- Each keeps SM_StockBalance equal to what the lines of documents in force hold.
 
--- include: stock-fold.sql
+-- include: commit-folds.sql
 
 CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange
 DEFERRABLE INITIALLY DEFERRED
