@@ -19,26 +19,6 @@ CREATE TABLE SM_ProductStock (
   StockQtyText    TEXT NOT NULL DEFAULT '0'
 );
 
--- What SM_ProductStock holds for each product, computed from its balances.
-CREATE VIEW VSM_ProductStockFromBalances AS
-SELECT U.ProductID AS ProductID,
-       U.StockUnitID AS StockUnitID,
-       TF.TransformFactor AS StockUnitFactor,
-       (SELECT COALESCE(SUM(B.InQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS InQty,
-       (SELECT COALESCE(SUM(B.OutQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS OutQty,
-       (SELECT COALESCE(SUM(B.STQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS STQty
-FROM V_ProductUnit AS U
-LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND TF.ToUnitID = U.MeasurementUnitID;
-
 -- include: stock-settle.sql
 
 -- A product added, renamed, given another unit or removed.

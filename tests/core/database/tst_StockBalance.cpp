@@ -765,6 +765,89 @@ private slots:
     if (version == 1) QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
   }
 
+  // Statements that change the lines or headers of several documents at once, or take a line
+  // out and put one back in the same statement: the kept counts follow each of them exactly,
+  // for every kind of document.
+  void countsFollowEveryStatement_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("change");
+    // {head} the header table, {lines} the line table.
+    const QList<QPair<const char*, QStringList>> both = {
+        {"lines moved to a document with lines", {"UPDATE {lines} SET OrderID = 'D2' WHERE OrderID = 'D1'"}},
+        {"lines moved to a document without lines", {"UPDATE {lines} SET OrderID = 'D3' WHERE OrderID = 'D1'"}},
+        {"lines swapped with lines without a header",
+         {"UPDATE {lines} SET OrderID = CASE OrderID WHEN 'D1' THEN 'L1' ELSE 'D1' END WHERE OrderID IN ('D1', 'L1')"}},
+        {"one line of two documents moved to a third", {"UPDATE {lines} SET OrderID = 'E1' WHERE ItemNo IN (1, 11)"}},
+        {"the lines of several documents removed", {"DELETE FROM {lines} WHERE OrderID IN ('D1', 'D2', 'L1')"}},
+        {"the first lines of several documents",
+         {"INSERT INTO {lines} (OrderID, ItemNo, ProductID) VALUES ('D3', 1, 'P01'), ('E1', 1, 'P02'), ('E1', 2, 'P02'), "
+          "('N1', 1, 'P03'), ('D1', 3, 'P01')"}},
+        {"a header renumbered to headerless lines", {"UPDATE {head} SET OrderID = 'L1' WHERE OrderID = 'D3'"}},
+        {"lines moved away, then their header removed",
+         {"UPDATE {lines} SET OrderID = 'L1' WHERE OrderID = 'D1'", "DELETE FROM {head} WHERE OrderID = 'D1'"}},
+        {"a document's lines written anew",
+         {"BEGIN", "DELETE FROM {lines} WHERE OrderID = 'D1'", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D1', 1)",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D1', 2)", "COMMIT"}},
+        {"a first line taken back to a savepoint, then another written",
+         {"BEGIN", "SAVEPOINT S1", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 1)", "ROLLBACK TO SAVEPOINT S1",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 2)", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 1)",
+          "COMMIT"}},
+        {"lines written to two documents by turns",
+         {"BEGIN", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 1)", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 1)",
+          "DELETE FROM {lines} WHERE OrderID = 'D3'", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 2)",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 2)", "COMMIT"}},
+    };
+    const QList<QPair<const char*, QStringList>> postgresql = {
+        {"lines removed and added back in one statement",
+         {"WITH D AS (DELETE FROM {lines} WHERE OrderID = 'D1' RETURNING *) INSERT INTO {lines} SELECT * FROM D"}},
+        {"lines and their header removed in one statement",
+         {"WITH D AS (DELETE FROM {lines} WHERE OrderID = 'D1' RETURNING 1) DELETE FROM {head} WHERE OrderID = 'D1'"}},
+        {"lines moved under a header written in the same statement",
+         {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('N2', '2026-03-05', 1) RETURNING 1) "
+          "UPDATE {lines} SET OrderID = 'N2' WHERE OrderID = 'L1'"}},
+        {"a header written again, ignored",
+         {"INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1) ON CONFLICT DO NOTHING"}},
+    };
+    const QList<QPair<const char*, QStringList>> sqlite = {
+        {"lines replaced by themselves", {"INSERT OR REPLACE INTO {lines} SELECT * FROM {lines} WHERE OrderID = 'D1'"}},
+        {"a line moved over another document's line",
+         {"UPDATE OR REPLACE {lines} SET OrderID = 'D2', ItemNo = 11 WHERE OrderID = 'D1' AND ItemNo = 1"}},
+        {"a document's last lines moved over another's line",
+         {"UPDATE OR REPLACE {lines} SET OrderID = 'D2', ItemNo = 11 WHERE OrderID = 'D1'"}},
+        {"a header written again, ignored",
+         {"INSERT OR IGNORE INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1)"}},
+        {"a header replaced", {"INSERT OR REPLACE INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 0)"}},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : both + (engine == QLatin1String("sqlite") ? sqlite : postgresql))
+        QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(c.first))) << engine << c.second;
+  }
+  void countsFollowEveryStatement() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, change);
+    QVERIFY(products());
+    // Per kind: two documents with lines, one header without lines, one more header, and
+    // lines without a header.
+    for (const Kind& k : kKinds) {
+      const QString head = QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, Active) VALUES ('%2', '2026-03-05', 1)");
+      const QString line = QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID) VALUES ('%2', %3, 'P01')");
+      QStringList sql;
+      for (const char* id : {"D1", "D2", "D3", "E1"}) sql << head.arg(k.head, id);
+      for (const auto& l : QList<QPair<const char*, int>>{{"D1", 1}, {"D1", 2}, {"D2", 11}, {"D2", 12}, {"L1", 21}, {"L1", 22}})
+        sql << line.arg(k.lines, l.first).arg(l.second);
+      QVERIFY(TestDb::execAll(sql));
+    }
+    QCOMPARE(countDifferences(), QString());
+    for (const Kind& k : kKinds) {
+      QStringList sql;
+      for (QString c : change) sql << c.replace("{head}", k.head).replace("{lines}", k.lines);
+      QString error;
+      QVERIFY2(TestDb::execAll(sql, &error), qPrintable(error));
+    }
+    QCOMPARE(countDifferences(), QString());
+    QCOMPARE(partnerCountDifferences(), QString());
+  }
+
   // A transaction reads its own lines, not yet committed, in the stock's text too.
   void ownChangesShowInTheText_data() { TestDb::addEngineRows(); }
   void ownChangesShowInTheText() {
