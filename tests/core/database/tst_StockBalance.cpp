@@ -670,6 +670,81 @@ private slots:
     QCOMPARE(partnerCountDifferences(), QString());
   }
 
+  // Four workstations save receipts, deliveries and adjustments of the same few products at
+  // once, each writing header and lines in its own order and now and then nullifying or
+  // restoring one of its earlier documents in the same transaction: every transaction
+  // commits, and the stock and the counts are those of the documents.
+  void commitsUnderLoadAllCommit() {
+    REQUIRE_POSTGRES();
+    QString error;
+    QVERIFY2(!TestDb::useFresh("postgresql", &error).isEmpty(), qPrintable(error));
+    QVERIFY(products());
+    const QString address = TestDb::postgresAddress();
+    const QString catalog = modSystem::DatabaseName;
+    constexpr int kSessions = 4, kSaves = 20;
+    auto session = [&](int n) {
+      std::mt19937 rng(4000 + n);
+      auto pick = [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(rng); };
+      const QString name = QStringLiteral("orvella_load_%1").arg(n);
+      QStringList failures;
+      {
+        QSqlDatabase db = Dialect::configure(name, address, catalog);
+        if (!db.open()) return QStringList{db.lastError().text()};
+        Dialect::prepareSession(db);
+        QSqlQuery q(db);
+        QList<QPair<int, QString>> saved;  // kind index, number
+        for (int t = 0; t < kSaves; ++t) {
+          const int kind = pick(3);
+          const Kind& k = kKinds[kind];
+          const QString id = QStringLiteral("L%1-%2").arg(n).arg(t);
+          const QString head = QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, %2, Active) VALUES ('%3', '2026-03-06', '%4', 1)")
+                                   .arg(k.head, k.partner, id, kind == 2 ? "ZZZZ" : "A001");
+          QStringList lines;
+          for (int i = 1, count = 1 + pick(4); i <= count; ++i)
+            lines << QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID, MeasurementUnitID, %2%3) VALUES ('%4', %5, 'P0%6', %7, %8%9)")
+                         .arg(k.lines, k.qty, k.itemActive ? ", ItemActive" : "", id)
+                         .arg(i)
+                         .arg(1 + pick(5))
+                         .arg(pick(2) ? 5 : 2)
+                         .arg(1 + pick(9))
+                         .arg(k.itemActive ? ", 1" : "");
+          QStringList sql;
+          const int order = pick(3);  // header first, lines first, or between the lines
+          if (order == 0) sql << head << lines;
+          else if (order == 1) sql << lines << head;
+          else sql << lines.mid(0, 1) << head << lines.mid(1);
+          if (!saved.isEmpty() && pick(3) == 0) {
+            const auto& earlier = saved[pick(int(saved.size()))];
+            const QString flip = QStringLiteral("UPDATE %1 SET Active = 1 - Active WHERE OrderID = '%2'")
+                                     .arg(kKinds[earlier.first].head, earlier.second);
+            if (pick(2)) sql.prepend(flip);
+            else sql << flip;
+          }
+          bool ok = q.exec(QStringLiteral("BEGIN"));
+          for (const QString& st : sql) ok = ok && q.exec(st);
+          ok = ok && q.exec(QStringLiteral("COMMIT"));
+          if (!ok) {
+            failures << q.lastError().text();
+            q.exec(QStringLiteral("ROLLBACK"));
+          } else {
+            saved << qMakePair(kind, id);
+          }
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(name);
+      return failures;
+    };
+    std::vector<std::future<QStringList>> runs;
+    for (int n = 0; n < kSessions; ++n) runs.push_back(std::async(std::launch::async, session, n));
+    QStringList failures;
+    for (auto& r : runs) failures << r.get();
+    QCOMPARE(failures.join(QStringLiteral("; ")), QString());
+    QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines("postgresql")), QString());
+    QCOMPARE(countDifferences(), QString());
+    QCOMPARE(partnerCountDifferences(), QString());
+  }
+
   // A database made by an earlier release's schema, with its history, brought up to this
   // version.
   void upgradeFromEarlierVersions_data() {
