@@ -57,12 +57,19 @@ BEGIN
 END
 $$;
 
--- The deferred triggers of the three queues (SM_StockChange here, SM_DocumentCountChange and
--- SM_PartnerDocumentCountChange with their tables).
-CREATE OR REPLACE FUNCTION orv_stock_fold() RETURNS trigger
+-- The deferred triggers of the three queues: only while the row that fired is still queued
+-- (the first to fire took them all).
+CREATE OR REPLACE FUNCTION orv_fold_queued() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM 1 FROM SM_StockChange WHERE ChangeID = NEW.ChangeID;
+  CASE TG_TABLE_NAME
+    WHEN 'sm_stockchange' THEN
+      PERFORM 1 FROM SM_StockChange WHERE ChangeID = NEW.ChangeID;
+    WHEN 'sm_documentcountchange' THEN
+      PERFORM 1 FROM SM_DocumentCountChange WHERE ChangeID = NEW.ChangeID;
+    WHEN 'sm_partnerdocumentcountchange' THEN
+      PERFORM 1 FROM SM_PartnerDocumentCountChange WHERE ChangeID = NEW.ChangeID;
+  END CASE;
   IF FOUND THEN
     PERFORM orv_fold_changes();
   END IF;
@@ -70,24 +77,14 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION orv_count_fold() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM 1 FROM SM_DocumentCountChange WHERE ChangeID = NEW.ChangeID;
-  IF FOUND THEN
-    PERFORM orv_fold_changes();
-  END IF;
-  RETURN NULL;
-END
-$$;
+CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();
 
-CREATE OR REPLACE FUNCTION orv_partner_count_fold() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM 1 FROM SM_PartnerDocumentCountChange WHERE ChangeID = NEW.ChangeID;
-  IF FOUND THEN
-    PERFORM orv_fold_changes();
-  END IF;
-  RETURN NULL;
-END
-$$;
+CREATE CONSTRAINT TRIGGER TR_SM_DocumentCountChange_Fold AFTER INSERT ON SM_DocumentCountChange
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();
+
+CREATE CONSTRAINT TRIGGER TR_SM_PartnerDocumentCountChange_Fold AFTER INSERT ON SM_PartnerDocumentCountChange
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();

@@ -18,12 +18,6 @@ SELECT C.OrderType, C.DocumentCount + COALESCE((SELECT SUM(X.Delta) FROM SM_Docu
                                                 WHERE X.OrderType = C.OrderType), 0) AS DocumentCount
 FROM SM_DocumentCount AS C;
 
--- A transaction's queued changes added to the counts at its commit, after its stock
--- (orv_fold_changes in commit-folds.sql).
-CREATE CONSTRAINT TRIGGER TR_SM_DocumentCountChange_Fold AFTER INSERT ON SM_DocumentCountChange
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_count_fold();
-
 -- include: count-triggers.sql
 
 -- Counted from the history once the triggers stand: from here on, they keep the counts.

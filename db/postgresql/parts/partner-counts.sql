@@ -25,12 +25,6 @@ FROM (SELECT OrderType, PartnerID, DocumentCount FROM SM_PartnerDocumentCount
       SELECT OrderType, PartnerID, Delta FROM SM_PartnerDocumentCountChange) AS K
 GROUP BY OrderType, PartnerID;
 
--- A transaction's queued changes added to the counts at its commit, after its stock and
--- its document counts, partners one at a time in order (orv_fold_changes in commit-folds.sql).
-CREATE CONSTRAINT TRIGGER TR_SM_PartnerDocumentCountChange_Fold AFTER INSERT ON SM_PartnerDocumentCountChange
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_partner_count_fold();
-
 -- One statement on a kind's headers (arguments: the kind and its partner column, '' for a
 -- kind whose headers all count under ''): the headers it wrote count for their partners, the
 -- ones it took away no longer do; an update that keeps the partner changes nothing.

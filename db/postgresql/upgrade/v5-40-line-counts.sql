@@ -1,7 +1,7 @@
 -- Version 4 to 5: the document counts are kept by a trigger on each row, judged before it is
 -- written, in place of a statement's trigger that planned a statement afresh and counted every
--- line of the document each time (a line cost more the more lines its document had); counts
--- stay exactly what they were. Runs inside orvella-newdb --upgrade's transaction.
+-- line of the document each time (a line cost more the more lines its document had); the
+-- counts kept are taken over as they are. Runs inside orvella-newdb --upgrade's transaction.
 DROP TRIGGER TC_OR_DetailCustomerQuote_Insert ON OR_DetailCustomerQuote;
 DROP TRIGGER TC_OR_DetailCustomerQuote_Delete ON OR_DetailCustomerQuote;
 DROP TRIGGER TC_OR_DetailCustomerQuote_Update ON OR_DetailCustomerQuote;

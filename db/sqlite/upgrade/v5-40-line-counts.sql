@@ -1,6 +1,7 @@
 -- Version 4 to 5: a line's document count asks whether its document has another line instead
--- of counting the document's lines (a line cost more the more lines its document had); counts
--- stay what they were. Runs inside orvella-newdb --upgrade's transaction.
+-- of counting the document's lines (a line cost more the more lines its document had), with the
+-- same meaning; the counts kept are taken over as they are. Runs inside orvella-newdb
+-- --upgrade's transaction.
 DROP TRIGGER TC_OR_DetailCustomerQuote_Insert;
 DROP TRIGGER TC_OR_DetailCustomerQuote_Delete;
 DROP TRIGGER TC_OR_DetailCustomerQuote_Move;
