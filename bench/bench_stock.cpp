@@ -82,7 +82,7 @@ const QString kAdjustmentProducts = QStringLiteral(
     "GetFinalQty(COALESCE(PS.StockQty, 0), PS.FinalMeasurementUnitID) AS 目前存量, 0 AS 單據盤點量, '' AS 調整量, "
     "GetFinalQty(PS.StockQty, PS.FinalMeasurementUnitID) AS 調整後存量, '' AS 備註 "
     "FROM BF_Product AS P INNER JOIN VSM_ProductStock AS PS ON PS.ProductID = P.ProductID "
-    "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName");
+    "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName, P.ProductID");
 
 // An open customer order (or a delivery) of about 20 lines, of the last days of trade.
 QString pickDocument(const QString& sql) { return modDB::GetScalarString(sql); }
@@ -111,6 +111,12 @@ bool measure(const QString& engine, const TradeFixture::Summary&, TradeBench::Fi
   const int orderLines = int(modDB::GetScalarLong("SELECT COUNT(*) FROM OR_DetailCustomerOrder WHERE OrderID = ?", {order}));
   std::printf("%-11s order %s (%d lines) of %s, delivery %s, product %s\n", qPrintable(name), qPrintable(order),
               orderLines, qPrintable(customer), qPrintable(delivery), qPrintable(product));
+  // What the catalogue holds: a database brought up from elsewhere may have withdrawn products.
+  const int products = int(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Product"));
+  const int customers = int(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Customer"));
+  const int activeProducts =
+      int(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Product WHERE InActive = 0 OR InActive IS NULL"));
+  std::printf("%-11s %d products, %d of them active\n", qPrintable(name), products, activeProducts);
   const int complaints = seam.complaints();
 
   const bool windows = gOnly != QLatin1String("stock"), stock = gOnly != QLatin1String("windows");
@@ -173,18 +179,18 @@ bool measure(const QString& engine, const TradeFixture::Summary&, TradeBench::Fi
   if (stock) f.put("stock of one product", Bench::medianMs(gRuns, [&] {
           return !modDB_ZORIV::GetProductStockQty(product, 5).isEmpty();
         }, &ok), &ok);
-  if (stock) f.put("stock view, all products", Bench::medianMs(gRuns, [] {
-          return Bench::readAll(kStockView) == TradeFixture::kProducts;
+  if (stock) f.put("stock view, all products", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(kStockView) == products;
         }, &ok), &ok);
-  if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [] {
-          return Bench::readAll(kProductTable) == TradeFixture::kProducts;
+  if (stock) f.put("  the product table alone", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(kProductTable) == products;
         }, &ok), &ok);
   // The view's own part: the same columns with the stock as a number instead of its text.
-  if (stock) f.put("  the view without quantity text", Bench::medianMs(gRuns, [] {
-          return Bench::readAll(kStockViewNumbers) == TradeFixture::kProducts;
+  if (stock) f.put("  the view without quantity text", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(kStockViewNumbers) == products;
         }, &ok), &ok);
-  if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [] {
-          return Bench::readAll(kAdjustmentProducts) == TradeFixture::kProducts;
+  if (stock) f.put("new adjustment's product list", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(kAdjustmentProducts) == activeProducts;
         }, &ok), &ok);
   if (windows) f.put("Find picker of customer orders", Bench::medianMs(gRuns, [] {
           frmAP_ModSelectRecord picker;
@@ -198,8 +204,8 @@ bool measure(const QString& engine, const TradeFixture::Summary&, TradeBench::Fi
   if (windows) f.put("open-order picker", Bench::medianMs(gRuns, [&] {
           return Bench::readAll(OutOrder::OpenOrdersSql(), {customer}) > 0;
         }, &ok), &ok);
-  if (windows) f.put("delivery's customer picker", Bench::medianMs(gRuns, [] {
-          return Bench::readAll(OutOrder::CustomerPickerSql()) == TradeFixture::kCustomers;
+  if (windows) f.put("delivery's customer picker", Bench::medianMs(gRuns, [&] {
+          return Bench::readAll(OutOrder::CustomerPickerSql()) == customers;
         }, &ok), &ok);
   if (seam.complaints() != complaints) ok = false;
   if (!ok) std::fprintf(stderr, "%s: a path did not do its work\n", qPrintable(name));

@@ -18,6 +18,14 @@ int main(int argc, char** argv) {
   TradeFixture::Options o;
   bool nameOnly = false;
   const QStringList args = app.arguments();
+  auto usage = [] {
+    std::fprintf(stderr, "usage: bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR] "
+                 "[--name only]\n");
+    return 2;
+  };
+  // Keys and values in pairs: a key left without its value ("--help") is no command to
+  // generate a year of trade by.
+  if (args.size() % 2 == 0) return usage();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& k = args.at(i);
     const QString& v = args.at(i + 1);
@@ -26,11 +34,7 @@ int main(int argc, char** argv) {
     else if (k == QLatin1String("--scale")) o.scale = qBound(0.001, v.toDouble(), 1.0);
     else if (k == QLatin1String("--cache")) o.cacheDir = v;
     else if (k == QLatin1String("--name") && v == QLatin1String("only")) nameOnly = true;
-    else {
-      std::fprintf(stderr, "usage: bench_tradegen [--engine sqlite|postgresql] [--years N] [--scale F] [--cache DIR] "
-                   "[--name only]\n");
-      return 2;
-    }
+    else return usage();
   }
   if (engine != QLatin1String("sqlite") && engine != QLatin1String("postgresql")) {
     std::fprintf(stderr, "unknown engine: %s\n", qPrintable(engine));

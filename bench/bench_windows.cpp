@@ -3,8 +3,9 @@
 // document, a master-data window its list and first record, a report its empty grid and
 // criteria). Each window is opened on the one-year and the three-year database in turn, run
 // after run; its time at each volume is the least of its runs. Holds three years within 1.3
-// times one year, the windows' promise that opening them does not grow with the history. SQLite
-// always; PostgreSQL as well when ORVELLA_TEST_PG holds a server's address.
+// times one year (the median of the runs' ratios), the windows' promise that opening them does
+// not grow with the history. SQLite always; PostgreSQL as well when ORVELLA_TEST_PG holds a
+// server's address.
 //
 //   bench_windows [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ bool runInterleaved(const TradeBench::Options& o) {
       }
     }
     QMap<int, TradeBench::Figures> byYears;
+    QMap<int, QList<TradeBench::Figures>> rounds;  // each length's figures of each run
+    for (auto db = databases.cbegin(); db != databases.cend(); ++db) rounds[db.key()].resize(o.runs);
     Bench::Seam seam;
     for (const QString& item : windowItems()) {
       const WindowCatalog::Entry entry = WindowCatalog::find(item);
@@ -76,6 +79,7 @@ bool runInterleaved(const TradeBench::Options& o) {
           const double ms = openOnce(entry);
           if (ms < 0) ok = false;
           else if (!best.contains(db.key()) || ms < best[db.key()]) best[db.key()] = ms;
+          rounds[db.key()][run].put(item, ms);
         }
       }
       if (seam.complaints() != complaints) {
@@ -89,7 +93,7 @@ bool runInterleaved(const TradeBench::Options& o) {
       std::printf("%-11s %d year(s)\n", qPrintable(name), f.key());
       for (const QString& what : f->order) Bench::figure(name, what, f->ms.value(what));
     }
-    ok = TradeBench::compareYears(name, byYears) && ok;
+    ok = TradeBench::compareYears(name, rounds) && ok;
   }
   return ok;
 }

@@ -9,9 +9,9 @@ packages=(
   postgresql
   fonts-noto-cjk fonts-liberation2 poppler-utils
   xvfb openbox wmctrl xdotool
-  libreoffice-dev
-  $(dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" \
-      && echo libreoffice-calc || echo libreoffice-calc-nogui)
+  # The desktop Calc, whose window shows an exported workbook; the tests run it headless. It
+  # replaces the windowless build (libreoffice-calc-nogui), with which an export shows nothing.
+  libreoffice-dev libreoffice-calc
   ${ORVELLA_EXTRA_PACKAGES:-}
 )
 missing=()

@@ -47,7 +47,17 @@ QString ask(const QString& prompt, bool hidden) {
 int upgradeDatabase(const QString& address) {
   QString error;
   int from = 0;
-  if (!DbSchema::UpgradeDatabase(address, QStringLiteral("ZORIV"), &error, &from)) {
+  // A line per step as it runs: the steps of a large history take minutes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bool open = false;  // a step's line waits for its time
+  const auto progress = [&open](const QString& step, double seconds) {
+    if (seconds < 0) std::printf("  %s ...", qPrintable(step));
+    else std::printf(" %.1f s\n", seconds);
+    open = seconds < 0;
+    std::fflush(stdout);
+  };
+  if (!DbSchema::UpgradeDatabase(address, QStringLiteral("ZORIV"), &error, &from, progress)) {
+    if (open) std::printf(" failed\n");
     std::fprintf(stderr, "orvella-newdb: %s\nThe database was left as it was.\n", qPrintable(error));
     return 1;
   }

@@ -162,7 +162,12 @@ int readAll(const QString& sql, const QVariantList& params) {
 
 bool report(const QString& engine, const QString& what, double measured, double baseline, double allowed,
             const QString& baselineName) {
-  const double ratio = baseline > 0 ? measured / baseline : 1e9;
+  return reportRatio(engine, what, measured, baseline, baseline > 0 ? measured / baseline : 1e9, allowed,
+                     baselineName);
+}
+
+bool reportRatio(const QString& engine, const QString& what, double measured, double baseline, double ratio,
+                 double allowed, const QString& baselineName) {
   const bool met = ratio <= allowed;
   std::printf("%-11s %-44s %-8s %9.2f ms  measured %9.2f ms  ratio %6.2fx  bound %.1fx (%s)\n", qPrintable(engine),
               qPrintable(what), qPrintable(baselineName), baseline, measured, ratio, allowed, met ? "met" : "NOT met");

@@ -79,6 +79,10 @@ int readAll(const QString& sql, const QVariantList& params = {});
 // measured <= allowed * baseline.
 bool report(const QString& engine, const QString& what, double measured, double baseline, double allowed,
             const QString& baselineName = QStringLiteral("raw"));
+// The same line for a ratio found elsewhere (the median of several rounds' ratios), printed
+// beside the two figures it stands for.
+bool reportRatio(const QString& engine, const QString& what, double measured, double baseline, double ratio,
+                 double allowed, const QString& baselineName);
 // Prints a figure without a bound.
 void figure(const QString& engine, const QString& what, double ms, const QString& note = QString());
 

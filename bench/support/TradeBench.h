@@ -4,7 +4,12 @@
 // when the cache lacks it), the clerk signed in, a heading printed, the benchmark's figures
 // measured and printed, and at the end three years compared with one year.
 //
-//   bench_x [--scale F] [--years 1,3] [--runs N] [--cache DIR] [--engine sqlite|postgresql] [own keys]
+//   bench_x [--scale F] [--years 1,3] [--runs N] [--rounds N] [--cache DIR] [--engine sqlite|postgresql]
+//           [own keys]
+//
+// The lengths are measured in turn, round after round, in one run: a figure of a database is
+// the median of its rounds, and three years against one year is the median of the rounds'
+// ratios, so that a disturbance of the machine falls on both alike.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -31,6 +36,7 @@ struct Options {
   TradeFixture::Options trade;
   QList<int> years{1, 3};
   int runs = 5;
+  int rounds = 3;                // each database measured this often, in turn with the others
   QString engine;                // only this engine, when given
   QMap<QString, QString> own;    // the program's own keys ("--only") and their values
 };
@@ -48,9 +54,16 @@ void switchTo(const TradeFixture::Summary& summary);
 // Prints, for one engine, each figure not indented (figures named with leading blanks are
 // baselines) at three years against one year within `allowed` times, or only the figures
 // named in `compared` when it is not empty. Answers whether all were within; nothing to
-// compare without both lengths.
+// compare without both lengths. byYears holds a database's figures of each round; the ratio
+// judged is the median of the rounds' ratios.
+bool compareYears(const QString& engineName, const QMap<int, QList<Figures>>& byYears, double allowed = 1.3,
+                  const QStringList& compared = {});
+// The same for a single round of each length.
 bool compareYears(const QString& engineName, const QMap<int, Figures>& byYears, double allowed = 1.3,
                   const QStringList& compared = {});
+// The figures of several rounds as one: each figure the median of its rounds; ok when every
+// round's was.
+Figures medianOf(const QList<Figures>& rounds);
 
 // One database's measuring: answers false when a path did not do its work.
 using Measure = std::function<bool(const QString& engine, const TradeFixture::Summary& summary, Figures& f)>;
@@ -58,11 +71,12 @@ using Measure = std::function<bool(const QString& engine, const TradeFixture::Su
 // they were met.
 using Judge = std::function<bool(const QString& engineName, const QString& at, const Figures& f)>;
 
-// Measures every database of the options (each engine; each length), prints each figure and
-// judges them (`at` is " (N y)"); then, per engine, each figure not indented (figures named
-// with leading blanks are baselines) at three years against one year within `allowed` times,
-// or only the figures named in `compared` when it is not empty. Answers whether every
-// measuring and every bound passed.
+// Measures every database of the options (each engine; its lengths in turn, round after
+// round), prints each figure (the median of its rounds) and judges them (`at` is " (N y)");
+// then, per engine, each figure not indented (figures named with leading blanks are
+// baselines) at three years against one year within `allowed` times (the median of the
+// rounds' ratios), or only the figures named in `compared` when it is not empty. Answers
+// whether every measuring and every bound passed.
 bool run(const Options& options, const Measure& measure, const Judge& judge = {}, double allowed = 1.3,
          const QStringList& compared = {});
 

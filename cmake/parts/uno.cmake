@@ -16,7 +16,7 @@ endforeach()
 if(NOT ORVELLA_CPPUMAKER OR NOT ORVELLA_UNO_INCLUDE_DIR OR NOT ORVELLA_UNO_cppu
    OR NOT EXISTS ${ORVELLA_OFFICE_PROGRAM_DIR}/types/offapi.rdb)
   message(FATAL_ERROR "LibreOffice's SDK is missing: scripts/deps.sh installs it "
-                      "(libreoffice-dev, libreoffice-calc-nogui).")
+                      "(libreoffice-dev, libreoffice-calc).")
 endif()
 
 # The UNO types the export and its test name; their dependencies come along.
@@ -24,6 +24,9 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.awt.FontSlant
   com.sun.star.awt.FontWeight
   com.sun.star.awt.Size
+  com.sun.star.awt.SystemDependentXWindow
+  com.sun.star.awt.XSystemDependentWindowPeer
+  com.sun.star.awt.XTopWindow
   com.sun.star.awt.XWindow
   com.sun.star.beans.PropertyValue
   com.sun.star.beans.XPropertySet
@@ -39,8 +42,10 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.frame.XController
   com.sun.star.frame.XDesktop2
   com.sun.star.frame.XFrame
+  com.sun.star.frame.XFrames
   com.sun.star.frame.XModel
   com.sun.star.frame.XStorable
+  com.sun.star.lang.SystemDependent
   com.sun.star.lang.XComponent
   com.sun.star.lang.XMultiServiceFactory
   com.sun.star.lang.XServiceInfo
@@ -70,6 +75,7 @@ set(ORVELLA_UNO_TYPES
   com.sun.star.uno.XComponentContext
   com.sun.star.util.XCloseable
   com.sun.star.util.XMergeable
+  com.sun.star.util.XModifiable
   com.sun.star.util.XNumberFormats
   com.sun.star.util.XNumberFormatsSupplier
   com.sun.star.util.NumberFormat
@@ -119,7 +125,7 @@ target_link_options(orvella_sheet PUBLIC
 
 # The export's tests read the workbooks back through UNO themselves.
 function(_orvella_uno_for_tests)
-  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_frmBF_ProductPriceList tst_ReportExport)
+  foreach(_test IN ITEMS tst_modVBA_Excel tst_GridExport tst_GridExportDesktop tst_frmBF_ProductPriceList tst_ReportExport)
     if(TARGET ${_test})
       target_link_libraries(${_test} PRIVATE orvella_uno)
     endif()

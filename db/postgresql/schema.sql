@@ -418,33 +418,7 @@ FROM BF_Product AS P
 INNER JOIN V_ProductUnit AS U ON U.ProductID = P.ProductID
 LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = U.SupplyUnitID AND T.ToUnitID = P.MeasurementUnitID;
 
--- One row per active line of an open customer order (in force, not yet delivered), with its
--- product's supplier; FinalQty is the line's quantity in the product's supply unit.
-CREATE VIEW V_CustomerOrderInSuppier AS
-SELECT H.OrderID AS OrderID,
-       H.OrderDate AS OrderDate,
-       H.CustomerID AS CustomerID,
-       C.CustomerName AS CustomerName,
-       D.ProductID AS ProductID,
-       P.ProductName AS ProductName,
-       D.MeasurementUnitID AS MeasurementUnitID,
-       MU.MeasurementUnitName AS MeasurementUnitName,
-       D.Qty AS Qty,
-       P.SupplierID AS SupplierID,
-       S.SupplierName AS SupplierName,
-       U.SupplyUnitID AS FinalMeasurementUnitID,
-       FU.MeasurementUnitName AS FinalMeasurementUnitName,
-       D.Qty * COALESCE(T.TransformFactor, 1) AS FinalQty
-FROM OR_HeadCustomerOrder AS H
-INNER JOIN OR_DetailCustomerOrder AS D ON D.OrderID = H.OrderID
-INNER JOIN BF_Product AS P ON P.ProductID = D.ProductID
-INNER JOIN V_ProductUnit AS U ON U.ProductID = D.ProductID
-LEFT JOIN BF_Customer AS C ON C.CustomerID = H.CustomerID
-LEFT JOIN BF_Supplier AS S ON S.SupplierID = P.SupplierID
-LEFT JOIN BC_MeasurementUnit AS MU ON MU.MeasurementUnitID = D.MeasurementUnitID
-LEFT JOIN BC_MeasurementUnit AS FU ON FU.MeasurementUnitID = U.SupplyUnitID
-LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = D.MeasurementUnitID AND T.ToUnitID = U.SupplyUnitID
-WHERE H.Active = 1 AND COALESCE(H.IsCompleteOutOrder, 0) = 0 AND D.ItemActive = 1;
+-- include: open-demand.sql
 
 -- One row per supplier and ordered product: the open demand in the supply unit.
 CREATE VIEW V_CustomerOrderInSupplierPrdtGroup AS
@@ -702,10 +676,7 @@ BEGIN
 END
 $$;
 
-CREATE FUNCTION FORMAT(v numeric, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT orv_format_number(v, pattern)
-$$;
+-- include: format-numbers.sql
 
 -- include: format-dates.sql
 
@@ -720,6 +691,7 @@ $$;
 
 -- ---------------------------------------------------------------- indexes of the windows' statements
 -- include: indexes.sql
+-- include: settlement-lines.sql
 
 -- ---------------------------------------------------------------- document counts
 -- include: counts.sql
@@ -732,6 +704,8 @@ $$;
 
 -- ---------------------------------------------------------------- names and references of the master files
 -- include: master-guards.sql
+-- include: product-guard.sql
+-- include: default-title.sql
 
 -- ---------------------------------------------------------------- schema version
 -- The version of this schema; the program refuses a database of another version, and

@@ -562,6 +562,8 @@ ORDER BY D.OrderID, D.ItemNo;
 
 -- ---------------------------------------------------------------- names and references of the master files
 -- include: master-guards.sql
+-- include: product-guard.sql
+-- include: default-title.sql
 
 -- ---------------------------------------------------------------- schema version
 -- The version of this schema; the program refuses a database of another version, and

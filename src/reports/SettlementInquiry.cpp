@@ -63,15 +63,14 @@ void SettlementInquiry::placeControls(const PartnerControls& c) {
 
   connect(txtPartnerID, &QLineEdit::textChanged, this,
           [this] { guarded("txtPartnerID_Change", [this] { partnerChanged(); }); });
-  connect(cmdSelectPartner, &QPushButton::clicked, this, [this, supplier] {
-    guarded("cmdSelectPartner_Click", [&] {
-      QString code;
-      const bool chosen = supplier ? modUI_ZORIV::SelectSupplier(code, this) : modUI_ZORIV::SelectCustomer(code, this);
-      if (chosen) txtPartnerID->setText(code);
-    });
+  modUI::ConnectPickerButton(txtPartnerID, cmdSelectPartner, "cmdSelectPartner_Click", [this, supplier] {
+    QString code;
+    const bool chosen = supplier ? modUI_ZORIV::SelectSupplier(code, this) : modUI_ZORIV::SelectCustomer(code, this);
+    if (chosen) txtPartnerID->setText(code);
+    return chosen;
   });
-  connect(cmdSelectDateBegin, &QPushButton::clicked, this, [this] { guarded("cmdSelectDateBegin_Click", [this] { pickDateBegin(); }); });
-  connect(cmdSelectDateEnd, &QPushButton::clicked, this, [this] { guarded("cmdSelectDateEnd_Click", [this] { pickDateEnd(); }); });
+  modUI::ConnectPickerButton(txtDate1, cmdSelectDateBegin, "cmdSelectDateBegin_Click", [this] { return pickDateBegin(); });
+  modUI::ConnectPickerButton(txtDate2, cmdSelectDateEnd, "cmdSelectDateEnd_Click", [this] { return pickDateEnd(); });
 }
 
 bool SettlementInquiry::eventFilter(QObject* watched, QEvent* e) {
@@ -113,7 +112,7 @@ void SettlementInquiry::SetDateEnd() {
   txtDate2->setText(modSystem_ZORIV::GetPeriodEndDate(paymentTypeID_, txtDate1->text()));
 }
 
-void SettlementInquiry::pickDateBegin() {
+bool SettlementInquiry::pickDateBegin() {
   QString picked;
   {
     frmAP_ModCalendar calendar(this);
@@ -121,12 +120,13 @@ void SettlementInquiry::pickDateBegin() {
     calendar.Dispose();
   }
   const QDate d = modSystem_ZORIV::ParseDateText(picked);
-  if (!d.isValid()) return;
+  if (!d.isValid()) return false;
   SetDateBegin(modUI::FormatDate(d));
   SetDateEnd();
+  return true;
 }
 
-void SettlementInquiry::pickDateEnd() {
+bool SettlementInquiry::pickDateEnd() {
   QString picked;
   {
     frmAP_ModCalendar calendar(this);
@@ -134,7 +134,9 @@ void SettlementInquiry::pickDateEnd() {
     calendar.Dispose();
   }
   const QDate d = modSystem_ZORIV::ParseDateText(picked);
-  if (d.isValid()) txtDate2->setText(modUI::FormatDate(d));
+  if (!d.isValid()) return false;
+  txtDate2->setText(modUI::FormatDate(d));
+  return true;
 }
 
 // ---- statements ----

@@ -84,6 +84,7 @@ protected:
 private:
   // The tables, joins and filters every statement shares; the values go into params.
   QString fromWhere(modConn::Params& params) const;
-  void pickDateBegin();
-  void pickDateEnd();
+  // The calendars of the two dates; true when a date was taken.
+  bool pickDateBegin();
+  bool pickDateEnd();
 };

@@ -33,11 +33,11 @@ void attach(QWidget* window, QLineEdit* box, QLabel* name, QPushButton* picker, 
   QObject::connect(box, &QLineEdit::textChanged, window, [box, name] {
     WindowCore::guarded("txtSupplierID_Change", [&] { name->setText(modDB_ZORIV::GetSupplierName(code(box))); });
   });
-  QObject::connect(picker, &QPushButton::clicked, window, [window, box] {
-    WindowCore::guarded("cmdSelectSupplier_Click", [&] {
-      QString chosen;
-      if (modUI_ZORIV::SelectSupplier(chosen, window)) box->setText(chosen);
-    });
+  modUI::ConnectPickerButton(box, picker, "cmdSelectSupplier_Click", [window, box] {
+    QString chosen;
+    if (!modUI_ZORIV::SelectSupplier(chosen, window)) return false;
+    box->setText(chosen);
+    return true;
   });
 }
 

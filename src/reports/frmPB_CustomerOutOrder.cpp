@@ -32,5 +32,6 @@ ReportForm::ExportSpec frmPB_CustomerOutOrder::exportSpec() {
   ExportSpec e;
   e.mask = detail() ? 471 : 259;
   e.formattedCols = {6, 7};
+  e.numberCols = {6, 7, 8};  // price, delivered quantity, amount
   return e;
 }

@@ -34,6 +34,7 @@ ReportForm::ExportSpec frmPB_SupplierInStock::exportSpec() {
   const bool d = detail();
   e.mask = d ? 471 : 259;
   if (d) e.formattedCols = {6, 7};
+  e.numberCols = {6, 7, 8};  // cost, received quantity, amount
   e.titleLines = {company, title(), QStringLiteral("供應商名稱：") + sspPartnerName->text(),
                   QStringLiteral("付款方式：") + sspPaymentTypeName->text(),
                   QStringLiteral("單據日期：") + txtDate1->text() + QStringLiteral(" ～ ") + txtDate2->text()};

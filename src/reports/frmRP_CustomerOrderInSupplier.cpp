@@ -89,6 +89,7 @@ ReportForm::ExportSpec frmRP_CustomerOrderInSupplier::exportSpec() {
   ExportSpec e;
   e.mask = 0;
   e.formatAgain = false;
+  e.numberCols = {7, 11};  // ordered and supplied quantities
   e.titleLines = {title(), QString(), QStringLiteral("廠商名稱：") + sspSupplierName->text()};
   return e;
 }

@@ -94,5 +94,6 @@ ReportForm::ExportSpec frmRP_StockCompany::exportSpec() {
   ExportSpec e;
   e.mask = 24117;
   e.formattedCols = {5, 6, 7, 8};
+  e.numberCols = {4, 5, 6, 7, 8, 9, 10, 11};  // cost, price, the quantities, the stock's values
   return e;
 }

@@ -65,7 +65,7 @@ QString frmRP_SupplierInCustomerOrder::customerTextStatement() {
       "FROM BF_Customer AS C INNER JOIN V_CustomerOrderInSuppier AS V ON C.CustomerID = V.CustomerID "
       "WHERE V.SupplierID = ? "
       "GROUP BY V.ProductID, V.CustomerID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID, V.MeasurementUnitName "
-      "ORDER BY V.ProductID, C.SortOrder, C.CustomerNameShort, V.MeasurementUnitID");
+      "ORDER BY V.ProductID, C.SortOrder, C.CustomerNameShort, V.CustomerID, V.MeasurementUnitID");
 }
 
 QHash<QString, QString> frmRP_SupplierInCustomerOrder::customerOrderQtyTexts(const QString& SupplierID) {
@@ -116,6 +116,7 @@ ReportForm::ExportSpec frmRP_SupplierInCustomerOrder::exportSpec() {
   e.mask = 6133;
   e.formattedCols = {3, 4, 5};
   e.alwaysText = true;
+  e.numberCols = {4, 5};  // stock and ordered quantity, kept as text by the text format
   e.formatAgain = false;
   e.alignRightCols = {4, 3};
   e.titleLines = {title(), QString(), QStringLiteral("供應商名稱：") + sspSupplierName->text()};

@@ -4,6 +4,7 @@
 #include "core/spreadsheet/OfficeObjects.h"
 
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -109,6 +110,16 @@ QString formatOf(const Application& app, const Reference<css::sheet::XSpreadshee
   return toQ(code) + "/" + (justify == css::table::CellHoriJustify_RIGHT ? "R" : "-");
 }
 
+// The kinds of a row's cells from column A: "n" a number, "t" a text, "-" empty.
+QString kindsOf(const Reference<css::sheet::XSpreadsheet>& s, int row, int cols) {
+  QString kinds;
+  for (int c = 1; c <= cols; ++c) {
+    const auto type = s->getCellByPosition(c - 1, row - 1)->getType();
+    kinds += type == css::table::CellContentType_VALUE ? u'n' : type == css::table::CellContentType_TEXT ? u't' : u'-';
+  }
+  return kinds;
+}
+
 int widthOf(const Reference<css::sheet::XSpreadsheet>& s, int col) {
   Reference<css::table::XColumnRowRange> r(s->getCellRangeByPosition(col - 1, 0, col - 1, 0), UNO_QUERY_THROW);
   sal_Int32 w = 0;
@@ -137,8 +148,9 @@ private slots:
   }
 
   // Per report: the title lines, then sheet rows 7 to 9, the formats ("code/alignment") of
-  // given columns in row 9 (a column without a format of the report's own keeps its cells
-  // as the text the grid shows), and widths in characters of given columns.
+  // given columns in row 9, widths in characters of given columns, and the kinds of the cells
+  // of rows 8 and 9: amounts and quantities are numbers the sheet can total, unless their
+  // column has the text format; codes, dates, names and catty/tael texts stay text.
   void exported_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("report");
@@ -148,34 +160,35 @@ private slots:
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("formats");  // "column=format/alignment"
     QTest::addColumn<QStringList>("widths");   // "column=characters"
+    QTest::addColumn<QStringList>("kinds");    // "row=kinds of its cells" (see kindsOf)
     for (const QString& e : TestDb::engines()) {
       auto row = [&](const char* tag) -> QTestData& { return TestDb::engineRow(e, tag) << tag; };
       row("payables summary") << true
                               << QStringList{"佳禾蔬果行", "供應商結帳查詢", "供應商名稱：甲農場", "付款方式：週結",
                                              "單據日期：2024/03/05 ～ 2024/03/11"}
                               << 3 << QStringList{"單據代碼|單據日期|小計", "||735", "I02|2024/3/5|725"}
-                              << QStringList{"3=@/-"} << QStringList{"1=18", "2=14", "3=50"};
+                              << QStringList{"3=General/-"} << QStringList{"1=18", "2=14", "3=50"} << QStringList{"8=--n", "9=ttn"};
       row("payables detail") << false << QStringList{"佳禾蔬果行", "供應商結帳查詢"} << 7
                              << QStringList{"單據代碼|單據日期|產品名稱|單位名稱|成本|入庫量|小計", "||||||00000735",
                                             "I02|2024/3/5|高麗菜|台斤|10|00000013|00000125"}
-                             << QStringList{"6=00000000/R", "7=00000000/R", "5=@/-"}
-                             << QStringList{"1=18", "2=14"};
+                             << QStringList{"6=00000000/R", "7=00000000/R", "5=General/-"}
+                             << QStringList{"1=18", "2=14"} << QStringList{"8=------n", "9=ttttnnn"};
       row("receivables") << true << QStringList{"客戶應收結帳查詢", ""} << 7
                          << QStringList{"單據代碼|單據日期|產品名稱|單位名稱|售價|出貨量|小計", "||||||1611",
                                         "O02|2024/5/1|高麗菜|台斤|40|2/4|90"}
-                         << QStringList{"6=@/R", "7=@/R"} << QStringList{};
+                         << QStringList{"6=@/R", "7=@/R"} << QStringList{} << QStringList{"8=------t", "9=ttttntt"};
       row("stock") << false << QStringList{"公司庫存表", ""} << 9
                    << QStringList{"產品名稱|單位名稱|成本|售價|庫存量|庫存成本|庫存售價|供應商|產品類別",
                                   "|||||00001201|00001841||"}
-                   << QStringList{"5=00000000/R", "8=00000000/R", "4=@/-"} << QStringList{};
+                   << QStringList{"5=00000000/R", "8=00000000/R", "4=General/-"} << QStringList{} << QStringList{"8=-----nn--", "9=ttnnnnntt"};
       row("order items") << true << QStringList{"客戶訂購產品單據明細表", "", "廠商名稱：甲農場"} << 12
                          << QStringList{"單據代碼|單據日期|客戶代碼|客戶名稱|產品代碼|產品名稱|訂購單位|訂購量|廠商代碼|"
                                         "廠商名稱|供應單位|供應量",
                                         "R01|2024/03/05|C001|好鄰居超市|P001|高麗菜|台斤|3/8|S001|甲農場|台斤|3/8"}
-                         << QStringList{"8=@/-"} << QStringList{};
+                         << QStringList{"8=General/-"} << QStringList{} << QStringList{"8=tttttttttttt", "9=tttttttntttn"};
       row("demand") << false << QStringList{"供應廠商產品訂購分析表", "", "供應商名稱：甲農場"} << 5
                     << QStringList{"產品代碼|單位名稱|庫存量|總訂購量|個別客戶訂購量"}
-                    << QStringList{"3=@/R", "4=@/R", "5=@/-"} << QStringList{};
+                    << QStringList{"3=@/R", "4=@/R", "5=@/-"} << QStringList{} << QStringList{"8=ttttt", "9=ttttt"};
     }
   }
   void exported() {
@@ -187,6 +200,7 @@ private slots:
     QFETCH(QStringList, rows);
     QFETCH(QStringList, formats);
     QFETCH(QStringList, widths);
+    QFETCH(QStringList, kinds);
     const Case c = caseOf(report);
     QVERIFY(c.fixture());
     modSystem_ZORIV::DefaultUnitIsCatty = catty;
@@ -210,6 +224,8 @@ private slots:
       QCOMPARE(f.section(u'=', 0, 0) + "=" + formatOf(app, sheet, 9, f.section(u'=', 0, 0).toInt()), f);
     for (const QString& w : widths)
       QCOMPARE(widthOf(sheet, w.section(u'=', 0, 0).toInt()), ColumnWidthOfCharacters(w.section(u'=', 1).toDouble()));
+    for (const QString& k : kinds)
+      QCOMPARE(k.section(u'=', 0, 0) + "=" + kindsOf(sheet, k.section(u'=', 0, 0).toInt(), cols), k);
   }
 
 private:

@@ -7,6 +7,7 @@ TestSeam::~TestSeam() { Modal::setSeam(nullptr); }
 
 int TestSeam::message(const Modal::Message& m) {
   messages << m;
+  if (whileMessageShown) whileMessageShown(m);
   if (!messageAnswers.isEmpty()) return messageAnswers.dequeue();
   if (m.defaultButton != Modal::NoButton) return m.defaultButton;
   for (int b : {Modal::Ok, Modal::Yes, Modal::No, Modal::Cancel})
@@ -36,5 +37,6 @@ void TestSeam::clear() {
   reportAnswers.clear();
   dialogHandlers.clear();
   beforeReportAnswer = nullptr;
+  whileMessageShown = nullptr;
   busyChanges = 0;
 }

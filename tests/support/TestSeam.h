@@ -34,6 +34,9 @@ public:
   // Runs while an error report is on the screen, before it is answered (a user who mends
   // the cause before choosing to retry, a test that looks at the database meanwhile).
   std::function<void()> beforeReportAnswer;
+  // Runs while a message is on the screen, before it is answered (a test that reads what the
+  // window shows when it tells something, another workstation acting while a question waits).
+  std::function<void(const Modal::Message&)> whileMessageShown;
 
   QString lastMessageText() const { return messages.isEmpty() ? QString() : messages.last().text; }
   // Whether a message with exactly this text was shown.

@@ -133,7 +133,7 @@ void frmSU_UnitQtyCalculate::LoadUnitLists() {
         // A unit whose withdrawal flag is Null is not withdrawn.
         Recordset rs = modConn::OpenRecordset(
             QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName FROM BC_MeasurementUnit "
-                           "WHERE (COALESCE(InActive, 0) <> 1) AND (SystemWeightUnit = 1) ORDER BY SortOrder "));
+                           "WHERE (COALESCE(InActive, 0) <> 1) AND (SystemWeightUnit = 1) ORDER BY SortOrder, MeasurementUnitID "));
         for (; !rs.atEnd(); rs.moveNext()) {
           const QString id = modDB::FieldToString(rs.value(0));
           const QString name = modDB::FieldToString(rs.value(1));

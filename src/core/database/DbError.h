@@ -20,6 +20,7 @@ struct DbError : std::exception {
     NotDatabase,  // the file is no database of this program, or is damaged
     ReadOnly,     // the database may only be read
     Aborted,      // a statement after its transaction was already rolled back
+    InDoubt,      // the session was lost at COMMIT, and the server could not be asked whether it took effect
   };
 
   int number = E_STATEMENT;

@@ -1,6 +1,7 @@
 #include "core/database/DbSchema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -130,13 +131,24 @@ QString readUpgrade(const QString& engineFolder, const QString& path) {
   return withParts(engineFolder, QString::fromUtf8(f.readAll()));
 }
 
+// A step of an upgrade, told to progress as it begins and when it is done.
+bool step(const UpgradeProgress& progress, const QString& name, const std::function<bool()>& run) {
+  QElapsedTimer t;
+  t.start();
+  if (progress) progress(name, -1);
+  const bool ok = run();
+  if (ok && progress) progress(name, double(t.nsecsElapsed()) / 1e9);
+  return ok;
+}
+
 // The upgrade steps after version from, then the version recorded; inside the caller's
 // transaction.
-bool runUpgrade(QSqlDatabase& db, const QString& folder, int from, QString* error) {
+bool runUpgrade(QSqlDatabase& db, const QString& folder, int from, QString* error, const UpgradeProgress& progress) {
   for (int version = from + 1; version <= CurrentVersion; ++version) {
     for (const QString& file : upgradeFiles(folder, version)) {
-      if (!runStatements(db, readUpgrade(folder, file), error)) {
-        *error = QFileInfo(file).fileName() + QStringLiteral(": ") + *error;
+      const QString name = QFileInfo(file).fileName();
+      if (!step(progress, name, [&] { return runStatements(db, readUpgrade(folder, file), error); })) {
+        *error = name + QStringLiteral(": ") + *error;
         return false;
       }
     }
@@ -151,8 +163,11 @@ bool runUpgrade(QSqlDatabase& db, const QString& folder, int from, QString* erro
   if (!ok || !q.exec()) { *error = q.lastError().text(); return false; }
   // Fresh statistics for the new tables and indexes (bounded on SQLite's large files).
   if (Dialect::engineOf(db) == Dialect::Engine::SQLite) q.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
-  if (!q.exec(QStringLiteral("ANALYZE"))) { *error = q.lastError().text(); return false; }
-  return true;
+  return step(progress, QStringLiteral("statistics"), [&] {
+    if (q.exec(QStringLiteral("ANALYZE"))) return true;
+    *error = q.lastError().text();
+    return false;
+  });
 }
 
 // Runs fn on a throw-away connection set up for the address and catalog.
@@ -217,7 +232,8 @@ bool CreateDatabase(const QString& address, const QString& catalog, QString* err
   return false;
 }
 
-bool UpgradeDatabase(const QString& address, const QString& catalog, QString* error, int* from) {
+bool UpgradeDatabase(const QString& address, const QString& catalog, QString* error, int* from,
+                     const UpgradeProgress& progress) {
   QString dummy;
   if (!error) error = &dummy;
   int found = 0;
@@ -243,9 +259,12 @@ bool UpgradeDatabase(const QString& address, const QString& catalog, QString* er
       return fail(QStringLiteral("the database is of schema version %1, newer than this tool's %2")
                       .arg(*from).arg(CurrentVersion));
     if (*from < CurrentVersion && !runUpgrade(db, sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"),
-                                             *from, error))
+                                             *from, error, progress))
       return fail(*error);
-    if (!q.exec(QStringLiteral("COMMIT"))) return fail(q.lastError().text());
+    // The commit of an upgrade does work of its own (the stock's fold on PostgreSQL).
+    const bool upgraded = *from < CurrentVersion;
+    if (!step(upgraded ? progress : UpgradeProgress(), QStringLiteral("commit"), [&] { return q.exec(QStringLiteral("COMMIT")); }))
+      return fail(q.lastError().text());
     return true;
   });
 }

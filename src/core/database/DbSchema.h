@@ -2,6 +2,7 @@
 // Creating a new, empty database of either engine from the schema the program carries.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSqlDatabase;
 
@@ -33,12 +34,16 @@ int readVersion(QSqlDatabase& db);
 // refused. Answers false with the reason in *error.
 bool CreateDatabase(const QString& address, const QString& catalog, QString* error,
                     const QString& script = QString());
+// Told of each step of an upgrade as it begins (seconds < 0) and when it is done (its
+// seconds): the upgrade files by name, then "statistics" and "commit".
+using UpgradeProgress = std::function<void(const QString& step, double seconds)>;
 // Brings an existing database up to CurrentVersion in one transaction: the upgrade steps of
 // each version after its own, then the recorded version and fresh statistics. *from gets the
 // version found. A database that is current already is left as it is (true); one that is
 // not of this program or is newer is refused (false, the reason in *error), and a failing
 // step leaves the database unchanged.
-bool UpgradeDatabase(const QString& address, const QString& catalog, QString* error, int* from = nullptr);
+bool UpgradeDatabase(const QString& address, const QString& catalog, QString* error, int* from = nullptr,
+                     const UpgradeProgress& progress = {});
 // Removes a PostgreSQL database or SQLite file (tests and tooling only).
 bool DropDatabase(const QString& address, const QString& catalog, QString* error);
 

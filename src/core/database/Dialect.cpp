@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QRegularExpression>
@@ -10,11 +11,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <libpq-fe.h>
+#include <memory>
 #include <poll.h>
 #include <sqlite3.h>
 
 #include "core/database/DatabaseFile.h"
 #include "core/database/DbError.h"
+#include "core/database/NullOrder.h"
 #include "core/database/SqliteFunctions.h"
 
 namespace Dialect {
@@ -53,6 +56,42 @@ void noticeReceived(void* conn, const PGresult* res) {
 bool endedByServer(const PGconn* c) {
   QMutexLocker lock(&endedLock);
   return ended().contains(c);
+}
+
+// The catalogue of each PostgreSQL session, by connection name: read when the session is
+// prepared (nothing else runs on it then), forgotten when the name is set up again.
+QMutex cataloguesLock;
+QHash<QString, std::shared_ptr<const NullOrder::Catalogue>>& catalogues() {
+  static QHash<QString, std::shared_ptr<const NullOrder::Catalogue>> h;
+  return h;
+}
+
+void forgetCatalogue(const QString& connectionName) {
+  QMutexLocker lock(&cataloguesLock);
+  catalogues().remove(connectionName);
+}
+
+void readCatalogue(QSqlDatabase& db) {
+  auto c = std::make_shared<NullOrder::Catalogue>();
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  // What cannot be read proves nothing: every sort key is then told where Null goes.
+  if (q.exec(QStringLiteral(
+          "SELECT c.relname, a.attname, a.attnotnull FROM pg_catalog.pg_class AS c "
+          "JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace "
+          "JOIN pg_catalog.pg_attribute AS a ON a.attrelid = c.oid "
+          "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 "
+          "AND NOT a.attisdropped")))
+    while (q.next()) c->relations[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toBool());
+  QMutexLocker lock(&cataloguesLock);
+  catalogues().insert(db.connectionName(), std::move(c));
+}
+
+std::shared_ptr<const NullOrder::Catalogue> catalogueOf(const QSqlDatabase& db) {
+  QMutexLocker lock(&cataloguesLock);
+  if (auto c = catalogues().value(db.connectionName())) return c;
+  static const auto none = std::make_shared<const NullOrder::Catalogue>();
+  return none;
 }
 
 }  // namespace
@@ -117,6 +156,7 @@ AddressProblem checkAddress(const QString& address) {
 }
 
 QSqlDatabase configure(const QString& connectionName, const QString& address, const QString& catalog) {
+  forgetCatalogue(connectionName);
   if (QSqlDatabase::contains(connectionName)) {
     // Drop the previous set-up of this name; handles still held elsewhere go stale.
     { QSqlDatabase old = QSqlDatabase::database(connectionName, false); old.close(); }
@@ -202,6 +242,8 @@ void prepareSession(QSqlDatabase& db) {
   if (zoneName.match(zone).hasMatch() && !q.exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone))) {
     // A zone the server does not know leaves the server's own.
   }
+  // Which sort keys can be Null (statementText).
+  readCatalogue(db);
 }
 
 DbError::Fault classify(const QSqlError& e, const QSqlDatabase& db) {
@@ -290,6 +332,11 @@ QString keyLockSql(const QSqlDatabase& db) {
   return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT pg_advisory_xact_lock(?)") : QString();
 }
 
+QString rowLockSql(const QSqlDatabase& db, RowLock lock) {
+  if (engineOf(db) != Engine::PostgreSQL) return QString();
+  return lock == RowLock::KeyShare ? QStringLiteral(" FOR KEY SHARE") : QStringLiteral(" FOR UPDATE");
+}
+
 QVariant bindable(const QSqlDatabase&, const QVariant& v) {
   if (v.isNull()) return v;
   switch (v.typeId()) {
@@ -306,6 +353,35 @@ QVariant bindable(const QSqlDatabase&, const QVariant& v) {
 QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, const QString& identityColumn) {
   if (identityColumn.isEmpty() || engineOf(db) == Engine::SQLite) return insertSql;
   return insertSql + QStringLiteral(" RETURNING ") + identityColumn;
+}
+
+QString statementText(const QSqlDatabase& db, const QString& sql) {
+  if (engineOf(db) == Engine::SQLite || !NullOrder::mayOrder(sql)) return sql;
+  return NullOrder::withSqlitePlaces(sql, *catalogueOf(db));
+}
+
+QString transactionIdSql(const QSqlDatabase& db) {
+  // Only a transaction that wrote has an id; one that only read loses nothing with its answer.
+  return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT CAST(pg_current_xact_id_if_assigned() AS TEXT)")
+                                            : QString();
+}
+
+QString transactionStatusSql(const QSqlDatabase& db) {
+  return engineOf(db) == Engine::PostgreSQL ? QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))") : QString();
+}
+
+QString endLostSessionSql(const QSqlDatabase& db) {
+  // The process and the transaction both: a process number the server has given to another
+  // session since is never ended.
+  return engineOf(db) == Engine::PostgreSQL
+             ? QStringLiteral("SELECT pg_terminate_backend(pid, CAST(? AS BIGINT)) FROM pg_stat_activity "
+                              "WHERE pid = ? AND backend_xid = CAST(CAST(? AS xid8) AS xid)")
+             : QString();
+}
+
+qint64 sessionProcess(const QSqlDatabase& db) {
+  const PGconn* c = pgHandle(db);
+  return c ? PQbackendPID(c) : 0;
 }
 
 }  // namespace Dialect

@@ -1,6 +1,7 @@
 #pragma once
 // Everything that differs between the two engines lives here: which engine an address
-// names, how a connection is set up, the server clock, transactions and identity keys.
+// names, how a connection is set up, the server clock, transactions, identity keys and where
+// Null goes in a sorted result.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -71,9 +72,35 @@ QString beginSql(const QSqlDatabase& db);
 // ends, so that the writers of one key queue; empty where the transaction's start already
 // took the write lock (SQLite's BEGIN IMMEDIATE keeps every other writer waiting).
 QString keyLockSql(const QSqlDatabase& db);
+// The clause after a SELECT that holds the rows it reads until the transaction ends: against
+// their deletion (KeyShare: writers of their other columns do not wait, nor do other holders)
+// or against every other writer (Update). Empty on SQLite, whose transaction's start already
+// keeps every other writer out.
+enum class RowLock { KeyShare, Update };
+QString rowLockSql(const QSqlDatabase& db, RowLock lock);
 // A bound value as the engine stores it (dates as ISO text on SQLite).
 QVariant bindable(const QSqlDatabase& db, const QVariant& v);
 // An insert that answers the server-assigned key of the new row.
 QString insertReturningSql(const QSqlDatabase& db, const QString& insertSql, const QString& identityColumn);
+
+// The text a session runs for a statement of the program. Both engines sort alike: where a
+// sort key can be empty, empty (Null) sorts first, as SQLite counts it the smallest value;
+// on PostgreSQL each ORDER BY key that can be Null is told so (core/database/NullOrder.h).
+// Every statement the program prepares passes through here.
+QString statementText(const QSqlDatabase& db, const QString& sql);
+
+// A commit whose answer never arrived. Where the engine can lose it (a server across the
+// network), the transaction's id is noted before COMMIT; a new session then asks the server
+// what became of that transaction. SQLite writes its file itself: nothing to note (empty).
+QString transactionIdSql(const QSqlDatabase& db);
+// The outcome of a noted transaction (its id the one bound value): "committed", "aborted" or
+// "in progress".
+QString transactionStatusSql(const QSqlDatabase& db);
+// Ends the lost session (bound: the wait in milliseconds, its process, the noted id) while it
+// still holds that transaction, and waits for it to be gone: its transaction then has an
+// outcome. A session that no longer holds the transaction is left alone.
+QString endLostSessionSql(const QSqlDatabase& db);
+// The server's process of an open session (0 where there is none).
+qint64 sessionProcess(const QSqlDatabase& db);
 
 }  // namespace Dialect

@@ -184,9 +184,25 @@ bool formatStoredDate(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value*
   return true;
 }
 
+// A number under a number pattern, written from the pattern's bytes without a text of Qt's;
+// answers false (nothing written) for anything else.
+bool formatNumber(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* pattern) {
+  const int type = sqlite3_value_type(value);
+  if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || sqlite3_value_type(pattern) != SQLITE_TEXT) return false;
+  const auto p = NumberFormat::readNumberPattern(reinterpret_cast<const char*>(sqlite3_value_text(pattern)),
+                                                 sqlite3_value_bytes(pattern));
+  if (!p) return false;
+  const double v = type == SQLITE_INTEGER ? double(sqlite3_value_int64(value)) : sqlite3_value_double(value);
+  char out[NumberFormat::kNumberTextSize];
+  const int n = NumberFormat::writeNumber(v, *p, out);
+  if (n < 0) sqlite3_result_null(ctx);
+  else sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
+  return true;
+}
+
 void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc != 2) { resultError(ctx, QStringLiteral("FORMAT takes a value and a pattern")); return; }
-  if (formatStoredDate(ctx, argv[0], argv[1])) return;
+  if (formatStoredDate(ctx, argv[0], argv[1]) || formatNumber(ctx, argv[0], argv[1])) return;
   QVariant value;
   switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL: sqlite3_result_null(ctx); return;
@@ -221,7 +237,16 @@ void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return;
   }
   const CattyTael::Fixed r = CattyTael::roundFixed(*f, decimals, CattyTael::Rounding::HalfAwayFromZero);
-  sqlite3_result_double(ctx, CattyTael::fixedText(r, 0, decimals).toDouble());
+  // The rounded value is m / 10^decimals for a whole m. While m is exact in a double, the
+  // division gives the double nearest that decimal (IEEE division rounds correctly), as
+  // reading its text would: the short way for every amount the program writes.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  CattyTael::Fixed unit = 1;
+  for (int i = decimals; i < CattyTael::kFixedDecimals; ++i) unit *= 10;
+  const CattyTael::Fixed m = r / unit;
+  constexpr CattyTael::Fixed kExact = CattyTael::Fixed(1) << 53;
+  if (m > -kExact && m < kExact) sqlite3_result_double(ctx, double(qint64(m)) / kPow10[decimals]);
+  else sqlite3_result_double(ctx, CattyTael::fixedText(r, 0, decimals).toDouble());
 }
 
 }  // namespace

@@ -56,6 +56,30 @@ bool StepRunner::operator()(const std::function<void()>& step) {
   }
 }
 
+namespace {
+
+// A commit that failed is reported; retry runs the transaction again, but only one known not
+// to have taken effect. One whose outcome is in doubt is asked about again at each retry, and
+// is never run twice. Answers true when the commit turned out to have taken effect.
+bool commitFailed(const DbError& failure, const std::function<QString()>& contextText) {
+  DbError err = failure;
+  for (;;) {
+    modSystem::ErrText = contextText();
+    if (modSystem::ShowErrorReport(&err, modSystem::ErrText) != modSystem::ErrReturnRetry) return false;
+    if (err.fault != DbError::Fault::InDoubt) {
+      modConn::AbortTransaction(true);
+      return false;
+    }
+    switch (modConn::ResolveCommit()) {
+      case modConn::CommitOutcome::Committed: return true;
+      case modConn::CommitOutcome::NotCommitted: modConn::AbortTransaction(true); return false;
+      case modConn::CommitOutcome::Unknown: break;
+    }
+  }
+}
+
+}  // namespace
+
 bool RunTransaction(const std::function<QString()>& contextText, const std::function<bool(StepRunner&)>& body) {
   for (;;) {
     bool committed = false;
@@ -77,9 +101,7 @@ bool RunTransaction(const std::function<QString()>& contextText, const std::func
             modConn::AbortTransaction();
           } catch (const std::exception&) {
           }
-          modSystem::ErrText = contextText();
-          if (modSystem::ShowErrorReport(&err, modSystem::ErrText) == modSystem::ErrReturnRetry)
-            modConn::AbortTransaction(true);
+          committed = commitFailed(err, contextText);
           rerun = modConn::RerunRequested();
         }
       }

@@ -38,6 +38,10 @@ struct State {
   QHash<QString, std::shared_ptr<QSqlQuery>> statements;
   QList<std::shared_ptr<QSqlQuery>> retired;
   std::function<void()> unreachable;
+  // A commit sent on a session that was lost before its answer came: the transaction's id
+  // and the server's process that held it, until the server has said what became of it.
+  QString doubtId;
+  qint64 doubtProcess = 0;
 };
 
 State& st() {
@@ -160,7 +164,7 @@ QSqlQuery& prepared(const QString& sql) {
   if (s.statements.size() > 256) retireStatements();
   auto q = std::make_shared<QSqlQuery>(db());
   q->setForwardOnly(true);
-  if (!q->prepare(sql)) {
+  if (!q->prepare(Dialect::statementText(db(), sql))) {
     const DbError err = statementError(q->lastError(), db());
     s.retired << q;
     throw err;
@@ -190,6 +194,47 @@ void execPlain(const QString& sql) {
     q = QSqlQuery();
     fail(err);
   }
+}
+
+// Asks the server, on a session of its own, whether the transaction in doubt committed.
+CommitOutcome askCommitOutcome() {
+  State& s = st();
+  if (s.doubtId.isEmpty()) return CommitOutcome::Unknown;
+  const QString name = QStringLiteral("orvella_commit_outcome");
+  CommitOutcome outcome = CommitOutcome::Unknown;
+  try {
+    QSqlDatabase d = OpenSeparate(name);
+    const auto ask = [&] {
+      QSqlQuery q(d);
+      q.prepare(Dialect::transactionStatusSql(d));
+      q.addBindValue(s.doubtId);
+      return q.exec() && q.next() ? q.value(0).toString() : QString();
+    };
+    QString said = ask();
+    if (said == QLatin1String("in progress")) {
+      // The lost session still holds it: its COMMIT has not arrived, or its end is not yet
+      // noticed. Once that session is ended, the transaction has its outcome.
+      QSqlQuery q(d);
+      q.prepare(Dialect::endLostSessionSql(d));
+      q.addBindValue(qMax(1000, Dialect::limits().lockMs));
+      q.addBindValue(s.doubtProcess);
+      q.addBindValue(s.doubtId);
+      q.exec();
+      q = QSqlQuery();
+      said = ask();
+    }
+    if (said == QLatin1String("committed")) outcome = CommitOutcome::Committed;
+    else if (said == QLatin1String("aborted")) outcome = CommitOutcome::NotCommitted;
+    d.close();
+  } catch (const DbError&) {
+    // The server is out of reach: the outcome stays open.
+  }
+  QSqlDatabase::removeDatabase(name);
+  if (outcome != CommitOutcome::Unknown) {
+    s.doubtId.clear();
+    s.doubtProcess = 0;
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -314,7 +359,7 @@ Recordset OpenRecordset(const QString& sql, const Params& params) {
   ensureLive();
   QSqlQuery q(db());
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) fail(statementError(q.lastError(), db()));
+  if (!q.prepare(Dialect::statementText(db(), sql))) fail(statementError(q.lastError(), db()));
   bindAll(q, params);
   if (!q.exec()) fail(statementError(q.lastError(), db()));
   return Recordset(std::move(q));
@@ -327,6 +372,7 @@ void BeginTrans() {
     execPlain(Dialect::beginSql(db()));
     s.transIncomplete = false;
     s.rerun = false;
+    s.doubtId.clear();
   } else {
     execPlain(QStringLiteral("SAVEPOINT orv_trans_%1").arg(s.transLevel));
   }
@@ -351,10 +397,40 @@ bool CommitTrans() {
     s.transIncomplete = false;
     return false;
   }
-  execPlain(QStringLiteral("COMMIT"));
+  // The transaction's id while its answer can still be lost (a transaction that wrote nothing
+  // has none, and loses nothing).
+  QString id;
+  if (const QString idSql = Dialect::transactionIdSql(db()); !idSql.isEmpty()) {
+    QSqlQuery q(db());
+    if (!q.exec(idSql)) {
+      const DbError err = statementError(q.lastError(), db());
+      q = QSqlQuery();
+      fail(err);
+    }
+    if (q.next() && !q.value(0).isNull()) id = q.value(0).toString();
+  }
+  const qint64 process = Dialect::sessionProcess(db());
+  try {
+    execPlain(QStringLiteral("COMMIT"));
+  } catch (DbError& err) {
+    if (!err.connectionLost || id.isEmpty()) throw;
+    s.doubtId = id;
+    s.doubtProcess = process;
+    switch (askCommitOutcome()) {
+      case CommitOutcome::Committed:
+        // Stored: the lost session is opened anew by the next statement.
+        s.transLevel = 0;
+        s.transIncomplete = false;
+        return true;
+      case CommitOutcome::NotCommitted: throw;
+      case CommitOutcome::Unknown: err.fault = DbError::Fault::InDoubt; throw;
+    }
+  }
   s.transLevel = 0;
   return true;
 }
+
+CommitOutcome ResolveCommit() { return askCommitOutcome(); }
 
 void RollbackTrans() {
   State& s = st();
@@ -495,6 +571,8 @@ void Reset() {
   s.transAborted = false;
   s.rerun = false;
   s.lost = false;
+  s.doubtId.clear();
+  s.doubtProcess = 0;
   ConnectString.clear();
 }
 

@@ -55,7 +55,16 @@ long ExecuteSQL(const QString& sql, const Params& params = {});
 void BeginTrans();
 // Commits the innermost transaction. When a step inside it was skipped after an error,
 // the whole transaction is rolled back instead and the answer is false.
+// A session lost at the outermost COMMIT leaves its outcome open, so the server is asked on
+// a session of its own before anything else: a transaction that took effect answers true; one
+// that did not throws the loss, and may run again; one whose outcome cannot be found out (the
+// server out of reach) throws a DbError whose fault is InDoubt, and ResolveCommit asks again.
 bool CommitTrans();
+// What became of the commit that CommitTrans left in doubt.
+enum class CommitOutcome { Committed, NotCommitted, Unknown };
+// Asks the server again about the commit left in doubt; Unknown while it cannot be asked (or
+// when nothing is in doubt). An answer settles it.
+CommitOutcome ResolveCommit();
 void RollbackTrans();
 int TransLevel();
 // A step inside the open transaction failed and was passed over.

@@ -15,6 +15,10 @@ QString FaultMessage(const DbError& err) {
     case F::DiskFull: return QStringLiteral("資料庫所在的磁碟已滿，請清出磁碟空間後再試一次");
     case F::NotDatabase: return QStringLiteral("資料庫檔案不是本系統的資料庫，或檔案已損毀");
     case F::ReadOnly: return QStringLiteral("資料庫為唯讀，無法寫入資料");
+    // Nothing is run again while the server has not said: it may have stored the data already.
+    case F::InDoubt:
+      return QStringLiteral("與資料庫伺服器的連線在儲存時中斷，無法確認資料是否已經儲存，"
+                            "請確認伺服器已開啟且網路連線正常後按「重試」查明結果，查明之前請勿再次儲存");
     default: return QString();
   }
 }

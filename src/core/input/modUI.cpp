@@ -2,16 +2,19 @@
 
 #include "core/lookups/SettlementPeriods.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QValidator>
 
 #include "core/database/StepRunner.h"
+#include "core/errors/ErrorReport.h"
 #include "core/lookups/modDB_ZORIV.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
@@ -26,18 +29,28 @@ qint16 LastTextLength = 0;
 namespace {
 
 // Moving on: NextBox when it can take the focus, else NextControl, else the grid's first data
-// cell, else the window's tab order. Answers true when a fallback took it.
-bool moveOn(QLineEdit* box, QLineEdit* next, QWidget* nextControl, FlexGrid* grid, bool selectAll) {
+// cell, else the window's tab order (from the box itself when fromBox). Answers true when a
+// fallback took it.
+bool moveOn(QLineEdit* box, QLineEdit* next, QWidget* nextControl, FlexGrid* grid, bool selectAll,
+            bool fromBox = false) {
   if (next && next->isEnabled() && next->isVisible()) {
     SetFocusTextBox(next, selectAll, false, !selectAll);
     return false;
   }
   if (SetFocusControl(nextControl)) return true;
   if (SetFocusGrid(grid, true)) return true;
+  if (fromBox && box->window()->focusWidget() != box) box->setFocus(Qt::OtherFocusReason);
+  const auto tabFrom = [](QWidget* w) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(w, &tab);
+  };
   QWidget* from = box->window()->focusWidget();
   if (!from) from = box;
-  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-  QCoreApplication::sendEvent(from, &tab);
+  tabFrom(from);
+  // The box's own picker button is no field to fill: the field after it is.
+  const TextBoxBehaviour* b = Behaviour(box);
+  if (QAbstractButton* button = b ? b->pickerButton() : nullptr; button && box->window()->focusWidget() == button)
+    tabFrom(button);
   return true;
 }
 
@@ -188,6 +201,34 @@ bool SetFocusGrid(FlexGrid* Grid, bool MoveToFirstCell) {
   return true;
 }
 
+void MoveOnAfterChoice(QLineEdit* Box) {
+  if (!Box || !Box->isEnabled() || !Box->isVisible()) return;
+  const TextBoxBehaviour* b = Behaviour(Box);
+  // The window's tab order is taken from the box, wherever the choice was made.
+  moveOn(Box, b ? b->nextBox() : nullptr, b ? b->nextControl() : nullptr, b ? b->grid() : nullptr, true, true);
+}
+
+void ConnectPickerButton(QLineEdit* Box, QAbstractButton* Button, const char* procedure, std::function<bool()> pick) {
+  if (!Box || !Button) return;
+  TextBoxBehaviour* b = Behaviour(Box);
+  if (!b) b = new TextBoxBehaviour(Box, FieldType::FreeText, TextBoxBehaviour::Parts());
+  b->setPickerButton(Button);
+  // Never a dialog's default button: Enter in a box moves on or does nothing, it never opens
+  // a list through the button.
+  if (auto* push = qobject_cast<QPushButton*>(Button)) {
+    push->setAutoDefault(false);
+    push->setDefault(false);
+  }
+  const QString context = PaddedContext(QString::fromLatin1(procedure));
+  QPointer<QLineEdit> box = Box;
+  QObject::connect(Button, &QAbstractButton::clicked, Box, [box, context, pick = std::move(pick)] {
+    bool chosen = false;
+    StepRunner run(context);
+    run([&] { chosen = pick(); });
+    if (chosen && box) MoveOnAfterChoice(box);
+  });
+}
+
 // ---- Small services ----
 
 void DropDownCombo(QComboBox* Combo) {
@@ -255,12 +296,18 @@ void GridMouseUP(QWidget*, FlexGrid* Grid, Qt::MouseButton Button, int MouseRow,
     if (width > 0) Grid->setColWidth(C, width);
     int kind = (C < SortTypes.size()) ? SortTypes.at(C) : 0;
     if (kind != 0 && kind != 2 && kind != 4 && kind != 6 && kind != 10) kind = 0;
-    const int row = Grid->Row() >= Grid->FixedRows() ? Grid->Row() : Grid->FixedRows();
-    Grid->setCurrent(row, C);
-    Grid->Sort(C, (descending ? 2 : 1) + kind);
+    // The highlighted record stays highlighted: it moves with its row, so that Enter or OK
+    // after a sort takes the record the user had chosen. Without one, the first row is taken.
+    const bool chosen = Grid->Row() >= Grid->FixedRows();
+    if (chosen) Grid->setCurrent(Grid->Row(), C);
+    Grid->grid()->sortRows(C, (descending ? 2 : 1) + kind, Grid->FixedRows(), true);
+    if (!chosen) Grid->setCurrent(Grid->FixedRows(), C);
   });
   Grid->setUpdatesEnabled(redraw);
-  if (Grid->Row() >= Grid->FixedRows()) Grid->setCurrent(Grid->Row(), C);
+  if (Grid->Row() >= Grid->FixedRows()) {
+    Grid->setCurrent(Grid->Row(), C);
+    Grid->scrollTo(Grid->currentIndex());
+  }
   Grid->viewport()->update();
 }
 
@@ -372,6 +419,8 @@ TextBoxBehaviour* TextBoxBehaviour::setPrevBox(QLineEdit* box) { prev_ = box; re
 TextBoxBehaviour* TextBoxBehaviour::setNextBox(QLineEdit* box) { next_ = box; return this; }
 TextBoxBehaviour* TextBoxBehaviour::setNextControl(QWidget* control) { nextControl_ = control; return this; }
 TextBoxBehaviour* TextBoxBehaviour::setGrid(FlexGrid* grid) { grid_ = grid; return this; }
+void TextBoxBehaviour::setPickerButton(QAbstractButton* button) { pickerButton_ = button; }
+QAbstractButton* TextBoxBehaviour::pickerButton() const { return pickerButton_; }
 
 void TextBoxBehaviour::textChanged(const QString& text) {
   // A text the program sets starts a new edit (the box forgets its undo steps with it).

@@ -20,10 +20,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 #include "core/input/CharacterFilter.h"
 #include "core/platform/FlexGrid.h"
 
+class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
 
@@ -55,6 +57,16 @@ bool TextBoxValidate(QLineEdit* Box, qint16 fieldType);
 bool SetFocusTextBox(QLineEdit* Box, bool SelectAll = false, bool CaretEnd = false, bool CaretStart = false);
 bool SetFocusControl(QWidget* Ctl);
 bool SetFocusGrid(FlexGrid* Grid, bool MoveToFirstCell);
+
+// After a choice in a box's picker (Enter in the box, or its "..." button): the focus goes on
+// from the box to its next box, control or grid, else to the field after the picker's button
+// in the window's tab order, so that a clerk typing code, Enter, choice, Tab, … fills the
+// fields in their order. Nothing moves while the box takes no input.
+void MoveOnAfterChoice(QLineEdit* Box);
+// A box's "..." picker button: a click runs pick (true when the user chose) under the error
+// report of procedure, and a choice moves on from the box as MoveOnAfterChoice does. Moving
+// on from the box never stops on the button, and the button is never a dialog's default.
+void ConnectPickerButton(QLineEdit* Box, QAbstractButton* Button, const char* procedure, std::function<bool()> pick);
 
 // Opens a combo box's list, to point the user at a choice that is missing.
 void DropDownCombo(QComboBox* Combo);
@@ -101,6 +113,12 @@ public:
   TextBoxBehaviour* setNextBox(QLineEdit* box);
   TextBoxBehaviour* setNextControl(QWidget* control);
   TextBoxBehaviour* setGrid(FlexGrid* grid);
+  QLineEdit* nextBox() const { return next_; }
+  QWidget* nextControl() const { return nextControl_; }
+  FlexGrid* grid() const { return grid_; }
+  // The box's "..." picker button, which moving on from the box passes over.
+  void setPickerButton(QAbstractButton* button);
+  QAbstractButton* pickerButton() const;
   // The most characters the user puts into the box by any way; 0: no limit.
   void setTypingLimit(int limit) { limit_ = limit; }
   int typingLimit() const { return limit_; }
@@ -128,6 +146,7 @@ private:
   QPointer<QLineEdit> prev_, next_;
   QPointer<QWidget> nextControl_;
   QPointer<FlexGrid> grid_;
+  QPointer<QAbstractButton> pickerButton_;
   bool allowSeparator_ = false;
   int limit_ = 0;
   int width_ = 0;

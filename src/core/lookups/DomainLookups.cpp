@@ -214,9 +214,13 @@ QString ProductIDProblem(const QString& productID) {
               QStringLiteral("系統限制的產品代碼長度固定為 ") + QString::number(length) + QStringLiteral(" 碼");
   } else if (modDB::GetScalarString(QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID = ?"), {productID}) !=
              productID) {
-    problem = QStringLiteral("資料庫中找不到此「產品代碼： ") + productID + QStringLiteral(" 」");
+    problem = ProductMissingText(productID);
   }
   return problem;
+}
+
+QString ProductMissingText(const QString& productID) {
+  return QStringLiteral("資料庫中找不到此「產品代碼： ") + productID + QStringLiteral(" 」");
 }
 
 bool CheckProductID(const QString& productID) { return ProductIDProblem(productID).isEmpty(); }

@@ -36,6 +36,8 @@ QString GetProductStockQty(const QString& productID, qint16 unitID);
 // Why a product code is not usable (its length, or no such product); empty when it is.
 // The window code shows the problem (modUI_ZORIV::CheckProductID).
 QString ProductIDProblem(const QString& productID);
+// The problem of a code of the right length that names no product.
+QString ProductMissingText(const QString& productID);
 // Whether a product code is usable.
 bool CheckProductID(const QString& productID);
 

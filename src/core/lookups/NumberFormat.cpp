@@ -87,6 +87,58 @@ QString formatDateTime(const QDateTime& dt, const QString& pattern) {
 
 }  // namespace
 
+std::optional<NumberPattern> readNumberPattern(const char* text, int size) {
+  if (size > 64) return std::nullopt;
+  NumberPattern p;
+  int placeholders = 0;
+  bool afterDot = false;
+  for (int i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c == '.' && !afterDot) afterDot = true;
+    else if (c == '0' && !afterDot) { ++p.intMin; ++placeholders; }
+    else if (c == '#' && !afterDot) ++placeholders;
+    else if (c == ',' && !afterDot) p.group = true;
+    else if (c == '0') { ++p.fracMin; ++p.fracMax; }
+    else if (c == '#') ++p.fracMax;
+    else return std::nullopt;
+  }
+  if (placeholders + p.fracMax == 0 || p.fracMax > CattyTael::kFixedDecimals) return std::nullopt;
+  return p;
+}
+
+int writeNumber(double v, const NumberPattern& p, char* out) {
+  using CattyTael::Fixed;
+  const auto f = CattyTael::toFixed(v);
+  if (!f) return -1;
+  const Fixed r = CattyTael::roundFixed(*f, p.fracMax, CattyTael::Rounding::HalfAwayFromZero);
+  constexpr Fixed one = 10000000000LL;  // 10^kFixedDecimals
+  const Fixed a = r < 0 ? -r : r;
+  // The whole digits, last first, padded to the pattern's "0"s; none for a zero the pattern
+  // need not show.
+  char whole[72];
+  int n = 0;
+  for (Fixed w = a / one; w > 0; w /= 10) whole[n++] = char('0' + int(w % 10));
+  if (n == 0 && p.intMin > 0) whole[n++] = '0';
+  while (n < p.intMin) whole[n++] = '0';
+  // The decimals, as many as the pattern has places, trailing zeros dropped to its "0"s.
+  char frac[CattyTael::kFixedDecimals];
+  Fixed rest = a % one;
+  for (int i = CattyTael::kFixedDecimals - 1; i >= 0; --i, rest /= 10) frac[i] = char('0' + int(rest % 10));
+  int fn = p.fracMax;
+  while (fn > p.fracMin && frac[fn - 1] == '0') --fn;
+  int o = 0;
+  if (r < 0) out[o++] = '-';
+  for (int j = n - 1; j >= 0; --j) {
+    out[o++] = whole[j];
+    if (p.group && j > 0 && j % 3 == 0) out[o++] = ',';
+  }
+  if (fn > 0) {
+    out[o++] = '.';
+    for (int i = 0; i < fn; ++i) out[o++] = frac[i];
+  }
+  return o;
+}
+
 QVariant format(const QVariant& value, const QString& pattern) {
   if (!value.isValid() || value.isNull()) return QVariant();
   int intMin = 0, fracMin = 0, fracMax = 0;

@@ -127,7 +127,7 @@ void frmAP_ModSelectRecord::flxMain_EnterCell() {
 
 void frmAP_ModSelectRecord::flxMain_MouseUp(Qt::MouseButton button, int row, int col) {
   modUI::GridMouseUP(this, flxMain, button, row, col);
-  // The rows moved under the current cell: what it holds now is the current record.
+  // The current record moved with its row: the caption names it as before.
   flxMain_EnterCell();
 }
 

@@ -35,10 +35,18 @@ bool SelectCustomer(QString& CustomerID, QWidget* owner) {
   return selectPartner(modUI::FieldType::CustomerCode, QStringLiteral("選擇客戶"), CustomerID, owner);
 }
 
+namespace {
+void tellProductProblem(const QString& problem) {
+  Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("產品代碼檢查模組"));
+}
+}  // namespace
+
 bool CheckProductID(const QString& productID) {
   const QString problem = modDB_ZORIV::ProductIDProblem(productID);
-  if (!problem.isEmpty()) Modal::msgBox(problem, Modal::Icon::Warning, QStringLiteral("產品代碼檢查模組"));
+  if (!problem.isEmpty()) tellProductProblem(problem);
   return problem.isEmpty();
 }
+
+void TellProductMissing(const QString& productID) { tellProductProblem(modDB_ZORIV::ProductMissingText(productID)); }
 
 }  // namespace modUI_ZORIV

@@ -16,5 +16,7 @@ bool SelectCustomer(QString& CustomerID, QWidget* owner = nullptr);
 
 // Whether a product code is usable; when not, tells the user why (title "產品代碼檢查模組").
 bool CheckProductID(const QString& productID);
+// Tells that a product code of the right length names no product (as CheckProductID does).
+void TellProductMissing(const QString& productID);
 
 }  // namespace modUI_ZORIV

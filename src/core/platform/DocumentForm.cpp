@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
+#include "core/lookups/MasterRows.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
@@ -197,6 +199,7 @@ void DocumentForm::buildWindow() {
   lstMain->setSelectionMode(QAbstractItemView::SingleSelection);
   lstMain->setGeometry(Twips::rect(11640, 720, 3372, 8688));
   lstMain->installEventFilter(this);
+  lstMain->viewport()->installEventFilter(this);
   connect(lstMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
     // The user moved through the list (arrow keys or a press): the document follows.
     if (positioning_ || IsEditing_ || !i.isValid()) return;
@@ -204,8 +207,12 @@ void DocumentForm::buildWindow() {
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    // A press that moved the list has shown its document already; a click on the document
+    // the list stood on loads it again, as it stands now (another window may have changed it).
+    const bool again = pressedOnCurrent_;
+    pressedOnCurrent_ = false;
+    if (IsEditing_ || !again) return;
     const QString number = listModel_->keyAt(i.row());
-    if (IsEditing_ || number == CurrentOrderID_) return;  // shown already by the press
     guarded("lstMain_Click", [&] { lstMain_Click(number); });
   });
   connect(lstMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -226,15 +233,15 @@ void DocumentForm::buildWindow() {
     if (settingPartner_) return;
     guarded(changeProcedure.constData(), [this] { txtPartnerID_Change(); });
   });
-  connect(cmdSelectOrderDate, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectOrderDate_Click", [this] { cmdSelectOrderDate_Click(); }); });
+  modUI::ConnectPickerButton(txtOrderDate, cmdSelectOrderDate, "cmdSelectOrderDate_Click",
+                             [this] { return cmdSelectOrderDate_Click(); });
   // The partner is chosen when a document is started; its own button serves only the
   // windows that pick it while adding.
   cmdSelectPartner->setEnabled(false);
   if (setup_.partnerButtonWhileAdding) {
     const QByteArray clickProcedure = (setup_.partnerButtonName + QStringLiteral("_Click")).toLatin1();
-    connect(cmdSelectPartner, &QPushButton::clicked, this,
-            [this, clickProcedure] { guarded(clickProcedure.constData(), [this] { cmdSelectPartner_Click(); }); });
+    modUI::ConnectPickerButton(txtPartnerID, cmdSelectPartner, clickProcedure.constData(),
+                               [this] { return cmdSelectPartner_Click(); });
   }
   if (!setup_.fixedPartner.isEmpty())
     for (QWidget* w : std::initializer_list<QWidget*>{SSPanel2, txtPartnerID, sspPartnerName, cmdSelectPartner})
@@ -316,6 +323,8 @@ void DocumentForm::showEvent(QShowEvent* e) {
   }
 }
 
+QSize DocumentForm::sizeHint() const { return QSize(px(setup_.createdWidth), px(setup_.createdHeight)); }
+
 void DocumentForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (tlbMain) tlbMain->setGeometry(0, 0, width(), px(648));
@@ -341,7 +350,12 @@ void DocumentForm::subFormListRefresh() {
   DocumentCount_ = rows;
   if (DocumentCount_ == 0) subFormListEmpty();
   browseCommands();
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+  if (lstMain->isEnabled() && lstMain->isVisible()) {
+    // The list taking the focus shows no document: its callers position it on the one to show.
+    positioning_ = true;
+    lstMain->setFocus(Qt::OtherFocusReason);
+    positioning_ = false;
+  }
 }
 
 void DocumentForm::subFormListEmpty() {
@@ -535,12 +549,13 @@ void DocumentForm::txtPartnerID_Change() {
   partnerChanged(code);
 }
 
-void DocumentForm::cmdSelectPartner_Click() {
-  if (!IsAddNew_) return;
+bool DocumentForm::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
+  return true;
 }
 
 void DocumentForm::txtPartnerID_LostFocus() {
@@ -557,13 +572,15 @@ void DocumentForm::lockPartner() {
   cmdSelectPartner->setEnabled(false);
 }
 
-void DocumentForm::cmdSelectOrderDate_Click() {
+bool DocumentForm::cmdSelectOrderDate_Click() {
   QString picked;
   frmAP_ModCalendar calendar(this);
   calendar.PickDate(picked, QString());
   calendar.Dispose();
   const QDate d = modUI::ReadDate(picked);
-  if (d.isValid()) txtOrderDate->setText(modUI::FormatDate(d));
+  if (!d.isValid()) return false;
+  txtOrderDate->setText(modUI::FormatDate(d));
+  return true;
 }
 
 // ---- Commands ----
@@ -674,10 +691,11 @@ void DocumentForm::subFormSave() {
     IsAddNew_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
-    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
-    // The document as stored, under the number the save drew.
+    // The document as stored, under the number the save drew, is what the window shows when
+    // it says so.
     showDocument(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus(Qt::OtherFocusReason);
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
   });
 }
 
@@ -706,11 +724,21 @@ bool DocumentForm::FormSave() {
   const qint64 version = LoadedVersion_;
   QString number;
   bool changedElsewhere = false;
+  Gone gone;
+  QStringList goneBefore;
+  if (setup_.linesNeedProducts && setup_.productsGuarded) {
+    QStringList products;
+    for (const NamedLine& l : namedLines()) products << l.productID;
+    StepRunner run([this] { return context("FormSave"); });
+    if (!run([&] { goneBefore = MasterRows::Missing(MasterRows::Kind::Product, products); }) || run.skipped())
+      return false;
+  }
   // One transaction, run again from its start when the user retries after a failure: the
   // number is drawn again and nothing of the failed run is left.
   const bool saved = RunTransaction([this] { return context("FormSave"); }, [&](StepRunner& run) {
     number = adding ? QString() : CurrentOrderID_;
     changedElsewhere = false;
+    gone = Gone();
     if (adding) {
       if (!run([&] {
             // Drawn inside the transaction: the preview shown while adding is not reserved.
@@ -759,6 +787,10 @@ bool DocumentForm::FormSave() {
           }))
         return false;
     }
+    // What the document names is held before its lines are written: a delete at another
+    // workstation either waits for this save or has removed the row, and then nothing is stored.
+    if (!run([&] { gone = holdNamedRows(adding, goneBefore); })) return false;
+    if (gone.what != Gone::What::Nothing) return false;
     if (!run([&] {
           for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
         }))
@@ -767,9 +799,82 @@ bool DocumentForm::FormSave() {
   });
   // Told after the transaction has been rolled back: the edits stay on the screen.
   if (changedElsewhere) tellChangedElsewhere(number, true);
+  if (gone.what != Gone::What::Nothing) tellGone(gone);
   if (!saved) return false;
   CurrentOrderID_ = number;
   return true;
+}
+
+QList<DocumentForm::NamedLine> DocumentForm::namedLines() const {
+  return setup_.product.code < 0 ? QList<NamedLine>() : linesNaming(setup_.product.code);
+}
+
+QList<DocumentForm::NamedLine> DocumentForm::linesNaming(int codeColumn) const {
+  QList<NamedLine> lines;
+  const Setup::ProductColumns& p = setup_.product;
+  for (int r = flxMain->FixedRows(); r < flxMain->Rows(); ++r) {
+    const QString code = flxMain->TextMatrix(r, codeColumn);
+    if (code.isEmpty()) continue;
+    const bool shown = rowInUse(r);
+    lines << NamedLine{r, code, flxMain->TextMatrix(r, p.unitId).trimmed(), shown,
+                       shown && !flxMain->TextMatrix(r, p.unitName).isEmpty()};
+  }
+  return lines;
+}
+
+QString DocumentForm::partnerMissingText(const QString& code) const {
+  if (setup_.partnerFieldType == modUI::FieldType::SupplierCode)
+    return QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入");
+  return QStringLiteral("資料庫中找不到此「客戶代碼： ") + code + QStringLiteral(" 」\r\n\r\n請重新輸入");
+}
+
+DocumentForm::Gone DocumentForm::holdNamedRows(bool adding, const QStringList& goneBefore) const {
+  // A saved document's partner is stored already, and the database refuses its deletion.
+  const QString partner = CurrentPartnerID_;
+  if (adding && setup_.fixedPartner.isEmpty() && !partner.isEmpty()) {
+    const MasterRows::Kind kind = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? MasterRows::Kind::Supplier
+                                                                                             : MasterRows::Kind::Customer;
+    if (!MasterRows::Hold(kind, {partner}).isEmpty()) return Gone{Gone::What::Partner, partner, 0};
+  }
+  const QList<NamedLine> lines = namedLines();
+  QStringList products, units;
+  for (const NamedLine& l : lines) {
+    products << l.productID;
+    // A line without a unit above 0 is never stored.
+    if (l.unitID.toInt() > 0) units << l.unitID;
+  }
+  if (setup_.productsGuarded) {
+    const QStringList missing = MasterRows::Hold(MasterRows::Kind::Product, products);
+    for (const NamedLine& l : lines)
+      if (l.productShown && missing.contains(l.productID) && !goneBefore.contains(l.productID))
+        return Gone{Gone::What::Product, l.productID, l.row};
+  }
+  const QStringList missing = MasterRows::Hold(MasterRows::Kind::Unit, units);
+  for (const NamedLine& l : lines)
+    if (l.unitShown && missing.contains(l.unitID)) return Gone{Gone::What::Unit, l.unitID, l.row};
+  return Gone();
+}
+
+void DocumentForm::tellGone(const Gone& gone) {
+  const QString title = QStringLiteral("儲存檢查");
+  switch (gone.what) {
+    case Gone::What::Nothing:
+      return;
+    case Gone::What::Partner:
+      Modal::msgBox(partnerMissingText(gone.code), Modal::Icon::Warning, title);
+      if (txtPartnerID->isEnabled()) modUI::SetFocusTextBox(txtPartnerID, true);
+      return;
+    case Gone::What::Product:
+      modUI_ZORIV::TellProductMissing(gone.code);
+      flxMain->setCurrent(gone.row, setup_.product.code >= 0 ? setup_.product.code : setup_.nameColumn);
+      break;
+    case Gone::What::Unit:
+      Modal::msgBox(QStringLiteral("資料庫中找不到此「計量單位代碼： ") + gone.code + QStringLiteral(" 」"),
+                    Modal::Icon::Warning, title);
+      flxMain->setCurrent(gone.row, setup_.product.unitName);
+      break;
+  }
+  modUI::SetFocusGrid(flxMain, false);
 }
 
 void DocumentForm::tellChangedElsewhere(const QString& number, bool saving) {
@@ -822,6 +927,18 @@ void DocumentForm::subFormDelete() {
     const QString partnerLine = setup_.fixedPartner.isEmpty()
                                     ? setup_.nullifyPartnerText + sspPartnerName->text() + QStringLiteral("\r\n")
                                     : QString();
+    // What cannot be done is said at once, never asked first.
+    QString refused;
+    {
+      modConn::Guard guard;
+      if (!modConn::OpenConnection()) return;  // the server cannot be reached: told already
+      refused = nullifyRefusal(number);
+      modConn::CloseConnection();
+    }
+    if (!refused.isEmpty()) {
+      Modal::msgBox(refused, Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      return;
+    }
     const QString question = QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：") + number + QStringLiteral("\r\n") +
                              partnerLine + QStringLiteral("單據日期：") + txtOrderDate->text();
     if (Modal::msgBox(question, Modal::Icon::Question, QStringLiteral("刪除程序"), Modal::OkCancel, Modal::Cancel) !=
@@ -1014,6 +1131,10 @@ bool DocumentForm::Form_KeyDown(QKeyEvent* e) {
 bool DocumentForm::eventFilter(QObject* watched, QEvent* e) {
   if (watched == flxMain && e->type() == QEvent::KeyPress) return flxMain_KeyDown(static_cast<QKeyEvent*>(e));
   if (watched == lstMain && e->type() == QEvent::KeyPress) return lstMain_KeyDown(static_cast<QKeyEvent*>(e));
+  if (watched == lstMain->viewport() && e->type() == QEvent::MouseButtonPress) {
+    const QModelIndex at = lstMain->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    pressedOnCurrent_ = at.isValid() && at == lstMain->currentIndex();
+  }
   if (watched == txtPartnerID && e->type() == QEvent::FocusOut) txtPartnerID_LostFocus();
   return QWidget::eventFilter(watched, e);
 }

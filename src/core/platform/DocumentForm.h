@@ -126,6 +126,13 @@ public:
     // The lines' amounts (lineAmount): the column that shows each line's, and the fixed row
     // that shows their total in that column (-1: none).
     int amountColumn = -1, totalsRow = -1;
+    // The database refuses deleting a product that lines of this kind name (quotations' lines
+    // do not count): the save holds its lines' products as it holds the partner and units.
+    bool productsGuarded = true;
+    // A line is stored only while its product exists (the kind's rule passes over the others):
+    // a product already gone when the save begins is passed over, one deleted while the save
+    // runs refuses it.
+    bool linesNeedProducts = false;
   };
 
   // The document toolbar of Import and Export included; with the barcode button after Find.
@@ -276,15 +283,42 @@ protected:
   // the partner is locked and the grid takes the focus).
   virtual void startNewDocument();
   // The partner button while adding (Setup::partnerButtonWhileAdding): the picker, then the
-  // picked partner in the box.
-  virtual void cmdSelectPartner_Click();
+  // picked partner in the box; true when a partner was chosen.
+  virtual bool cmdSelectPartner_Click();
   // Further steps inside the save's transaction (another document marked, …).
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
+  // A line of the grid as the save names it: its product and unit, and whether the window
+  // shows them on the line as stored (their names shown, the line kept by the save). The save
+  // holds what its lines name (MasterRows); a product or unit shown that is gone by then (deleted
+  // at another workstation) refuses the save, where a line whose product was missing already
+  // is left to the window's own rule.
+  struct NamedLine {
+    int row = 0;
+    QString productID;
+    QString unitID;
+    bool productShown = false;
+    bool unitShown = false;
+  };
+  // By default linesNaming() of the product code column (none without one).
+  virtual QList<NamedLine> namedLines() const;
+  // Every row with a code in the column, with the unit of the product columns, shown when
+  // the row's name is.
+  QList<NamedLine> linesNaming(int codeColumn) const;
+  // The refusal when the partner of a new document is gone by the time the save holds it
+  // (the window's own message for a code that names no partner).
+  virtual QString partnerMissingText(const QString& code) const;
   // Nullifies the shown document in one transaction: only while it is in force and at the
   // version loaded (else the user is told it changed elsewhere), with the kind's own steps.
   // A refusal of the steps comes back in *refusal for the caller to tell.
   enum class Nullified { Done, Refused, ChangedElsewhere, Failed };
   Nullified NullifyDocument(const QString& number, QString* refusal);
+  // Why the document cannot be nullified, checked on the open connection before the user is
+  // asked ("" when it can): only what can be done is asked. The nullify's own steps check
+  // again in its transaction.
+  virtual QString nullifyRefusal(const QString& number) {
+    Q_UNUSED(number);
+    return QString();
+  }
   // Further steps inside the nullify's transaction, after the header row; a refusal to tell
   // the user (which rolls everything back) goes in *refusal.
   virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);
@@ -355,6 +389,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The design size (the controls are placed by hand): what a sub-window is sized around.
+  QSize sizeHint() const override;
 
   Setup setup_;
   QString BaseCaption_;
@@ -381,10 +417,21 @@ private:
   void showAmount(int Row, const std::optional<CattyTael::Fixed>& amount);
   void showTotal(const QList<std::optional<CattyTael::Fixed>>& amounts);
   void buildWindow();
+  // What the save found gone when it held the rows the document names.
+  struct Gone {
+    enum class What { Nothing, Partner, Product, Unit } what = What::Nothing;
+    QString code;
+    int row = 0;
+  };
+  // Holds the partner of a new document and the products and units of the lines until the
+  // save's transaction ends; throws DbError when the server does not answer.
+  Gone holdNamedRows(bool adding, const QStringList& goneBefore) const;
+  // Tells a refused save what is gone, after the transaction was rolled back.
+  void tellGone(const Gone& gone);
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();
-  void cmdSelectOrderDate_Click();
+  bool cmdSelectOrderDate_Click();  // true when a date was taken
   void tlbMain_ButtonClick(const QString& key);
   // Answers true when the window took the key (it changed the mode or closed the window).
   bool Form_KeyDown(QKeyEvent* e);
@@ -402,6 +449,7 @@ private:
   PrintHandler printHandler_;
   QHash<QString, std::function<void()>> buttonActions_;
   bool positioning_ = false;      // the program, not the user, moves the list
+  bool pressedOnCurrent_ = false;  // the last press in the list was on its current document
   bool settingPartner_ = false;   // the program sets the partner box
   bool placed_ = false;
   bool closing_ = false;

@@ -1,5 +1,9 @@
 #include "core/platform/GridExport.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/spreadsheet/SheetSource.h"
@@ -8,16 +12,29 @@ namespace GridExport {
 
 namespace {
 
-// Ends the busy state however the export ends.
+// The child window of the main window that holds a window (itself, for a child window).
+QMdiSubWindow* childWindowOf(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (auto* child = qobject_cast<QMdiSubWindow*>(w)) return child;
+  return nullptr;
+}
+
+// Ends the busy state however the export ends. While the main window is disabled its area
+// hands the activation to another child window; the window that exported gets it back.
 class Busy {
 public:
-  explicit Busy(QWidget* window) : window_(window) { modUI::SetFormBusy(window_, true); }
-  ~Busy() { modUI::SetFormBusy(window_, false); }
+  explicit Busy(QWidget* window) : window_(window), child_(childWindowOf(window)) { modUI::SetFormBusy(window_, true); }
+  ~Busy() {
+    modUI::SetFormBusy(window_, false);
+    if (child_ && child_->mdiArea() && child_->mdiArea()->activeSubWindow() != child_)
+      child_->mdiArea()->setActiveSubWindow(child_);
+  }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
 
 private:
   QWidget* window_;
+  QPointer<QMdiSubWindow> child_;
 };
 
 // The steps of the export; false when the user chose to leave it.
@@ -64,6 +81,9 @@ Result Run(QWidget* window, const SheetSource& grid, const Options& options) {
   if (convert(grid, options, r)) {
     StepRunner step(QStringLiteral("例外程序：\tsubConverExcel"));
     step([&] { modVBA_Excel::ShowExcelAndNotify(r.app); });
+  } else {
+    // Left from the error report: the workbook was never shown, and is not left hidden.
+    modVBA_Excel::DiscardWorkbook(r.app);
   }
   return r;
 }

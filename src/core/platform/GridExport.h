@@ -35,7 +35,7 @@ struct Result {
 // Runs the export with the window and the main window busy; the busy state ends on every
 // path. Failures of the single steps go to the error report ("例外程序：", a tab,
 // "subConverExcel"): retry runs the step again, ignore goes on with the next, leave ends the
-// export at once without showing the workbook.
+// export at once without showing the workbook, which is closed.
 Result Run(QWidget* window, const SheetSource& grid, const Options& options);
 
 }  // namespace GridExport

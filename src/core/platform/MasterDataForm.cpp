@@ -280,7 +280,15 @@ void MasterDataForm::subFormListRefresh() {
   } else {
     recordCount_ = int(rows.size());
   }
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+  focusListQuietly();
+}
+
+void MasterDataForm::focusListQuietly() {
+  if (!lstMain->isEnabled() || !lstMain->isVisible()) return;
+  // The list taking the focus shows no record: its callers select the one to show.
+  selecting_ = true;
+  lstMain->setFocus();
+  selecting_ = false;
 }
 
 void MasterDataForm::subFormListEmpty() {
@@ -474,14 +482,13 @@ void MasterDataForm::subFormSave() {
     editing_ = adding_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
-    const auto said = [] { Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存")); };
-    if (!setup_.savedAfterReload) said();
-    // The saved record as stored (nothing typed but not kept stays in a box).
+    // The saved record as stored (nothing typed but not kept stays in a box) is what the
+    // window shows when it says so.
     setListBoundText(saved);
     FormLoadRecord(saved);
     if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
     subFormCaption();
-    if (setup_.savedAfterReload) said();
+    Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
   });
 }
 
@@ -716,6 +723,10 @@ bool MasterDataForm::deleteRecord(const QString& key) {
                                {key}) > 0;
 }
 
+MasterDataForm::Deletion MasterDataForm::deleteChecked(const QString& key, const QString&) {
+  return deleteRecord(key) ? Deletion::Removed : Deletion::NotRemoved;
+}
+
 void MasterDataForm::subFormDelete() {
   if (editing_) return;
   guarded("subFormDelete", [this] { deleteShown(); });
@@ -742,7 +753,9 @@ void MasterDataForm::deleteShown() {
     Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n使用者已取消操作"), Modal::Icon::Warning, title);
     return;
   }
-  const bool removed = deleteRecord(key);
+  const Deletion done = deleteChecked(key, name);
+  if (done == Deletion::Refused) return;
+  const bool removed = done == Deletion::Removed;
   subFormListRefresh();
   FormLoadFirst();
   subFormCaption();
@@ -857,5 +870,5 @@ void MasterDataForm::pagedListRefresh() {
   selecting_ = false;
   recordCount_ = rows;
   if (rows == 0) subFormListEmpty();
-  if (lstMain->isEnabled() && lstMain->isVisible()) lstMain->setFocus();
+  focusListQuietly();
 }

@@ -98,8 +98,6 @@ public:
     bool addAudit = true;
     // The title of the field check's refusals.
     QString checkTitle = QStringLiteral("儲存檢查");
-    // After a save the record is read back before "儲存成功" is said (else after it).
-    bool savedAfterReload = false;
     // The list is read a page at a time in the order of the key column, as it is scrolled
     // (listSql then has no ORDER BY): for tables of thousands of records.
     bool pagedList = false;
@@ -244,6 +242,12 @@ protected:
   virtual QString deletedText(const QString& key, const QString& name) const;
   // Deletes the record; answers whether the row was removed.
   virtual bool deleteRecord(const QString& key);
+  // What a deletion came to: the row removed, none removed, or refused inside the delete's
+  // own transaction (the window has told why; the record stays shown).
+  enum class Deletion { Removed, NotRemoved, Refused };
+  // Deletes the record once the check and the confirmation passed: deleteRecord by default; a
+  // window whose rule must see what the delete sees runs both in one transaction here.
+  virtual Deletion deleteChecked(const QString& key, const QString& name);
   // Whether the record shown may be deleted at all (the Delete button follows it in browse mode).
   virtual bool deleteAllowed() const { return true; }
   // The list highlights another record than the panel shows (its loading failed, …): that
@@ -272,6 +276,8 @@ protected:
 private:
   static void textRules(QLineEdit* box);
   void pagedListRefresh();
+  // The list takes the focus (when it may) without showing the record it comes to stand on.
+  void focusListQuietly();
   bool previewKey(QWidget* receiver, QKeyEvent* k);
   bool formKeyDown(QKeyEvent* k);
   void loadBoundCombos();

@@ -3,6 +3,7 @@
 // pickers and dialogs. The program installs the widget implementation; tests install
 // a scripted one, so no test ever waits on a window that nobody answers.
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 
@@ -27,6 +28,9 @@ struct Message {
   Icon icon = Icon::NoIcon;
   int buttons = Ok;
   int defaultButton = NoButton;  // NoButton: the first of the buttons
+  // The system id of another program's window that the box belongs over (the workbook the
+  // spreadsheet shows); 0: over the program's own active window.
+  quint64 overWindow = 0;
 };
 
 class Seam {

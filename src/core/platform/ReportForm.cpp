@@ -79,6 +79,8 @@ ReportForm::ReportForm(const Setup& setup, QWidget* parent)
 // The key preview goes first: no key reaches a window that is being taken apart.
 ReportForm::~ReportForm() { delete keyPreview_; }
 
+QSize ReportForm::sizeHint() const { return QSize(Twips::px(setup_.width), Twips::px(setup_.height)); }
+
 QAction* ReportForm::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
 
 bool ReportForm::guarded(const char* procedure, const std::function<void()>& command) {
@@ -328,12 +330,13 @@ void ReportForm::subConverExcel() {
   const ExportSpec spec = exportSpec();
   const QString format =
       (spec.alwaysText || modSystem_ZORIV::DefaultUnitIsCatty) ? QStringLiteral("@") : QStringLiteral("00000000");
-  // The cells of the formatted columns reach the sheet as numbers where the format is one.
+  // Amounts and quantities reach the sheet as numbers, so that it can total them; in a column
+  // formatted as text they stay the text the grid shows.
   const QList<int> chosen = maskedCols(spec.mask);
-  for (int c = 0; c < flxMain->Cols(); ++c) flxMain->setColIsNumber(c, false);
-  for (int sheetCol : spec.formattedCols)
-    if (sheetCol >= 1 && sheetCol <= chosen.size())
-      flxMain->setColIsNumber(chosen.at(sheetCol - 1), format != QLatin1String("@"));
+  for (int c = 0; c < flxMain->Cols(); ++c) flxMain->setColIsNumber(c, spec.numberCols.contains(c));
+  if (format == QLatin1String("@"))
+    for (int sheetCol : spec.formattedCols)
+      if (sheetCol >= 1 && sheetCol <= chosen.size()) flxMain->setColIsNumber(chosen.at(sheetCol - 1), false);
 
   GridExport::Options o;
   o.title = setup_.title;

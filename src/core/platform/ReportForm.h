@@ -70,10 +70,17 @@ public:
     QList<int> alignRightCols;        // sheet columns aligned right after the title lines
     QStringList titleLines;           // from A1 down (the title alone when empty)
     QList<QPair<int, double>> widths; // sheet column, width in characters
+    // Grid columns of amounts and quantities: a cell that reads as a number reaches the sheet
+    // as one, unless its sheet column is given the text format; every other cell is text.
+    QList<int> numberCols;
   };
 
   explicit ReportForm(const Setup& setup, QWidget* parent = nullptr);
   ~ReportForm() override;
+
+  // The design size: the window lays out its controls itself, so the main window and its
+  // arrangement learn the size from here (a sub-window is sized around this hint).
+  QSize sizeHint() const override;
 
   FlexGrid* flxMain = nullptr;
   QToolBar* tlbMain = nullptr;

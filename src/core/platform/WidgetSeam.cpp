@@ -3,23 +3,40 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QWindow>
+#include <memory>
 
 #include "core/errors/frmAP_ModErr.h"
+#include "core/platform/WindowTitle.h"
 
-int WidgetSeam::message(const Modal::Message& m) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title);
-  box.setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+std::unique_ptr<QMessageBox> WidgetSeam::messageBox(const Modal::Message& m, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title);
+  box->setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   switch (m.icon) {
-    case Modal::Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Modal::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Modal::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Modal::Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Modal::Icon::Information: box->setIcon(QMessageBox::Information); break;
+    case Modal::Icon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case Modal::Icon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case Modal::Icon::Question: box->setIcon(QMessageBox::Question); break;
     case Modal::Icon::NoIcon: break;
   }
-  box.setStandardButtons(QMessageBox::StandardButtons(m.buttons));
-  if (m.defaultButton != Modal::NoButton) box.setDefaultButton(QMessageBox::StandardButton(m.defaultButton));
-  return box.exec();
+  box->setStandardButtons(QMessageBox::StandardButtons(m.buttons));
+  if (m.defaultButton != Modal::NoButton) box->setDefaultButton(QMessageBox::StandardButton(m.defaultButton));
+  WindowTitle::fitMessageBox(*box);
+  return box;
+}
+
+int WidgetSeam::message(const Modal::Message& m) {
+  // Over another program's window: the box is that window's own dialog, so the window manager
+  // keeps it above that window and the program's windows stay where they are.
+  std::unique_ptr<QWindow> over(m.overWindow ? QWindow::fromWinId(static_cast<WId>(m.overWindow)) : nullptr);
+  auto box = messageBox(m, over ? nullptr : QApplication::activeWindow());
+  if (over) {
+    box->setWindowModality(Qt::ApplicationModal);
+    box->winId();
+    if (box->windowHandle()) box->windowHandle()->setTransientParent(over.get());
+  }
+  return box->exec();
 }
 
 int WidgetSeam::errorReport(const QString& reportText, int defaultAnswer) {

@@ -1,6 +1,7 @@
 #pragma once
 // The modal preview window of a printed document, from which the user prints. Its pages,
-// the printer's and a PDF file's are all drawn by the one report renderer.
+// the printer's and a PDF file's are all drawn by the one report renderer. It opens at the
+// page's width; Ctrl++ and Ctrl+- zoom, Ctrl+P prints.
 #include <QPrintPreviewDialog>
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
   const Report::Rows& rows() const { return rows_; }
   // The previewed pages written to a PDF file, as the printer would print them.
   bool writePdf(const QString& path) const;
+  // Asks for the printer (the toolbar's print button, Ctrl+P), prints the pages on it and
+  // closes the preview; a cancelled choice leaves the preview open.
+  void print();
 
 private:
   std::unique_ptr<QPrinter> printer_;

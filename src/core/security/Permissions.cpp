@@ -154,17 +154,23 @@ void subMenuSet() {
   ApplyGrants(show, g);
 }
 
-int CountAdministrators() {
+int CountAdministrators(const QString& except) {
   // Both the settings group and the permission window's own node must be granted.
   const QStringList keys = RequiredNodes(kPermissionWindow);
-  return modDB::GetScalarLong(
-      QStringLiteral("SELECT COUNT(*) FROM BF_User U WHERE "
-                     "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
-                     "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0) AND "
-                     "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
-                     "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0)"),
-      {keys.value(0), keys.value(1)});
+  QString sql = QStringLiteral("SELECT COUNT(*) FROM BF_User U WHERE "
+                               "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
+                               "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0) AND "
+                               "EXISTS (SELECT 1 FROM SM_UserFormPermissionTree P "
+                               "WHERE P.IdUser = U.IdUser AND P.NodeKey = ? AND P.Checked <> 0)");
+  modConn::Params params{keys.value(0), keys.value(1)};
+  if (!except.isNull()) {
+    sql += QStringLiteral(" AND U.IdUser <> ?");
+    params << except;
+  }
+  return modDB::GetScalarLong(sql, params);
 }
+
+bool DeletingLeavesNoAdministrator(const QString& idUser) { return CountAdministrators(idUser) < 1; }
 
 namespace {
 

@@ -63,9 +63,13 @@ void subMenuSet();
 // The same with rows at hand, on the given menus.
 void ApplyGrants(const ShowNode& show, const Grants& grants);
 
-// Users (of BF_User) allowed the permission window; the statement runs on the shared
-// connection, inside the caller's transaction when there is one. Throws DbError.
-int CountAdministrators();
+// Users (of BF_User) allowed the permission window, the user except apart; the statement
+// runs on the shared connection, inside the caller's transaction when there is one. Throws
+// DbError.
+int CountAdministrators(const QString& except = QString());
+// Whether deleting the user would leave no user allowed the permission window (DeleteUser
+// refuses such a deletion); asked before the user is asked to confirm. Throws DbError.
+bool DeletingLeavesNoAdministrator(const QString& idUser);
 
 enum class Outcome { Done, Failed, LastAdministrator };
 

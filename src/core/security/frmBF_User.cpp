@@ -222,15 +222,30 @@ QString frmBF_User::deletedText(const QString& key, const QString&) const {
   return QStringLiteral("已刪除 [") + key + QStringLiteral("] ");
 }
 
+namespace {
+void tellLastAdministrator(const QString& key) {
+  Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n「") + key +
+                    QStringLiteral("」是最後一位可使用「使用者權限設定」的使用者，不可刪除"),
+                Modal::Icon::Warning, QStringLiteral("刪除程序"));
+}
+}  // namespace
+
+bool frmBF_User::deleteCheck(const QString& key, const QString& name) {
+  if (!MasterDataForm::deleteCheck(key, name)) return false;
+  // Refused before the question: only what can be done is asked. The deletion's own
+  // transaction counts again.
+  if (!Permissions::DeletingLeavesNoAdministrator(key)) return true;
+  tellLastAdministrator(key);
+  return false;
+}
+
 bool frmBF_User::deleteRecord(const QString& key) {
   // The user's permission rows go with the user.
   switch (Permissions::DeleteUser(key, context("subFormDelete"))) {
     case Permissions::Outcome::Done:
       return true;
     case Permissions::Outcome::LastAdministrator:
-      Modal::msgBox(QStringLiteral("刪除失敗\r\n\r\n「") + key +
-                        QStringLiteral("」是最後一位可使用「使用者權限設定」的使用者，不可刪除"),
-                    Modal::Icon::Warning, QStringLiteral("刪除程序"));
+      tellLastAdministrator(key);
       return false;
     case Permissions::Outcome::Failed:
       break;

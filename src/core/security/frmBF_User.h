@@ -31,6 +31,7 @@ protected:
   void FormClear() override;
   void beginAdd() override;
   void beginModify() override;
+  bool deleteCheck(const QString& key, const QString& name) override;
   bool confirmDelete(const QString& key, const QString& name) override;
   QString deleteMissingText(const QString& key) const override;
   QString deletedText(const QString& key, const QString& name) const override;

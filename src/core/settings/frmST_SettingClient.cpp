@@ -12,11 +12,15 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 #include "core/database/Dialect.h"
 #include "core/input/modUI.h"
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Toolbar.h"
+#include "core/platform/WindowCore.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/shell/RunState.h"
 
@@ -34,11 +38,15 @@ QString FormatIPAddress(const quint8 (&address)[4]) {
 QString GetNameComputer() { return TrimAtNull(QSysInfo::machineHostName()); }
 
 QString GetNameUserOS() {
-  for (const char* v : {"USER", "LOGNAME", "USERNAME"}) {
-    const QString name = TrimAtNull(qEnvironmentVariable(v));
-    if (!name.isEmpty()) return name;
-  }
-  return QString();
+  // The account the program runs under, as the system keeps it (the environment may lack
+  // or misstate it).
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    return QString();
+  return TrimAtNull(QString::fromLocal8Bit(found->pw_name));
 }
 
 QString FirstUsableIPv4(const QList<QHostAddress>& table) {
@@ -94,6 +102,8 @@ frmST_SettingClient::frmST_SettingClient(QWidget* parent)
 
   sstSystem = new QTabWidget(this);
   sstSystem->setObjectName(QStringLiteral("sstSystem"));
+  // Every tab shows whole: the dialog widens to its tabs rather than scrolling them.
+  sstSystem->setUsesScrollButtons(false);
 
   // 1. 系統設定
   auto* system = new QWidget(sstSystem);
@@ -151,6 +161,22 @@ frmST_SettingClient::frmST_SettingClient(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   LoadSettings();
+
+  // The window sees the keys before its controls: Enter is 確定, Esc is 離開. Typing goes to
+  // the address from the start.
+  new KeyPreview(this, [this](QWidget*, QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      subFormSave();
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    return false;
+  });
+  txtSystem_ServerIP->setFocus();
 }
 
 void frmST_SettingClient::LoadSettings() {
@@ -205,9 +231,4 @@ void frmST_SettingClient::subFormSave() {
                   QStringLiteral("儲存系統設定"));
   else
     Modal::msgBox(QStringLiteral("儲存失敗"), Modal::Icon::NoIcon, QStringLiteral("儲存系統設定"));
-}
-
-void frmST_SettingClient::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) { close(); return; }
-  QDialog::keyPressEvent(e);
 }

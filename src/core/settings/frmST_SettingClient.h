@@ -46,9 +46,6 @@ public:
 
   void subFormSave();
 
-protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
 private:
   void LoadSettings();
 };

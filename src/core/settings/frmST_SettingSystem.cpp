@@ -59,6 +59,8 @@ frmST_SettingSystem::frmST_SettingSystem(QWidget* parent)
 
   sstSystem = new QTabWidget(this);
   sstSystem->setObjectName(QStringLiteral("sstSystem"));
+  // Every tab shows whole: the dialog widens to its tabs rather than scrolling them.
+  sstSystem->setUsesScrollButtons(false);
 
   // 1. 系統設定
   auto* system = new QWidget(sstSystem);

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include "core/platform/ModalSeam.h"
 #include "core/security/Permissions.h"
@@ -177,8 +179,11 @@ void frmAP_Main::ShowForm(const QString& name, QWidget* form) {
     return;
   }
   form->setAttribute(Qt::WA_DeleteOnClose);
+  // The sub-window takes the window's design size (its size hint, or its fixed size) and
+  // opens at the top left corner of the work area, where its content shows from the start.
   QMdiSubWindow* sub = mdi_->addSubWindow(form);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->move(0, 0);
   open_.insert(name, form);
   form->show();
   mdi_->setActiveSubWindow(sub);
@@ -189,7 +194,7 @@ QWidget* frmAP_Main::openWindow(const QString& name) const { return open_.value(
 void frmAP_Main::arrange(const QString& item) {
   items_.value(item)->setChecked(true);
   if (item == QLatin1String("mnuWD_Cascade")) {
-    mdi_->cascadeSubWindows();
+    cascade();
     return;
   }
   // Tile in rows (horizontal) or columns (vertical), in the order the children were opened.
@@ -212,6 +217,29 @@ void frmAP_Main::arrange(const QString& item) {
     }
     ++i;
   }
+}
+
+void frmAP_Main::cascade() {
+  // Each child keeps its size (the toolkit's own cascade sizes them anew) and stands one title
+  // bar lower and further right than the one behind it, the front one in front as before.
+  const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::StackingOrder);
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  const QRect area = mdi_->viewport()->rect();
+  QPoint at(0, 0);
+  for (QMdiSubWindow* s : subs) {
+    if (s->isMinimized() || !s->isVisible()) continue;
+    if (s->isMaximized()) s->showNormal();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(s);
+    const int step = s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, s);
+    // A window that would reach past the work area starts the steps again at the corner.
+    if (at != QPoint(0, 0) && (at.x() + s->width() > area.width() || at.y() + s->height() > area.height()))
+      at = QPoint(0, 0);
+    s->move(at);
+    s->raise();
+    at += QPoint(step, step);
+  }
+  if (active) mdi_->setActiveSubWindow(active);
 }
 
 void frmAP_Main::refreshWindowList() {

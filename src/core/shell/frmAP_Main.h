@@ -37,6 +37,7 @@ private:
   void MDIForm_Load();
   void buildMenus();
   void arrange(const QString& item);
+  void cascade();
   void refreshWindowList();
 
   QMdiArea* mdi_;

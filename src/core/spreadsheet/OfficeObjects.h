@@ -25,6 +25,7 @@ struct AppImpl {
   bool controllersLocked = false;
   bool rowHeightsHeld = false;
   bool visible = false;  // the workbook's window has been shown
+  quint64 systemWindow = 0;  // that window's id on the desktop (none for a headless office)
   // Starting or the copy failed: the workbook is still shown, but not announced as done.
   bool failed = false;
 };
@@ -74,11 +75,18 @@ namespace Office {
 css::uno::Reference<css::uno::XComponentContext> Start();
 // Whether the office runs without a display (tests): its windows are never shown.
 bool Headless();
+// The workbook is the user's now: the office started last stops listening on its pipe, and
+// the program's connection to it ends. An office that listens stays running when the user
+// closes its last window; one that does not ends with it. Nothing happens for a headless office.
+void StopListening();
 }  // namespace Office
 
 namespace Testing {
 // For tests: the headless office started last while it runs; otherwise a newly started one.
 css::uno::Reference<css::uno::XComponentContext> CurrentOffice();
+// For tests: the office reached last, headless or not, as long as the program's connection to
+// it lasts.
+css::uno::Reference<css::uno::XComponentContext> LastOffice();
 }  // namespace Testing
 
 }  // namespace modVBA_Excel

@@ -16,13 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMultiHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace modVBA_Excel {
@@ -33,12 +35,21 @@ const QString kSource = QStringLiteral("LibreOffice Calc");
 // A cold start with a new profile takes a few seconds; a machine under load a good deal more.
 constexpr int kStartTimeoutMs = 60000;
 
+// A process of the office started last, held by a pidfd: its number may go to another
+// process once it has ended, the pidfd never does, so nothing else is ever waited for or
+// signalled in its place.
+struct OwnProcess {
+  int fd = -1;
+  qint64 pid = 0;
+};
+
 struct OfficeRun {
   bool headless = false;
   QString profileDir;
-  QList<qint64> pids;  // headless: the processes of the office started last (launcher and office)
-  qint64 office = 0;   // headless: the process that serves its pipe
-  QString pipe;        // the pipe of the office started last
+  QList<OwnProcess> processes;  // headless: the processes of the office started last
+  qint64 office = 0;            // headless: the process that serves its pipe
+  int officeFd = -1;            // its pidfd (one of processes)
+  QString pipe;                 // the pipe of the office started last
   css::uno::Reference<css::uno::XComponentContext> local;
   css::uno::Reference<css::uno::XComponentContext> last;  // headless: the office reached last
 };
@@ -70,47 +81,74 @@ css::uno::Reference<css::uno::XComponentContext> localContext(const QString& dir
   return r.local;
 }
 
+// How an office listens for the program on a pipe (its --accept and --unaccept argument).
+QString acceptString(const QString& pipe) {
+  return QStringLiteral("pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
+}
+
 // Where the office's pipe of a name lives: a Unix socket under /tmp, named after the user.
 QString pipeSocketPath(const QString& pipe) {
   return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
 }
 
-// Still running; a zombie that nobody reaped counts as gone.
-bool alive(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray line = stat.readAll();
-  const int close = line.lastIndexOf(')');
-  return close < 0 || line.mid(close + 2, 1) != "Z";
+// The system's pidfd calls (Linux 5.3 on), called directly: the C library's header for them
+// does not declare them for C++.
+int openPidfd(qint64 pid) { return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)); }
+void killByPidfd(int fd) { ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0); }
+
+// Whether a process held by its pidfd has ended (a zombie that nobody reaped has ended).
+bool ended(int fd, int waitMs = 0) {
+  pollfd p{fd, POLLIN, 0};
+  const int n = ::poll(&p, 1, waitMs);
+  return n != 0;  // readable once it has ended; an error counts as gone
 }
 
-// The processes below a process (children, their children, ...), read from /proc.
-QList<qint64> descendants(qint64 root) {
-  QMultiHash<qint64, qint64> children;
+// The mark every process of an office carries in its command line: its pipe's name, drawn at
+// random for that office alone.
+QByteArray markOf(const QString& pipe) { return "pipe,name=" + pipe.toLatin1() + ';'; }
+
+bool carriesMark(qint64 pid, const QByteArray& mark) {
+  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(mark);
+}
+
+// Takes hold of a process that carries the mark. Its command line is read again after the
+// pidfd is opened and the process is seen alive after that reading, so the line read was that
+// process's own and not that of a later process given the same number.
+int holdProcess(qint64 pid, const QByteArray& mark) {
+  if (!carriesMark(pid, mark)) return -1;
+  const int fd = openPidfd(pid);
+  if (fd < 0) return -1;
+  if (!carriesMark(pid, mark) || ended(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The running processes of the office with this pipe (the launcher and the office itself).
+QList<OwnProcess> processesOf(const QString& pipe) {
+  const QByteArray mark = markOf(pipe);
+  QList<OwnProcess> out;
   const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& e : entries) {
     bool isPid = false;
     const qint64 pid = e.toLongLong(&isPid);
-    if (!isPid) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    if (close < 0) continue;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');  // state, ppid, ...
-    if (fields.size() > 1) children.insert(fields.at(1).toLongLong(), pid);
-  }
-  QList<qint64> out;
-  QList<qint64> queue{root};
-  while (!queue.isEmpty()) {
-    const qint64 p = queue.takeFirst();
-    for (const qint64 c : children.values(p))
-      if (!out.contains(c)) {
-        out << c;
-        queue << c;
-      }
+    if (!isPid || pid == QCoreApplication::applicationPid()) continue;
+    const int fd = holdProcess(pid, mark);
+    if (fd >= 0) out << OwnProcess{fd, pid};
   }
   return out;
+}
+
+// Adds the processes not held yet; the pidfds of those already held are kept.
+void holdAll(QList<OwnProcess>& held, const QList<OwnProcess>& found) {
+  for (const OwnProcess& p : found) {
+    bool known = false;
+    for (const OwnProcess& h : std::as_const(held)) known = known || h.pid == p.pid;
+    if (known) ::close(p.fd);
+    else held << p;
+  }
 }
 
 // An office pipe's name: drawn at random, so that no other local user can foresee it and
@@ -125,28 +163,31 @@ QString drawPipeName() {
   }
 }
 
-// The process listening on the pipe's socket, among the candidates; 0 when none of them.
-qint64 pipeServer(const QString& pipe, const QList<qint64>& candidates) {
+// The held process listening on the pipe's socket; none when no process of this office does.
+const OwnProcess* pipeServer(const QString& pipe, const QList<OwnProcess>& candidates) {
   // The socket's inode, from the kernel's table of Unix sockets.
   QFile table(QStringLiteral("/proc/net/unix"));
-  if (!table.open(QIODevice::ReadOnly)) return 0;
+  if (!table.open(QIODevice::ReadOnly)) return nullptr;
   const QByteArray path = QFile::encodeName(pipeSocketPath(pipe));
   QByteArray inode;
   for (const QByteArray& raw : table.readAll().split('\n')) {
     const QList<QByteArray> f = raw.simplified().split(' ');
     if (f.size() >= 8 && f.at(7) == path) inode = f.at(6);
   }
-  if (inode.isEmpty()) return 0;
+  if (inode.isEmpty()) return nullptr;
   const QByteArray socket = "socket:[" + inode + "]";
-  for (const qint64 pid : candidates) {
-    const QString fdDir = QStringLiteral("/proc/%1/fd").arg(pid);
+  for (const OwnProcess& p : candidates) {
+    const QString fdDir = QStringLiteral("/proc/%1/fd").arg(p.pid);
+    bool serves = false;
     for (const QString& fd : QDir(fdDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
       char target[64];
       const ssize_t n = ::readlink(QFile::encodeName(fdDir + QLatin1Char('/') + fd).constData(), target, sizeof target);
-      if (n > 0 && QByteArray(target, int(n)) == socket) return pid;
+      serves = serves || (n > 0 && QByteArray(target, int(n)) == socket);
     }
+    // Read while the held process was alive: the table was its own.
+    if (serves && !ended(p.fd)) return &p;
   }
-  return 0;
+  return nullptr;
 }
 
 // Ends the office started last and waits until every one of its processes is gone, so that
@@ -171,23 +212,20 @@ void endHeadlessOffice() {
     }
     r.last.clear();
   }
-  QList<qint64> all = r.pids;
-  for (const qint64 pid : std::as_const(r.pids))
-    for (const qint64 d : descendants(pid))
-      if (!all.contains(d)) all << d;
+  // The processes held since the start, and any the office started again under the same
+  // pipe since then; each is waited for and, when it does not end, killed alone by its pidfd.
+  holdAll(r.processes, processesOf(r.pipe));
   const QDeadlineTimer deadline(30000);
-  for (const qint64 pid : std::as_const(all)) {
-    while (alive(pid) && !deadline.hasExpired()) QThread::msleep(50);
-    if (alive(pid)) {
-      // The launcher runs in a process group of its own, with the office under it.
-      const pid_t group = ::getpgid(static_cast<pid_t>(pid));
-      if (group > 0 && group != ::getpgrp()) ::kill(-group, SIGKILL);
-      ::kill(static_cast<pid_t>(pid), SIGKILL);
-      for (const QDeadlineTimer gone(10000); alive(pid) && !gone.hasExpired();) QThread::msleep(50);
+  for (const OwnProcess& p : std::as_const(r.processes)) {
+    if (!ended(p.fd, int(deadline.remainingTime()))) {
+      killByPidfd(p.fd);
+      ended(p.fd, 10000);
     }
+    ::close(p.fd);
   }
-  r.pids.clear();
+  r.processes.clear();
   r.office = 0;
+  r.officeFd = -1;
 }
 
 }  // namespace
@@ -215,19 +253,18 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
          << QStringLiteral("-env:UserInstallation=") +
                 QUrl::fromLocalFile(r.profileDir).toString(QUrl::FullyEncoded);
   }
-  args << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
+  args << QStringLiteral("--accept=") + acceptString(pipe);
 
   QProcess office;
   office.setProgram(dir + QStringLiteral("/soffice"));
   office.setArguments(args);
   office.setStandardOutputFile(QProcess::nullDevice());
   office.setStandardErrorFile(QProcess::nullDevice());
-  qint64 pid = 0;
-  if (!office.startDetached(&pid))
+  // The program keeps no hold on the office it hands the workbook to; tests end theirs, found
+  // by their pipe's name.
+  if (!office.startDetached())
     throw DbError(ErrCannotStart,
                   QStringLiteral("無法啟動 LibreOffice Calc（%1）").arg(office.program()), kSource);
-  // The program keeps no hold on the office it hands the workbook to; tests end theirs.
-  if (r.headless) r.pids << pid;
 
   try {
     auto resolver = css::bridge::UnoUrlResolver::create(localContext(dir));
@@ -241,14 +278,14 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
         if (r.headless) {
           // The pipe must be served by the office this start launched, not by another one
           // that the launcher handed the request to.
-          const QList<qint64> tree = QList<qint64>{pid} + descendants(pid);
-          r.office = pipeServer(pipe, tree);
-          for (const qint64 p : tree)
-            if (!r.pids.contains(p)) r.pids << p;
-          if (r.office == 0)
+          holdAll(r.processes, processesOf(pipe));
+          const OwnProcess* server = pipeServer(pipe, r.processes);
+          if (!server)
             throw DbError(ErrCannotStart, QStringLiteral("LibreOffice Calc 的連線不屬於本次啟動的程序"), kSource);
-          r.last = context;
+          r.office = server->pid;
+          r.officeFd = server->fd;
         }
+        r.last = context;
         return context;
       } catch (const css::connection::NoConnectException&) {
         if (deadline.hasExpired())
@@ -263,6 +300,20 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
 
 bool Office::Headless() { return run().headless; }
 
+void Office::StopListening() {
+  const OfficeRun& r = run();
+  if (r.headless || r.pipe.isEmpty()) return;
+  // A launcher hands the request to the running office (the one with the user's profile) and
+  // ends once the office has taken it.
+  QProcess office;
+  office.setProgram(programDir() + QStringLiteral("/soffice"));
+  office.setArguments({QStringLiteral("--unaccept=") + acceptString(r.pipe)});
+  office.setStandardOutputFile(QProcess::nullDevice());
+  office.setStandardErrorFile(QProcess::nullDevice());
+  office.start();
+  office.waitForFinished(kStartTimeoutMs);
+}
+
 void Testing::UseHeadlessOffice(const QString& profileDir) {
   QDir().mkpath(profileDir);
   run().headless = true;
@@ -273,11 +324,15 @@ void Testing::EndOffice() { endHeadlessOffice(); }
 
 qint64 Testing::OfficeProcess() { return run().office; }
 
+int Testing::HoldOfficeProcess() { return run().officeFd >= 0 ? ::fcntl(run().officeFd, F_DUPFD_CLOEXEC, 0) : -1; }
+
 QString Testing::OfficePipe() { return run().pipe; }
+
+css::uno::Reference<css::uno::XComponentContext> Testing::LastOffice() { return run().last; }
 
 css::uno::Reference<css::uno::XComponentContext> Testing::CurrentOffice() {
   OfficeRun& r = run();
-  if (r.last.is() && r.office != 0 && alive(r.office)) return r.last;
+  if (r.last.is() && r.officeFd >= 0 && !ended(r.officeFd)) return r.last;
   return Office::Start();
 }
 

@@ -12,6 +12,9 @@ void UseHeadlessOffice(const QString& profileDir);
 void EndOffice();
 // The process serving the pipe of the office started last, and that pipe's name.
 qint64 OfficeProcess();
+// A pidfd of that process for the caller, who closes it (-1 when none): readable once the
+// process has ended, whatever process its number goes to afterwards.
+int HoldOfficeProcess();
 QString OfficePipe();
 // (CurrentOffice, which answers a UNO context, is declared with the office objects.)
 

@@ -3,6 +3,9 @@
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/SystemDependentXWindow.hpp>
+#include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -14,7 +17,9 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/SystemDependent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XHeaderFooterContent.hpp>
@@ -32,6 +37,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
@@ -580,19 +586,45 @@ void DeleteOtherSheets(Workbook& Book, const QString& SheetName) {
   });
 }
 
+namespace {
+
+// The window system's id of an office window: 0 when the office draws into no window system
+// (its windowless build, or no desktop to draw on), where nothing it shows can be seen.
+quint64 systemWindowOf(const Reference<css::awt::XWindow>& window) {
+  Reference<css::awt::XSystemDependentWindowPeer> peer(window, UNO_QUERY);
+  if (!peer.is()) return 0;
+  const Sequence<sal_Int8> process(16);  // the office does not look at the process id
+  const Any handle = peer->getWindowHandle(process, css::lang::SystemDependent::SYSTEM_XWINDOW);
+  css::awt::SystemDependentXWindow x;
+  return (handle >>= x) ? static_cast<quint64>(x.WindowHandle) : 0;
+}
+
+// Closes a workbook nobody can see and ends the office when it holds nothing else, so that it
+// does not stay behind without a window.
+void closeUnseen(AppImpl& app) {
+  try {
+    if (app.document.is()) Reference<css::util::XCloseable>(app.document, UNO_QUERY_THROW)->close(true);
+  } catch (const css::uno::Exception&) {
+  }
+  try {
+    if (app.desktop.is() && !app.desktop->getComponents()->createEnumeration()->hasMoreElements())
+      app.desktop->terminate();
+  } catch (const css::uno::Exception&) {
+  }
+}
+
+}  // namespace
+
 void ShowExcelAndNotify(Application& App) {
   if (App.isNull()) return;
   AppImpl& app = *App.d;
   if (!app.document.is()) {
     // Started, but no workbook came of it: an office with nothing of anyone's open is not
     // left running unseen.
-    try {
-      if (app.desktop.is() && !app.desktop->getComponents()->createEnumeration()->hasMoreElements())
-        app.desktop->terminate();
-    } catch (const css::uno::Exception&) {
-    }
+    closeUnseen(app);
     return;
   }
+  quint64 window = 0;
   OfficeCall([&] {
     if (app.controllersLocked) {
       Reference<css::document::XActionLockable>(app.document, UNO_QUERY_THROW)->removeActionLock();
@@ -601,13 +633,49 @@ void ShowExcelAndNotify(Application& App) {
     }
     setRowHeightsFollow(app, true);
     // A headless office (tests) has no windows to show; it only notes the step.
-    if (!Office::Headless()) app.document->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
+    if (!Office::Headless()) {
+      auto frame = app.document->getCurrentController()->getFrame()->getContainerWindow();
+      frame->setVisible(true);
+      window = systemWindowOf(frame);
+      app.systemWindow = window;
+      // In front of the program, the window it was started from included.
+      if (window) Reference<css::awt::XTopWindow>(frame, UNO_QUERY_THROW)->toFront();
+    }
     app.visible = true;
   });
+  if (!Office::Headless() && window == 0) {
+    // The office has no window the user could see (the set-up installed its windowless build):
+    // the workbook is as good as lost, and saying the export ended would be untrue.
+    app.visible = false;
+    app.failed = true;
+    closeUnseen(app);
+    showFailure(DbError(ErrCannotStart,
+                        QStringLiteral("LibreOffice Calc 無法顯示活頁簿：這部電腦的 LibreOffice 沒有視窗介面。\n\n"
+                                       "請安裝有視窗的 LibreOffice Calc（libreoffice-calc）後再匯出一次。"),
+                        kSource),
+                QStringLiteral("ShowExcelAndNotify"));
+    return;
+  }
   // Said by the program over the visible workbook (no macro goes into the workbook), and
   // only when the copy succeeded.
-  if (!app.failed)
-    Modal::msgBox(QStringLiteral("Excel轉檔列印結束"), Modal::Icon::Information, QStringLiteral("列印"));
+  if (!app.failed) {
+    Modal::Message m{QStringLiteral("Excel轉檔列印結束"), QStringLiteral("列印"), Modal::Icon::Information};
+    m.overWindow = window;
+    Modal::seam().message(m);
+  }
+  // The program keeps no hold on the office: closing the workbook (the office's last window)
+  // ends it. An office whose windows the user closed while the message was up ends now; one
+  // the user already ended is not started again for this.
+  if (Office::Headless()) return;
+  try {
+    if (app.desktop->getFrames()->getCount() == 0) app.desktop->terminate();
+    else Office::StopListening();
+  } catch (const css::uno::Exception&) {
+  }
+}
+
+void DiscardWorkbook(Application& App) {
+  if (!App.isNull()) closeUnseen(*App.d);
 }
 
 }  // namespace modVBA_Excel

@@ -99,8 +99,13 @@ void SetPageSetup(PageSetup& Setup, qint16 TableWidth);
 // Deletes every sheet whose name is not exactly SheetName.
 void DeleteOtherSheets(Workbook& Book, const QString& SheetName);
 
-// Shows the workbook to the user and then, when the copy succeeded, says
-// "Excel轉檔列印結束".
+// Shows the workbook to the user, in front, and then, when the copy succeeded, says
+// "Excel轉檔列印結束" over it. A workbook the office cannot show (an office without windows)
+// is told as a failure, closed, and its office ended.
 void ShowExcelAndNotify(Application& App);
+
+// Closes a workbook that an export left without showing it (the user left the export) and
+// ends its office when that holds nothing else.
+void DiscardWorkbook(Application& App);
 
 }  // namespace modVBA_Excel

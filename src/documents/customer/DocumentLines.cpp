@@ -24,7 +24,7 @@ QString ProductPickerSql() {
       "PC.ProductCategoryName AS 產品類別 "
       "FROM BF_Product AS P LEFT JOIN BF_Supplier AS S ON S.SupplierID = P.SupplierID "
       "LEFT JOIN BC_ProductCategory AS PC ON PC.ProductCategoryID = P.ProductCategoryID "
-      "WHERE ((P.InActive <> 1) OR (P.InActive IS NULL)) ORDER BY P.SupplierID, P.ProductCategoryID");
+      "WHERE ((P.InActive <> 1) OR (P.InActive IS NULL)) ORDER BY P.SupplierID, P.ProductCategoryID, P.ProductID");
 }
 
 QSet<QString> ExistingProducts(const QStringList& codes) {

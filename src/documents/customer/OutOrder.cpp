@@ -4,6 +4,7 @@
 
 #include "core/database/DbError.h"
 #include "core/lookups/DocumentAmounts.h"
+#include "core/lookups/NumberFormat.h"
 #include "core/shell/RunState.h"
 #include "documents/customer/CustomerQuote.h"
 
@@ -42,7 +43,7 @@ QString FindCountSql() {
 QString LinesSql() {
   return QStringLiteral(
              "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
-             "FORMAT(D.Price, '0.######') AS 售價, "
+             "FORMAT(D.Price, '###,##0.######') AS 售價, "
              "GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, GetFinalQty((") +
          lineStockSql() +
          QStringLiteral(
@@ -168,6 +169,13 @@ QString PriceFromTyped(const QString& text) {
   bool ok = false;
   const qlonglong n = digits.toLongLong(&ok);
   return ok ? QString::number(n) : digits;
+}
+
+QString ShownPrice(const QString& text) {
+  const std::optional<double> price = ReadPrice(text);
+  if (!price) return text;
+  const QVariant shown = NumberFormat::format(*price, QStringLiteral("###,##0.######"));
+  return shown.isNull() ? text : shown.toString();
 }
 
 namespace {

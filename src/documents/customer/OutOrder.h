@@ -56,9 +56,12 @@ using DocumentLines::UnitOf;
 std::optional<double> ReadPrice(const QString& text);
 // A quantity text in a unit; none when it is blank or does not read in the unit.
 std::optional<double> ReadQty(const QString& text, qint16 unitID);
-// What the price editor writes: the whole number the text begins with, grouping read
-// through ("1,200" is 1200); "0" for a text without one.
+// The whole number a typed price begins with, grouping read through ("1,200" is 1200); "0"
+// for a text without one.
 QString PriceFromTyped(const QString& text);
+// A price as the grid shows it whatever filled it (the order, the product, the stored
+// delivery, the editor): grouped thousands, "1,200". A text that is no price stays as it is.
+QString ShownPrice(const QString& text);
 
 // A line's amount: price times quantity, rounded half away from zero to RoundLengthAmount
 // decimals, as the printed delivery rounds it; none when either does not read.

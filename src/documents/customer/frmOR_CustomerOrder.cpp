@@ -86,19 +86,28 @@ void frmOR_CustomerOrder::showHeader(const Recordset& rs) {
   sspOutOrderID->setText(modDB::FieldToString(rs.value(QStringLiteral("OutOrderID"))));
 }
 
-bool frmOR_CustomerOrder::nullifySteps(StepRunner& run, const QString& number, QString* refusal) {
-  // Read after the order's own row is held: a delivery saved meanwhile has committed by now.
+namespace {
+
+// Why an order cannot be nullified: a delivery in force took it ("" when none did).
+QString takenRefusal(const QString& number) {
   QString delivery;
-  if (!run([&] {
-        QSqlQuery& q = modConn::Run(CustomerOrder::TakingDeliverySql(), {number});
-        if (q.next()) delivery = modDB::FieldToString(q.value(0));
-        q.finish();
-      }))
-    return false;
-  if (!delivery.isEmpty())
-    *refusal = QStringLiteral("客戶訂購單無法作廢\r\n\r\n此訂購單已由「送貨單編號： ") + delivery +
-               QStringLiteral(" 」出貨\r\n請先作廢該送貨單");
-  return delivery.isEmpty();
+  QSqlQuery& q = modConn::Run(CustomerOrder::TakingDeliverySql(), {number});
+  if (q.next()) delivery = modDB::FieldToString(q.value(0));
+  q.finish();
+  if (delivery.isEmpty()) return QString();
+  return QStringLiteral("客戶訂購單無法作廢\r\n\r\n此訂購單已由「送貨單編號： ") + delivery +
+         QStringLiteral(" 」出貨\r\n請先作廢該送貨單");
+}
+
+}  // namespace
+
+QString frmOR_CustomerOrder::nullifyRefusal(const QString& number) { return takenRefusal(number); }
+
+bool frmOR_CustomerOrder::nullifySteps(StepRunner& run, const QString& number, QString* refusal) {
+  // Asked again after the order's own row is held: a delivery saved meanwhile has committed
+  // by now.
+  if (!run([&] { *refusal = takenRefusal(number); })) return false;
+  return refusal->isEmpty();
 }
 
 modConn::Fields frmOR_CustomerOrder::newHeaderColumns() { return {{QStringLiteral("IsCompleteOutOrder"), 0}}; }

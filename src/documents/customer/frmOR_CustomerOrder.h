@@ -30,6 +30,7 @@ protected:
   modConn::Fields newHeaderColumns() override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckLines() override;
+  QString nullifyRefusal(const QString& number) override;
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   // A code that names no product empties the quantity.
   void productFilled(int Row, bool found) override;

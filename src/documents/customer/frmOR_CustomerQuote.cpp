@@ -57,6 +57,8 @@ DocumentForm::Setup quoteSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = CustomerQuote::ProductPickerSql();
+  // A quoted product may be deleted: the quotation keeps its code.
+  s.productsGuarded = false;
   return s;
 }
 
@@ -92,14 +94,15 @@ void frmOR_CustomerQuote::startNewDocument() {
     modUI::SetFocusTextBox(txtCustomerID, true);
 }
 
-void frmOR_CustomerQuote::cmdSelectPartner_Click() {
-  if (!IsAddNew_ || customerFixed_) return;
+bool frmOR_CustomerQuote::cmdSelectPartner_Click() {
+  if (!IsAddNew_ || customerFixed_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   setPartnerText(code);
   CurrentPartnerID_ = code;
   if (!sspCustomerName->text().isEmpty() && !txtCustomerID->text().isEmpty()) fixCustomer();
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
 void frmOR_CustomerQuote::fixCustomer() {
@@ -110,8 +113,12 @@ void frmOR_CustomerQuote::fixCustomer() {
 QString frmOR_CustomerQuote::customerProblem() const {
   const QString code = txtCustomerID->text();
   if (code.trimmed().isEmpty()) return QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入");
-  if (!modDB_ZORIV::IsExistCustomer(code)) return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
+  if (!modDB_ZORIV::IsExistCustomer(code)) return partnerMissingText(code);
   return QString();
+}
+
+QString frmOR_CustomerQuote::partnerMissingText(const QString&) const {
+  return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
 }
 
 bool frmOR_CustomerQuote::customerReadyForLines() {
@@ -206,7 +213,8 @@ void frmOR_CustomerQuote::txtBuffPrice_Enter() {
     return;
   }
   closeCellEditor(txtBuffPrice, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, price);
+  // Written as the stored price reads back ("0120" is 120).
+  flxMain->setTextMatrix(EditRow_, EditCol_, QString::number(CustomerQuote::PriceOf(price)));
   if (EditRow_ + 1 < flxMain->Rows()) {
     ++EditRow_;
     EditCol_ = rowInUse(EditRow_) ? colPrice : colProductID;

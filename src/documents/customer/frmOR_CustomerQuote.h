@@ -30,9 +30,10 @@ protected:
   bool FormSaveCheckLines() override;
   void startNewDocument() override;
   // The customer picker while adding, until the customer is fixed.
-  void cmdSelectPartner_Click() override;
+  bool cmdSelectPartner_Click() override;
   // A code that names no product empties the price; the first product fixes the customer.
   void productFilled(int Row, bool found) override;
+  QString partnerMissingText(const QString& code) const override;
 
 private:
   // While adding, lines are typed for a customer that exists; the first line fixes it.

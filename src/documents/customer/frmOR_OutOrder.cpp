@@ -87,6 +87,8 @@ DocumentForm::Setup outOrderSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = OutOrder::ProductPickerSql();
+  // Lines of products that no longer exist are passed over.
+  s.linesNeedProducts = true;
   return s;
 }
 
@@ -121,8 +123,10 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), 
   txtCustomerOrderID->setObjectName(QStringLiteral("txtCustomerOrderID"));
   txtCustomerOrderID->setFont(boxFont());
   txtCustomerOrderID->setGeometry(Twips::rect(1680, 1800, 2052, 372));
+  // An order chosen, its lines are what comes next.
   modUI::Attach(txtCustomerOrderID, modUI::FieldType::FreeCode,
-                modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress);
+                modUI::TextBoxBehaviour::GotFocus | modUI::TextBoxBehaviour::KeyPress)
+      ->setGrid(flxMain);
   TypingLimit::apply(txtCustomerOrderID, 12);
   txtCustomerOrderID->installEventFilter(this);
   cmdSelectCustomerOrder = new QPushButton(QStringLiteral("..."), this);
@@ -130,8 +134,8 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), 
   cmdSelectCustomerOrder->setGeometry(Twips::rect(3720, 1800, 372, 372));
   placeControls();
 
-  connect(cmdSelectCustomerOrder, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectCustomerOrder_Click", [this] { cmdSelectCustomerOrder_Click(); }); });
+  modUI::ConnectPickerButton(txtCustomerOrderID, cmdSelectCustomerOrder, "cmdSelectCustomerOrder_Click",
+                             [this] { return cmdSelectCustomerOrder_Click(); });
 
   // The totals row stays under the headings.
   flxMain->setFixedRows(2);
@@ -202,7 +206,7 @@ bool frmOR_OutOrder::txtCustomerID_KeyDown(QKeyEvent* e) {
   return true;
 }
 
-void frmOR_OutOrder::cmdSelectPartner_Click() {
+bool frmOR_OutOrder::cmdSelectPartner_Click() {
   QString code;
   {
     frmAP_ModSelectRecord picker(this);
@@ -211,14 +215,15 @@ void frmOR_OutOrder::cmdSelectPartner_Click() {
     picker.Show();
     if (picker.Selected()) code = picker.SelectValue();
   }
-  if (code.isEmpty()) return;
+  if (code.isEmpty()) return false;
   CurrentPartnerID_ = code;
   setPartnerText(code);
   cmdSelectCustomerOrder_Click();
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
-void frmOR_OutOrder::cmdSelectCustomerOrder_Click() {
+bool frmOR_OutOrder::cmdSelectCustomerOrder_Click() {
   QString taken;
   bool none = false;
   {
@@ -230,6 +235,7 @@ void frmOR_OutOrder::cmdSelectCustomerOrder_Click() {
   }
   if (none) dropCustomerOrder();
   else if (!taken.isEmpty()) takeCustomerOrder(taken);
+  return !taken.isEmpty();
 }
 
 void frmOR_OutOrder::takeCustomerOrder(const QString& number) {
@@ -273,7 +279,7 @@ bool frmOR_OutOrder::txtCustomerOrderID_Validate() {
 void frmOR_OutOrder::txtCustomerOrderID_KeyDown() {
   const QString number = txtCustomerOrderID->text().trimmed();
   if (number.isEmpty()) {
-    cmdSelectCustomerOrder_Click();
+    if (cmdSelectCustomerOrder_Click()) modUI::MoveOnAfterChoice(txtCustomerOrderID);
     return;
   }
   // The number is checked before its lines come in.
@@ -350,8 +356,7 @@ bool frmOR_OutOrder::FormSaveCheckHeader() {
   };
   if (CurrentPartnerID_.isEmpty()) return refuse(QStringLiteral("「客戶代碼」尚未輸入\r\n\r\n請重新輸入"), txtCustomerID);
   if (!modDB_ZORIV::IsExistCustomer(CurrentPartnerID_))
-    return refuse(QStringLiteral("資料庫中找不到此「客戶代碼： ") + CurrentPartnerID_ + QStringLiteral(" 」\r\n\r\n請重新輸入"),
-                  txtCustomerID);
+    return refuse(partnerMissingText(CurrentPartnerID_), txtCustomerID);
   const QString order = txtCustomerOrderID->text().trimmed();
   if (!order.isEmpty())
     if (const QString problem = customerOrderProblem(order); !problem.isEmpty())
@@ -513,7 +518,7 @@ void frmOR_OutOrder::txtBuffPrice_Enter() {
     modUI::SetFocusTextBox(txtBuffPrice, true);
     return;
   }
-  FlexWriteEditCell(txtBuffPrice, price);
+  FlexWriteEditCell(txtBuffPrice, OutOrder::ShownPrice(price));
   EditCol_ = colQty;
   flxMain->setCurrent(EditRow_, colQty);
   if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);

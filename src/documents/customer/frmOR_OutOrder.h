@@ -34,8 +34,9 @@ public:
   // Replaces the grid's lines by the active lines of a customer order, with the totals row.
   void LoadCustomerOrderItems(const QString& OrderID);
   // The customer picker, then the customer's open orders.
-  void cmdSelectPartner_Click() override;
-  void cmdSelectCustomerOrder_Click();
+  bool cmdSelectPartner_Click() override;
+  // The order picker; true when an order was taken.
+  bool cmdSelectCustomerOrder_Click();
   // The check of a typed customer-order number; true when it passes (after telling the user
   // otherwise and keeping the focus in the box).
   bool txtCustomerOrderID_Validate();

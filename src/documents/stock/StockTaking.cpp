@@ -33,7 +33,7 @@ QString ProductsSql() {
       "S.StockQtyText AS 目前存量, 0 AS 單據盤點量, '' AS 調整量, "
       "S.StockQtyText AS 調整後存量, '' AS 備註, S.StockQty "
       "FROM BF_Product AS P INNER JOIN VSM_ProductStock AS S ON S.ProductID = P.ProductID "
-      "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName");
+      "WHERE P.InActive = 0 OR P.InActive IS NULL ORDER BY P.SortOrder, P.SupplierID, P.ProductName, P.ProductID");
 }
 
 QString LinesSql() {

@@ -82,6 +82,8 @@ DocumentForm::Setup inStockSetup() {
   s.product.code = colProductID;
   s.product.next = colQty;
   s.product.pickerSql = InStock::ProductPickerSql();
+  // Lines of products that no longer exist are passed over.
+  s.linesNeedProducts = true;
   return s;
 }
 
@@ -137,15 +139,16 @@ void frmOR_InStock::startNewDocument() {
   if (txtSupplierID->text().isEmpty()) modUI::SetFocusTextBox(txtSupplierID, true);
 }
 
-void frmOR_InStock::cmdSelectPartner_Click() {
-  if (!IsAddNew_) return;
+bool frmOR_InStock::cmdSelectPartner_Click() {
+  if (!IsAddNew_) return false;
   QString code;
-  if (!choosePartner(code)) return;
+  if (!choosePartner(code)) return false;
   // Put in the box as the program does: its change proposes the lines, also for the
   // supplier that the box held already.
   setPartnerText(code);
   CurrentPartnerID_ = code;
   modUI::SetFocusGrid(flxMain, true);
+  return true;
 }
 
 void frmOR_InStock::partnerChanged(const QString& text) {
@@ -204,7 +207,7 @@ bool frmOR_InStock::FormSaveCheckHeader() {
   QString problem;
   if (code.isEmpty()) problem = QStringLiteral("「廠商代碼」尚未輸入\r\n\r\n請重新輸入");
   else if (!modDB_ZORIV::IsExistSupplier(code))
-    problem = QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入");
+    problem = partnerMissingText(code);
   if (problem.isEmpty()) {
     CurrentPartnerID_ = code;
     return true;

@@ -44,7 +44,7 @@ protected:
   void startNewDocument() override;
   // The supplier picker while adding; a chosen supplier proposes the lines, also the one
   // already in the box.
-  void cmdSelectPartner_Click() override;
+  bool cmdSelectPartner_Click() override;
   // While adding, an existing supplier entered proposes its lines and previews the number.
   void partnerChanged(const QString& code) override;
   // Cost, ordered quantity and stock of the product now on the line, in its unit.

@@ -69,6 +69,8 @@ DocumentForm::Setup stockTakingSetup() {
                {QStringLiteral("備註"), 2100, general, true}};
   s.emptyRows = emptyRows;
   s.product.unitId = colUnitID;
+  // Lines of products that no longer exist are passed over.
+  s.linesNeedProducts = true;
   return s;
 }
 
@@ -197,6 +199,8 @@ void frmOR_StockTaking::FlexRowAdjust(int Row, int Target) {
 }
 
 // ---- Saving ----
+
+QList<DocumentForm::NamedLine> frmOR_StockTaking::namedLines() const { return linesNaming(colProductID); }
 
 QList<modConn::Fields> frmOR_StockTaking::FormSaveLines(const QString& number) {
   QSet<QString> products;

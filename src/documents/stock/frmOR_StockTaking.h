@@ -34,6 +34,8 @@ protected:
   void FlexInitialize(int Mode) override;
   void FlexLoadLines(const QString& number) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
+  // Every listed product: the grid has no product code editor.
+  QList<NamedLine> namedLines() const override;
   void startNewDocument() override;
   // No partner field: the stock room code names nobody to look up.
   QString partnerName(const QString& code) override;

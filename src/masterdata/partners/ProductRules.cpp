@@ -1,5 +1,7 @@
 #include "masterdata/partners/ProductRules.h"
 
+#include "core/database/Dialect.h"
+#include "core/database/modConn.h"
 #include "core/database/modDB.h"
 
 namespace ProductRules {
@@ -71,6 +73,18 @@ std::optional<Refusal> CheckDeletion(const QString& productID, const QString& pr
                        QStringLiteral("單據代碼：") + orderID + kBreak +
                        QStringLiteral("產品名稱：") + productName};
   }
+  return std::nullopt;
+}
+
+std::optional<Refusal> DeleteProduct(const QString& productID, const QString& productName, bool* removed) {
+  *removed = false;
+  if (productName.isEmpty()) return CheckDeletion(productID, productName);
+  // Held against every other writer: a save that holds the product (MasterRows) ends first,
+  // and the rule below then reads its lines.
+  const QString lock = Dialect::rowLockSql(modConn::Database(), Dialect::RowLock::Update);
+  modConn::Run(QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductID = ?") + lock, {productID}).finish();
+  if (auto refusal = CheckDeletion(productID, productName)) return refusal;
+  *removed = modConn::ExecuteSQL(QStringLiteral("DELETE FROM BF_Product WHERE ProductID = ?"), {productID}) > 0;
   return std::nullopt;
 }
 

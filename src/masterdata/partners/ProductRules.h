@@ -2,8 +2,9 @@
 // The two rules that keep a product's master row from contradicting the documents that name
 // it: a saved product's unit may change only where no document in force disagrees, and a
 // product that any document line names (nullified ones included) may not be deleted.
-// They only read. A failing statement throws DbError to the window, which reports it and
-// refuses; the window also shows the refusal texts these functions compose.
+// The checks only read; the deletion runs the rule and the delete in one transaction. A
+// failing statement throws DbError to the window, which reports it and refuses; the window
+// also shows the refusal texts these functions compose.
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,6 +37,12 @@ std::optional<Refusal> CheckUnitChange(const QString& productID, qint64 newUnitI
 // The deletion rule for the shown product (message title "刪除檢核"). An empty name means
 // no product is shown.
 std::optional<Refusal> CheckDeletion(const QString& productID, const QString& productName);
+
+// Deletes the product by the deletion rule, inside the transaction the caller has open on the
+// shared connection: the product's row is held first, so that a document being saved at
+// another workstation that names it is waited for and then found by the rule. Answers the
+// rule's refusal (nothing deleted), or nothing; *removed tells whether a row went.
+std::optional<Refusal> DeleteProduct(const QString& productID, const QString& productName, bool* removed);
 
 inline const QString kUnitChangeTitle = QStringLiteral("儲存檢核");
 inline const QString kDeletionTitle = QStringLiteral("刪除檢核");

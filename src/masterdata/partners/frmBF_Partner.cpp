@@ -57,7 +57,7 @@ frmBF_Partner::frmBF_Partner(const Partner& partner, QWidget* parent)
   cmbSelfCompanyTitle = addCombo("cmbSelfCompanyTitle", QStringLiteral("本公司抬頭"), 6480, 3252);
   // Filled in this order when the window opens: payment terms, titles, units.
   bindCombo(QStringLiteral("PaymentTypeID"), cmbPaymentType,
-            QStringLiteral("SELECT PaymentTypeName, PaymentTypeID FROM SC_PaymentType ORDER BY SortOrder"));
+            QStringLiteral("SELECT PaymentTypeName, PaymentTypeID FROM SC_PaymentType ORDER BY SortOrder, PaymentTypeID"));
   bindCombo(QStringLiteral("SelfCompanyTitleID"), cmbSelfCompanyTitle,
             QStringLiteral("SELECT CompanyName, SelfCompanyID FROM BF_SelfCompanyTitle WHERE (InActive = 0) "
                            "ORDER BY SelfCompanyID"));

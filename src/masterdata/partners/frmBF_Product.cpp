@@ -47,7 +47,6 @@ MasterDataForm::Setup productSetup() {
   s.deletedShowsName = false;   // "已刪除 [code] "
   s.addAudit = false;           // products record their modifications only
   s.checkTitle = QStringLiteral("儲存檢核");
-  s.savedAfterReload = true;
   return s;
 }
 
@@ -136,8 +135,8 @@ frmBF_Product::frmBF_Product(QWidget* parent) : MasterDataForm(productSetup(), p
   connect(txtProductName, &QLineEdit::textChanged, this, [this](const QString& t) { currentName_ = t; });
   connect(txtSupplierID, &QLineEdit::textChanged, this,
           [this](const QString& t) { guarded("txtSupplierID_Change", [&] { supplierChanged(t); }); });
-  connect(cmdSelectSupplier, &QPushButton::clicked, this,
-          [this] { guarded("cmdSelectSupplier_Click", [this] { selectSupplier(); }); });
+  modUI::ConnectPickerButton(txtSupplierID, cmdSelectSupplier, "cmdSelectSupplier_Click",
+                             [this] { return selectSupplier(); });
 
   setKeyBox(txtProductID);
   setNameBox(txtProductName);
@@ -163,7 +162,7 @@ void frmBF_Product::loadCombos() {
 void frmBF_Product::subLoadMeasurementUnit() {
   cmbMeasurementUnit->clear();
   QSqlQuery& q = modConn::Run(QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName FROM BC_MeasurementUnit "
-                                             "WHERE InActive <> 1 ORDER BY SystemWeightUnit DESC, SortOrder"));
+                                             "WHERE InActive <> 1 ORDER BY SystemWeightUnit DESC, SortOrder, MeasurementUnitID"));
   while (q.next()) cmbMeasurementUnit->addItem(modDB::FieldToString(q.value(1)), modDB::FieldToString(q.value(0)));
   q.finish();
   cmbMeasurementUnit->setCurrentIndex(-1);
@@ -230,9 +229,11 @@ void frmBF_Product::supplierChanged(const QString& text) {
   sspSupplierName->setText(text.isEmpty() ? QString() : modDB_ZORIV::GetSupplierName(text));
 }
 
-void frmBF_Product::selectSupplier() {
+bool frmBF_Product::selectSupplier() {
   QString code;
-  if (modUI_ZORIV::SelectSupplier(code, this)) txtSupplierID->setText(code);
+  if (!modUI_ZORIV::SelectSupplier(code, this)) return false;
+  txtSupplierID->setText(code);
+  return true;
 }
 
 bool frmBF_Product::eventFilter(QObject* watched, QEvent* e) {
@@ -293,10 +294,17 @@ modConn::Fields frmBF_Product::recordColumns() {
 
 // ---- deleting ----
 
-// The deletion rule: false after telling the user why the product stays.
-bool frmBF_Product::deleteCheck(const QString& key, const QString& name) {
-  const auto refusal = ProductRules::CheckDeletion(key, txtProductName->text().isEmpty() ? QString() : name);
-  if (!refusal) return true;
-  Modal::msgBox(refusal->message, Modal::Icon::Warning, ProductRules::kDeletionTitle);
-  return false;
+// The deletion rule sees what the delete sees: a refusal is told after the rollback.
+MasterDataForm::Deletion frmBF_Product::deleteChecked(const QString& key, const QString& name) {
+  const QString shownName = txtProductName->text().isEmpty() ? QString() : name;
+  std::optional<ProductRules::Refusal> refusal;
+  bool removed = false;
+  const bool done = RunTransaction([] { return context("subFormDelete"); }, [&](StepRunner& run) {
+    refusal.reset();
+    if (!run([&] { refusal = ProductRules::DeleteProduct(key, shownName, &removed); })) return false;
+    return !refusal;
+  });
+  if (refusal) Modal::msgBox(refusal->message, Modal::Icon::Warning, ProductRules::kDeletionTitle);
+  if (!done) return Deletion::Refused;  // told why, or the failure was reported
+  return removed ? Deletion::Removed : Deletion::NotRemoved;
 }

@@ -40,7 +40,8 @@ protected:
   modConn::Fields recordColumns() override;
   void showRecord(const Recordset& rs) override;
   void beginModify() override;
-  bool deleteCheck(const QString& key, const QString& name) override;
+  // The deletion rule and the delete, in one transaction.
+  Deletion deleteChecked(const QString& key, const QString& name) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -50,5 +51,5 @@ private:
   // the record shown can be saved with it.
   void selectKept(QComboBox* box, const QVariant& key, const QString& nameSql);
   void supplierChanged(const QString& text);
-  void selectSupplier();
+  bool selectSupplier();  // true when a supplier was chosen
 };

@@ -309,8 +309,9 @@ void frmBF_ProductPriceList::subFormSave() {
   // A value still in its editor is taken first.
   if (openEditorNow()) commitEdit();
   if (!FormSave()) return;
-  Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
+  // The prices as stored are what the window shows when it says so.
   load();
+  Modal::msgBox(QStringLiteral("儲存成功"), Modal::Icon::Information, QStringLiteral("儲存"));
 }
 
 // ---- leaving, export ----

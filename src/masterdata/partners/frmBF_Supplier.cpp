@@ -43,7 +43,7 @@ frmBF_Partner::Partner supplier() {
   p.codeLength = modSystem_ZORIV::FixedLengthSupplierID;
   p.unitLabel = QStringLiteral("預設計量單位");
   p.unitListSql = QStringLiteral("SELECT MeasurementUnitName, MeasurementUnitID FROM BC_MeasurementUnit "
-                                 "WHERE (SystemWeightUnit = 1) AND (InActive = 0) ORDER BY SortOrder");
+                                 "WHERE (SystemWeightUnit = 1) AND (InActive = 0) ORDER BY SortOrder, MeasurementUnitID");
   p.nameCaption = QStringLiteral("廠商名稱");
   return p;
 }

@@ -9,6 +9,7 @@
 #include "core/database/StepRunner.h"
 #include "core/database/modConn.h"
 #include "core/platform/Twips.h"
+#include "masterdata/reference/SelfCompanyTitles.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool frmBF_SelfCompanyTitle::FormSaveStepsBefore(StepRunner& run) {
   // Every title loses the mark and the row saved takes it back, in the transaction that
   // writes the row: a save that fails leaves the previous default marked.
   if (!sscSystemDefault->isChecked()) return true;
-  return run([] { modConn::ExecuteSQL(QStringLiteral("UPDATE BF_SelfCompanyTitle SET SystemDefault = 0")); });
+  return run([] { SelfCompanyTitles::ClearDefault(); });
 }
 
 bool frmBF_SelfCompanyTitle::confirmDelete(const QString& key, const QString& name) {

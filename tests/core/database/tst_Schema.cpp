@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <ctime>
+#include <cstring>
 
 #include "core/database/DbError.h"
 #include "core/database/DbSchema.h"
@@ -271,9 +272,10 @@ private slots:
     QCOMPARE(number("SELECT COUNT(*) FROM OR_HeadCustomerOrder"), 1.0);
   }
 
-  // A supplier or customer that products or documents name, and a unit that products,
-  // partners or document lines use, stays: the database refuses its deletion with a reason
-  // the error report shows. Categories and notes stay deletable.
+  // A supplier or customer that products or documents name, a product that lines of orders,
+  // receipts, deliveries or adjustments name, and a unit that products, partners or document
+  // lines use, stays: the database refuses its deletion with a reason the error report shows.
+  // Categories and notes stay deletable, and so does a product only quotations name.
   void masterRowsInUse_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("uses");
@@ -285,6 +287,9 @@ private slots:
     const QString supplierInUse = "此供應廠商仍有產品或進貨單使用，不允許刪除";
     const QString customerInUse = "此客戶仍有單據使用，不允許刪除";
     const QString unitInUse = "此計量單位仍有產品、廠商、客戶或單據使用，不允許刪除";
+    const QString product = "DELETE FROM BF_Product WHERE ProductID = 'P001'";
+    const QString productRow = "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES ('P001', '番茄', 5)";
+    const QString productInUse = "此產品仍有單據使用，不允許刪除";
     const struct {
       const char* tag;
       QStringList uses;
@@ -329,6 +334,26 @@ private slots:
          {"INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, MeasurementUnitID) VALUES ('X1', 1, 10)"}, unit,
          unitInUse},
         {"unit nobody uses", {"INSERT INTO BF_Product (ProductID, MeasurementUnitID) VALUES ('P001', 5)"}, unit, ""},
+        {"product of an order line",
+         {productRow, "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID) VALUES ('G1', 1, 'P001')"},
+         product, productInUse},
+        {"product of a receipt line",
+         {productRow, "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID) VALUES ('K1', 1, 'P001')"}, product,
+         productInUse},
+        {"product of a nullified delivery's line",
+         {productRow,
+          "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES ('Q1', '2026-03-05', 'C001', 0)",
+          "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID) VALUES ('Q1', 1, 'P001')"},
+         product, productInUse},
+        {"product of an inactive adjustment line",
+         {productRow, "INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, ItemActive) VALUES ('X1', 1, 'P001', 0)"},
+         product, productInUse},
+        {"product only quoted",
+         {productRow, "INSERT INTO OR_DetailCustomerQuote (OrderID, ItemNo, ProductID) VALUES ('A1', 1, 'P001')"}, product,
+         ""},
+        {"product another product's lines name",
+         {productRow, "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID) VALUES ('G1', 1, 'P002')"},
+         product, ""},
         {"category of a product",
          {"INSERT INTO BC_ProductCategory (ProductCategoryID, ProductCategoryName) VALUES (1, '葉菜')",
           "INSERT INTO BF_Product (ProductID, ProductCategoryID) VALUES ('P001', 1)"},
@@ -402,6 +427,46 @@ private slots:
     exec(insert, {"X001", first.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(first)});
     QCOMPARE(!fails(insert, {"X002", second.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(second)}), stored);
     QCOMPARE(number("SELECT COUNT(*) FROM " + table), stored ? 2.0 : 1.0);
+  }
+
+  // One own company title at most carries the default mark, whoever writes it; any number
+  // stay unmarked.
+  void oneDefaultTitle_data() { TestDb::addEngineRows(); }
+  void oneDefaultTitle() {
+    USE_FRESH_DB();
+    const QString insert = "INSERT INTO BF_SelfCompanyTitle (CompanyName, SystemDefault) VALUES (?, ?)";
+    exec(insert, {"佳禾蔬果行", 1});
+    exec(insert, {"佳禾二店", 0});
+    exec(insert, {"佳禾三店", 0});
+    QVERIFY(fails(insert, {"佳禾四店", 1}));
+    QVERIFY(fails("UPDATE BF_SelfCompanyTitle SET SystemDefault = 1 WHERE CompanyName = ?", {"佳禾二店"}));
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_SelfCompanyTitle"), 3.0);
+    QCOMPARE(scalar("SELECT CompanyName FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toString(), "佳禾蔬果行");
+  }
+
+  // A database of an earlier version that holds several titles marked as the default
+  // upgrades: the title with the smallest number keeps the mark, the others lose it.
+  void upgradeKeepsOneDefaultTitle_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("version");
+    for (const QString& e : TestDb::engines())
+      for (int v = 1; v < DbSchema::CurrentVersion; ++v)
+        QTest::newRow(qPrintable(QStringLiteral("%1: version %2").arg(e).arg(v))) << e << v;
+  }
+  void upgradeKeepsOneDefaultTitle() {
+    QFETCH(QString, engine);
+    QFETCH(int, version);
+    QString error;
+    const QString address = TestDb::useOldVersion(engine, version, &error);
+    QVERIFY2(!address.isEmpty(), qPrintable(error));
+    QVERIFY(TestDb::exec("INSERT INTO BF_SelfCompanyTitle (SelfCompanyID, CompanyName, SystemDefault) VALUES "
+                         "(7, '佳禾三店', 1), (3, '佳禾二店', 1), (2, '佳禾蔬果行', 0), (9, '佳禾四店', 1)"));
+    modConn::Reset();
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error), qPrintable(error));
+    modConn::Setup(address);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toInt(), 1);
+    QCOMPARE(scalar("SELECT SelfCompanyID FROM BF_SelfCompanyTitle WHERE SystemDefault = 1").toInt(), 3);
+    QCOMPARE(number("SELECT COUNT(*) FROM BF_SelfCompanyTitle"), 4.0);
   }
 
   // Two workstations saving one new supplier name at once: the second waits for the first
@@ -614,6 +679,25 @@ private slots:
          "VALUES ('D1', 1, 'P1', 2, 15, 4.1)");
     QCOMPARE(number("SELECT " + expression), expected);
     QVERIFY(scalar("SELECT ROUND(CAST(NULL AS NUMERIC), 0)").isNull());
+  }
+
+  // SQLite's ROUND answers the double that the rounded decimal's text reads as, bit for bit,
+  // over values of every size and each number of decimals.
+  void exactRoundingIsTheDecimal() {
+    QVERIFY(!TestDb::useFresh("sqlite").isEmpty());
+    QList<double> values{0.5, -0.5, 1.005, 2.675, 15 * 4.1, 0.1 + 0.2, 1e15 + 0.3, 9007199254740993.0, 1e20 / 3, -1e26 / 7};
+    for (int i = 1; i < 3000; ++i) values << (i * 104729 % 1000003) / std::pow(10.0, i % 13) * (i % 2 ? 1 : -1);
+    for (const double v : values)
+      for (int d = 0; d < 10; ++d) {
+        const auto f = CattyTael::toFixed(v);
+        QVERIFY(f);
+        const double expected =
+            CattyTael::fixedText(CattyTael::roundFixed(*f, d, CattyTael::Rounding::HalfAwayFromZero), 0, d).toDouble();
+        const double got = number("SELECT ROUND(?, ?)", {v, d});
+        QVERIFY2(std::memcmp(&got, &expected, sizeof got) == 0,
+                 qPrintable(QStringLiteral("ROUND(%1, %2): %3 against %4").arg(v, 0, 'g', 17).arg(d)
+                                .arg(got, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+      }
   }
 
   // The views on a small set of documents: which documents count and in which unit.
@@ -881,6 +965,46 @@ private slots:
     QFETCH(QString, text);
     USE_FRESH_DB();
     QCOMPARE(scalar("SELECT FORMAT(CAST(? AS NUMERIC), ?)", {value, pattern}).toString(), text);
+  }
+
+  // Numbers take a short way: on SQLite every number pattern, written from its bytes; on
+  // PostgreSQL the program's '###,##0' and '0.######'. Each gives the general writer's text
+  // (the program's own, and on PostgreSQL the server's general function too), Null where it
+  // gives Null.
+  void formatNumbersShortWay_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("pattern");
+    for (const QString& e : TestDb::engines())
+      for (const char* p : {"###,##0", "0.######", "#,##0.00", "0.##", "0", "#", "000,000.0#", "#.##########"})
+        QTest::newRow(qPrintable(e + " " + p)) << e << QString::fromLatin1(p);
+  }
+  void formatNumbersShortWay() {
+    QFETCH(QString, pattern);
+    USE_FRESH_DB();
+    const bool pg = engine == QLatin1String("postgresql");
+    QList<double> values{0, 0.5, -0.5, 0.4, -0.4, 1.5, 2.5, -2.5, 999, 999.5, 1000, -1000, 1234567.891, 0.1 + 0.2 + 0.2,
+                         0.0000005, -0.0000004, 0.00000049999999996, 15 * 4.1, 123456789012.345678, 99999999999.99995,
+                         1e15 + 0.5, 9.87654321e17, -9.99999999e18, 1e19, 1e26, 9.9e26, 1e27, -1e28};
+    for (int i = 1; i < 400; ++i) values << (i * 7919 % 100003) / 1000.0 * (i % 3 ? 1 : -1) << i * i * 37.0 / 8;
+    for (const double v : values) {
+      const QVariant general = NumberFormat::format(v, pattern);
+      // The value as the decimal it stands for: PostgreSQL's NUMERIC from the shortest text.
+      const QString text = QString::number(v, 'g', QLocale::FloatingPointShortest);
+      const QString sql = pg ? QStringLiteral("SELECT FORMAT(CAST(? AS NUMERIC), ?)") : QStringLiteral("SELECT FORMAT(?, ?)");
+      const QVariant got = scalar(sql, {pg ? QVariant(text) : QVariant(v), pattern});
+      QVERIFY2(got.isNull() == general.isNull() && got.toString() == general.toString(),
+               qPrintable(QStringLiteral("%1: %2 against %3").arg(text, got.toString(), general.toString())));
+    }
+    if (pg) {
+      // Exact decimals over a wide range, against the server's general writer.
+      const QVariantList r = firstRow(QStringLiteral(
+          "SELECT COUNT(*), SUM(CASE WHEN FORMAT(v, ?) IS NOT DISTINCT FROM orv_format_number(v, ?) THEN 1 ELSE 0 END) "
+          "FROM (SELECT (i * 7919 % 1000003 - 500000) * power(10::numeric, i % 31 - 12) AS v "
+          "FROM generate_series(1, 20000) AS i UNION ALL SELECT 0.49999999995 UNION ALL SELECT -0.49999999995 "
+          "UNION ALL SELECT 0.0000004999999999 UNION ALL SELECT 9999999999999999999.5 UNION ALL SELECT NULL) AS X"),
+          {pattern, pattern});
+      QCOMPARE(r.value(1).toInt(), r.value(0).toInt());
+    }
   }
 
   // SQLite writes the stored date texts straight from their bytes: the same text as the

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
@@ -253,9 +254,11 @@ private slots:
          {"UPDATE BC_MeasurementUnit SET SystemDefaultUnit = CASE WHEN MeasurementUnitID = 2 THEN 1 ELSE 0 END"}},
         {"product's unit changed", {"UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P01'"}},
         {"product renamed", {"UPDATE BF_Product SET ProductID = 'P09' WHERE ProductID = 'P03'"}},
+        // The database keeps a product that lines name (tst_Schema): one that none names.
         {"product removed and added back",
-         {"DELETE FROM BF_Product WHERE ProductID = 'P02'",
-          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P02', '蘋果', 6, 9, 7)"}},
+         {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P06', '芋', 10, 9, 7)",
+          "DELETE FROM BF_Product WHERE ProductID = 'P06'",
+          "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('P06', '芋', 6, 9, 7)"}},
         {"product added that lines name",
          {"INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES ('PX9', '薑', 2, 40, 30)"}},
         {"a line and a conversion in one transaction",
@@ -323,9 +326,21 @@ private slots:
     modConn::Reset();
 
     int from = 0;
-    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    // Each step is told as it begins and when it is done, in the order run.
+    QStringList told, steps;
+    for (int v = version + 1; v <= DbSchema::CurrentVersion; ++v)
+      for (const QString& file : DbSchema::upgradeFiles(engine, v))
+        steps << QFileInfo(file).fileName() + " begins" << QFileInfo(file).fileName() + " done";
+    steps << "statistics begins" << "statistics done" << "commit begins" << "commit done";
+    const auto progress = [&told](const QString& step, double seconds) {
+      told << step + (seconds < 0 ? " begins" : " done");
+    };
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from, progress), qPrintable(error));
     QCOMPARE(from, version);
-    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from), qPrintable(error));
+    QCOMPARE(told, steps);
+    told.clear();
+    QVERIFY2(DbSchema::UpgradeDatabase(address, modSystem::DatabaseName, &error, &from, progress), qPrintable(error));
+    QCOMPARE(told, QStringList());
     QCOMPARE(from, DbSchema::CurrentVersion);  // current already: left as it is
 
     modConn::Setup(address);

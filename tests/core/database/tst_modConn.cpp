@@ -1,6 +1,7 @@
 // The shared connection: nesting, transactions, savepoint retry, failures to connect.
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <ctime>
@@ -11,7 +12,9 @@
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/database/StepRunner.h"
+#include "core/errors/ErrorReport.h"
 #include "core/shell/RunState.h"
+#include "support/CommitRelay.h"
 #include "support/PrintedMessages.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
@@ -24,8 +27,20 @@ class tst_modConn : public QObject {
     modConn::ExecuteSQL("INSERT INTO BC_MeasurementUnit (MeasurementUnitName, Note) VALUES (?, 'x')", {name});
   }
 
+  // One save of a note row through the shared transaction; counts its runs.
+  static bool saveNote(int* runs) {
+    return RunTransaction([] { return PaddedContext("FormSave"); }, [runs](StepRunner& run) {
+      ++*runs;
+      return run([] { insertNote("甲"); });
+    });
+  }
+
 private slots:
-  void cleanup() { modConn::Reset(); }
+  void initTestCase() { TestDb::isolateSettings(); }
+  void cleanup() {
+    modConn::Reset();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Halvern", "Orvella").remove("System/LockTimeout");
+  }
 
   void nestingIsCounted_data() { TestDb::addEngineRows(); }
   void nestingIsCounted() {
@@ -435,6 +450,110 @@ private slots:
     USE_FRESH_DB();
     const QDateTime server = modDB::GetServerTime();
     QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);
+  }
+  // The server commits but the session is lost before its answer arrives (or as COMMIT is
+  // sent): the server is asked what became of the transaction before anything runs again. A
+  // commit that took effect is a save, never run twice; one that did not runs again on retry;
+  // while the server cannot be asked, the report says the outcome is open and retry asks again.
+  void commitWhoseAnswerIsLost_data() {
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("reachableAfter");  // reports shown while no session can start (0: never refused)
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("faults");  // the fault line of each report
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("rows");
+    const int answerLost = int(CommitRelay::Cut::AnswerOfCommit), commitLost = int(CommitRelay::Cut::Commit);
+    const int retry = modSystem::ErrReturnRetry, leave = modSystem::ErrReturnExit;
+    const QString lost = QStringLiteral("無法連線至資料庫伺服器，請確認伺服器已開啟且網路連線正常後再試一次");
+    const QString doubt = QStringLiteral("與資料庫伺服器的連線在儲存時中斷，無法確認資料是否已經儲存，"
+                                         "請確認伺服器已開啟且網路連線正常後按「重試」查明結果，查明之前請勿再次儲存");
+    QTest::newRow("answer lost") << answerLost << 0 << QList<int>{} << QStringList{} << true << 1 << 1;
+    QTest::newRow("COMMIT lost, retried") << commitLost << 0 << QList<int>{retry} << QStringList{lost} << true << 2 << 1;
+    QTest::newRow("COMMIT lost, left") << commitLost << 0 << QList<int>{leave} << QStringList{lost} << false << 1 << 0;
+    QTest::newRow("answer lost, server out of reach, retried")
+        << answerLost << 1 << QList<int>{retry} << QStringList{doubt} << true << 1 << 1;
+    QTest::newRow("answer lost, out of reach at two reports")
+        << answerLost << 2 << QList<int>{retry, retry} << QStringList{doubt, doubt} << true << 1 << 1;
+    QTest::newRow("answer lost, out of reach, left")
+        << answerLost << 9 << QList<int>{leave} << QStringList{doubt} << false << 1 << 1;
+    QTest::newRow("COMMIT lost, out of reach, retried")
+        << commitLost << 1 << QList<int>{retry} << QStringList{doubt} << true << 2 << 1;
+  }
+  void commitWhoseAnswerIsLost() {
+    QFETCH(int, cut);
+    QFETCH(int, reachableAfter);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, saved);
+    QFETCH(int, runs);
+    QFETCH(int, rows);
+    if (!TestDb::postgresRequested()) QSKIP("a commit on a database file cannot lose its answer; no PostgreSQL server");
+    QString err;
+    QVERIFY2(!TestDb::useFresh("postgresql", &err).isEmpty(), qPrintable(err));
+    CommitRelay relay(TestDb::postgresAddress());
+    QVERIFY(relay.listening());
+    relay.routeProgram();
+    TestSeam seam;
+    for (int a : answers) seam.reportAnswers << a;
+    seam.beforeReportAnswer = [&] {
+      if (seam.reports.size() >= reachableAfter) relay.setRefusing(false);
+    };
+    QCOMPARE(countNotes(), 0);  // the session is open before the save, as between operations
+    relay.arm(CommitRelay::Cut(cut), reachableAfter > 0);
+    int ran = 0;
+    QStringList printed;
+    bool committed = false;
+    {
+      PrintedMessages catcher;
+      committed = saveNote(&ran);
+      printed = catcher.lines();
+    }
+    QCOMPARE(relay.cuts(), 1);
+    QCOMPARE(committed, saved);
+    QCOMPARE(ran, runs);
+    QCOMPARE(seam.reports.size(), faults.size());
+    for (int i = 0; i < faults.size(); ++i)
+      QVERIFY2(seam.reports.at(i).startsWith(modSystem::kFaultLine + faults.at(i) + "\r\n"), qPrintable(seam.reports.at(i)));
+    QCOMPARE(modConn::TransLevel(), 0);
+    QCOMPARE(modConn::OpenDepth(), 0);
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join('\n')));
+    modConn::Reset();
+    modConn::Setup(TestDb::postgresAddress());
+    QCOMPARE(countNotes(), rows);
+  }
+
+  // A COMMIT that fails (a reader still holding the file, a check that runs at commit) has
+  // stored nothing: retry runs the save once more, and it is stored once.
+  void failedCommitRunsOnceMore_data() { TestDb::addEngineRows(); }
+  void failedCommitRunsOnceMore() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Halvern", "Orvella").setValue("System/LockTimeout", "0.2");
+    USE_FRESH_DB();
+    const bool lite = engine == "sqlite";
+    if (!lite)
+      QVERIFY(TestDb::execAll(
+          {"CREATE TABLE test_refuse (n INTEGER)", "INSERT INTO test_refuse VALUES (1)",
+           "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN IF EXISTS (SELECT 1 FROM test_refuse) "
+           "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NULL; END $$ LANGUAGE plpgsql",
+           "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON BC_MeasurementUnit DEFERRABLE INITIALLY "
+           "DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()"}));
+    QSqlDatabase reader = modConn::OpenSeparate("reader");
+    QSqlQuery q(reader);
+    // On the file, a reader in the middle of its transaction keeps any commit from finishing.
+    if (lite) QVERIFY(q.exec("BEGIN") && q.exec("SELECT COUNT(*) FROM BC_MeasurementUnit") && q.next());
+    TestSeam seam;
+    seam.reportAnswers << modSystem::ErrReturnRetry;
+    seam.beforeReportAnswer = [&] { QVERIFY(q.exec(lite ? QStringLiteral("COMMIT") : QStringLiteral("DELETE FROM test_refuse"))); };
+    int ran = 0;
+    QVERIFY(saveNote(&ran));
+    QCOMPARE(ran, 2);
+    QCOMPARE(seam.reports.size(), 1);
+    QVERIFY(seam.reports.first().contains(QStringLiteral("例外程序　　　　：FormSave")));
+    QCOMPARE(countNotes(), 1);
+    q = QSqlQuery();
+    reader.close();
+    reader = QSqlDatabase();
+    QSqlDatabase::removeDatabase("reader");
   }
 };
 

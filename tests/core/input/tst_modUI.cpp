@@ -18,9 +18,11 @@
 #include "core/input/modUI.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
+#include "core/pickers/modUI_ZORIV.h"
 #include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 #include "core/shell/RunState.h"
+#include "support/PickerAnswers.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -528,6 +530,86 @@ private slots:
     QCOMPARE(modConn::OpenDepth(), 0);
   }
 
+  // ---- After a choice in a picker: on to the field after its button ----
+
+  // A supplier chosen by Enter in its box, or through the box's "..." button, moves the focus
+  // on past the button (to the box's next box, when it has one): the clerk's next key goes to
+  // the next field, and a next Enter never presses the button into a second list. Nothing
+  // chosen, or a box that takes no input, leaves the focus where it was.
+  void choiceMovesPastThePickerButton_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("focus");
+    const struct {
+      const char* name;
+      const char* path;
+      bool choose;
+      const char* focus;
+    } cases[] = {
+        {"Enter, a choice", "enter", true, "after"},
+        {"Enter, cancelled", "enter", false, "box"},
+        {"the button, a choice", "click", true, "after"},
+        {"the button, cancelled", "click", false, "button"},
+        {"the button of a box with a next box", "click next", true, "next"},
+        {"the button of a locked box", "click locked", true, "button"},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : cases)
+        QTest::newRow(qPrintable(engine + ": " + c.name)) << engine << QString(c.path) << c.choose << QString(c.focus);
+  }
+  void choiceMovesPastThePickerButton() {
+    QFETCH(QString, path);
+    QFETCH(bool, choose);
+    QFETCH(QString, focus);
+    USE_FRESH_DB();
+    modSystem_ZORIV::FixedLengthSupplierID = 4;
+    QVERIFY(TestDb::exec("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('A001', '甲農場'), ('B001', '乙農場')"));
+    TestSeam seam;
+    // A dialog, as the master-data windows are: Enter on a focused button presses it.
+    QDialog dlg;
+    auto* box = new QLineEdit(&dlg);
+    auto* button = new QPushButton(QStringLiteral("..."), &dlg);
+    auto* after = new QLineEdit(&dlg);
+    auto* next = new QLineEdit(&dlg);
+    box->setObjectName("box");
+    button->setObjectName("button");
+    after->setObjectName("after");
+    next->setObjectName("next");
+    auto* l = new QVBoxLayout(&dlg);
+    for (QWidget* c : std::initializer_list<QWidget*>{box, button, after, next}) l->addWidget(c);
+    auto* b = modUI::Attach(box, FT::SupplierCode);
+    if (path == "click next") b->setNextBox(next);
+    modUI::ConnectPickerButton(box, button, "cmdSelectSupplier_Click", [&] {
+      QString code;
+      if (!modUI_ZORIV::SelectSupplier(code, &dlg)) return false;
+      box->setText(code);
+      return true;
+    });
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    if (path == "click locked") box->setEnabled(false);
+    seam.dialogHandlers.enqueue(choose ? takeItem("B001") : cancelDialog());
+    if (path == "enter") {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);  // the click takes the focus to the button
+    }
+    QCOMPARE(seam.dialogs.size(), 1);
+    QCOMPARE(box->text(), choose ? QStringLiteral("B001") : QString());
+    QCOMPARE(focusName(), focus);
+    if (choose && focus != "button") {
+      // The next Enter goes on from the field the focus came to: no second list.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(seam.dialogs.size(), 1);
+    }
+    QCoreApplication::processEvents();  // the box's check on leaving
+    QCOMPARE(seam.messages.size(), 0);
+    QVERIFY(seam.reports.isEmpty());
+  }
+
   // ---- Leaving a supplier box: the supplier must exist ----
 
   void validateSupplier_data() {
@@ -637,6 +719,7 @@ private slots:
     w.resize(600, 300);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    g->setCurrent(2, 1);  // 一心 highlighted: it stays highlighted through every sort
     QHeaderView* top = g->horizontalHeader();
     for (const QString& c : clicks.split(' ')) {
       const int section = c.toInt() - 1;
@@ -652,6 +735,7 @@ private slots:
     QCOMPARE(gotHeadings, headings);
     QCOMPARE(gotWidths, widths);
     QCOMPARE(g->Col(), clicks.split(' ').last().toInt());
+    QCOMPARE(g->TextMatrix(g->Row(), 0), QStringLiteral("一心"));
     for (int r = 1; r < g->Rows(); ++r)  // rows moved whole
       QCOMPARE(g->TextMatrix(r, 1), g->TextMatrix(r, 0));
   }

@@ -104,8 +104,11 @@ private slots:
         {"down and enter", true, "P002", "大白菜"},
         {"double-click", true, "P003", "一心"},
         {"click and OK", true, "P003", "一心"},
-        {"sort by name, then enter", true, "P003", "一心"},
-        {"sort by price descending, then OK", true, "P002", "大白菜"},
+        // The highlighted record stays highlighted through a sort: Enter takes it, not the
+        // record that came to stand in its place.
+        {"sort by name, then enter", true, "P001", "高麗菜"},
+        {"sort by price descending, then OK", true, "P001", "高麗菜"},
+        {"down, sort by price descending, then enter", true, "P002", "大白菜"},
         {"cancel", false, "P002", "大白菜"},  // the values stay as they stood
         {"esc", false, "P002", "大白菜"},
         {"title bar", false, "P002", "大白菜"},
@@ -138,7 +141,15 @@ private slots:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 3, 1));
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
       } else if (action.startsWith("sort by name")) {
-        clickHeading(g, 1);  // the first row is current; after the sort it holds 一心
+        clickHeading(g, 1);  // 高麗菜, current, goes to the last row and stays current
+        QCOMPARE(g->TextMatrix(3, 0), QStringLiteral("P001"));
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(d->windowTitle(), QStringLiteral("選擇資料列：P001 - 高麗菜 （共 3 筆記錄）"));
+        QTest::keyClick(g, Qt::Key_Return);
+      } else if (action == "down, sort by price descending, then enter") {
+        QTest::keyClick(g, Qt::Key_Down);  // 大白菜, the dearest, goes to the first row
+        clickHeading(g, 3);
+        clickHeading(g, 3);
         QTest::keyClick(g, Qt::Key_Return);
       } else if (action.startsWith("sort by price")) {
         clickHeading(g, 3);

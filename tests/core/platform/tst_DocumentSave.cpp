@@ -358,32 +358,42 @@ private slots:
     QCOMPARE(storedOrder(), stored);
   }
 
-  // A customer order that a delivery in force has taken is not nullified; once the delivery
-  // is nullified, it is.
+  // A customer order that a delivery in force has taken is not nullified, and the user is
+  // told so at once, never asked first; once the delivery is nullified, it is. A delivery
+  // that takes the order while the question waits is found again inside the nullify.
   void nullifyATakenOrder_data() {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<bool>("deliveryInForce");
+    QTest::addColumn<QString>("delivery");
     for (const QString& engine : TestDb::engines()) {
-      QTest::newRow(qPrintable(engine + ": delivery in force")) << engine << true;
-      QTest::newRow(qPrintable(engine + ": delivery nullified")) << engine << false;
+      QTest::newRow(qPrintable(engine + ": delivery in force")) << engine << "in force";
+      QTest::newRow(qPrintable(engine + ": delivery nullified")) << engine << "nullified";
+      QTest::newRow(qPrintable(engine + ": taken while asked")) << engine << "while asked";
     }
   }
   void nullifyATakenOrder() {
-    QFETCH(bool, deliveryInForce);
+    QFETCH(QString, delivery);
     USE_FRESH_DB();
     SignIn::clerk();
     QVERIFY(storeDocuments(true));
-    if (!deliveryInForce)
+    if (delivery != "in force")
       QVERIFY(TestDb::execAll({"UPDATE OR_HeadOutOrder SET Active = 0",
                                "UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 0, OutOrderID = ''"}));
     TestSeam seam;
     Window<frmOR_CustomerOrder> w;
+    if (delivery == "while asked")
+      seam.whileMessageShown = [&](const Modal::Message& m) {
+        if (!m.text.startsWith(QStringLiteral("是否欲作廢以下單據"))) return;
+        Other other;  // another workstation's delivery takes the order
+        QVERIFY(other.run("UPDATE OR_HeadOutOrder SET Active = 1"));
+      };
     seam.messageAnswers.enqueue(Modal::Ok);
     w.click("Nullify");
     QVERIFY(seam.reports.isEmpty());
-    if (deliveryInForce) {
+    if (delivery != "nullified") {
       QCOMPARE(seam.lastMessageText(), QStringLiteral("客戶訂購單無法作廢\r\n\r\n此訂購單已由「送貨單編號： Q24C00103001 」"
                                                       "出貨\r\n請先作廢該送貨單"));
+      QCOMPARE(seam.messages.size(), delivery == "in force" ? 1 : 2);
+      QCOMPARE(seam.messages.first().text.startsWith(QStringLiteral("是否欲作廢以下單據")), delivery == "while asked");
       QCOMPARE(count("SELECT Active FROM OR_HeadCustomerOrder"), 1);
       QVERIFY(!w->IsNullified());
     } else {

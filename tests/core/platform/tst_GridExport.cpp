@@ -6,6 +6,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -255,6 +256,16 @@ void tst_GridExport::failedStep() {
   QCOMPARE(sized, calls);
   QCOMPARE(seam.hasMessage(QStringLiteral("Excel轉檔列印結束")), announced);
   QCOMPARE(r.app.d->visible, announced);
+  if (!announced) {
+    // A workbook never shown is not left hidden in the office.
+    bool closed = false;
+    try {
+      r.app.d->document->getCurrentController();
+    } catch (const css::uno::RuntimeException&) {
+      closed = true;
+    }
+    QVERIFY(closed);
+  }
   QVERIFY(!seam.busy());
   QVERIFY(window_.isEnabled());
 }

@@ -414,29 +414,38 @@ private slots:
     QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
   }
 
-  // The last user who may open the permission window cannot be deleted; with another such
-  // user, the deletion goes ahead.
+  // The last user who may open the permission window cannot be deleted, and the user is told
+  // so at once, never asked first; with another such user, the deletion goes ahead. Rights
+  // taken from the other user while the question waits are found again inside the deletion.
   void deleteLastAdministrator_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("secondAdministrator");
+    QTest::addColumn<bool>("revokedWhileAsked");
     for (const QString& e : TestDb::engines()) {
-      QTest::newRow(qPrintable(e + ": the only one")) << e << false;
-      QTest::newRow(qPrintable(e + ": one of two")) << e << true;
+      QTest::newRow(qPrintable(e + ": the only one")) << e << false << false;
+      QTest::newRow(qPrintable(e + ": one of two")) << e << true << false;
+      QTest::newRow(qPrintable(e + ": the other's rights revoked while asked")) << e << true << true;
     }
   }
   void deleteLastAdministrator() {
     USE_FRESH_DB();
     QFETCH(bool, secondAdministrator);
+    QFETCH(bool, revokedWhileAsked);
     QStringList extra;
     if (secondAdministrator)
       extra << "UPDATE SM_UserFormPermissionTree SET Checked = 1 WHERE IdUser = 'BOB' AND NodeKey IN ('K60000', 'K60400')";
     QVERIFY(prepare(extra));
     TestSeam seam;
+    if (revokedWhileAsked)
+      seam.whileMessageShown = [](const Modal::Message& m) {
+        if (m.text.startsWith(QStringLiteral("是否欲刪除以下紀錄")))
+          QVERIFY(TestDb::exec("UPDATE SM_UserFormPermissionTree SET Checked = 0 WHERE IdUser = 'BOB'"));
+      };
     frmBF_User w;
     QCOMPARE(w.txtIdUser->text(), QStringLiteral("ADMIN"));
     seam.messageAnswers << Modal::Ok;
     w.button("Delete")->trigger();
-    if (secondAdministrator) {
+    if (secondAdministrator && !revokedWhileAsked) {
       QCOMPARE(seam.lastMessageText(), QStringLiteral("已刪除 [ADMIN] "));
       QCOMPARE(rowsOf("ADMIN"), 0);
       return;
@@ -444,6 +453,7 @@ private slots:
     QCOMPARE(seam.lastMessageText(),
              QStringLiteral("刪除失敗\r\n\r\n「ADMIN」是最後一位可使用「使用者權限設定」的使用者，不可刪除"));
     QCOMPARE(seam.messages.last().icon, Modal::Icon::Warning);
+    QCOMPARE(seam.messages.size(), revokedWhileAsked ? 2 : 1);  // asked only while the deletion could be done
     QCOMPARE(stored("IdUser", "ADMIN"), QStringLiteral("ADMIN"));
     QCOMPARE(rowsOf("ADMIN"), 26);
     QCOMPARE(modConn::TransLevel(), 0);

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "core/database/DbSchema.h"
 #include "core/platform/Toolbar.h"
@@ -67,6 +69,55 @@ private slots:
       QCOMPARE(b->text(), QStringLiteral("0"));
       QCOMPARE(b->maxLength(), 3);
     }
+  }
+
+
+  // Opened, the window takes typing in 伺服器位址; Enter is 確定 wherever the focus is, and Esc
+  // is 離開.
+  void keyboard() {
+    TestSeam seam;
+    frmST_SettingClient w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.txtSystem_ServerIP);
+    QTest::keyClicks(QApplication::focusWidget(), "db.office");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QStringLiteral("設定已完成\r\n\r\n請重新啟動系統"));
+    QCOMPARE(modSystem_ZORIV::GetServerIP(), QStringLiteral("db.office"));
+    QVERIFY(w.isVisible());
+    w.sstSystem->setCurrentIndex(2);
+    w.txtPrintOffsetTop->setFocus();
+    QTest::keyClick(w.txtPrintOffsetTop, Qt::Key_Enter);  // the keypad's Enter
+    QCOMPARE(seam.messages.size(), 2);
+    QTest::keyClick(w.txtPrintOffsetTop, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(seam.messages.size(), 2);
+  }
+
+  // 作業系統用戶 names the account the program runs under, as the system keeps it, also where
+  // the environment names no user or another one.
+  void operatingSystemUser_data() {
+    QTest::addColumn<QString>("user");  // USER and LOGNAME; "-": unset
+    QTest::newRow("unset") << "-";
+    QTest::newRow("another name") << "someone-else";
+  }
+  void operatingSystemUser() {
+    QFETCH(QString, user);
+    const QByteArray userBefore = qgetenv("USER"), lognameBefore = qgetenv("LOGNAME");
+    for (const char* v : {"USER", "LOGNAME"}) {
+      if (user == "-") qunsetenv(v);
+      else qputenv(v, user.toUtf8());
+    }
+    frmST_SettingClient w;
+    for (const auto& [v, before] : {std::pair{"USER", userBefore}, std::pair{"LOGNAME", lognameBefore}}) {
+      if (before.isNull()) qunsetenv(v);
+      else qputenv(v, before);
+    }
+    const passwd* account = getpwuid(geteuid());
+    QVERIFY(account);
+    QCOMPARE(w.sspInfo_NameUserOS->text(), QString::fromLocal8Bit(account->pw_name));
+    QVERIFY(!w.sspInfo_NameUserOS->text().isEmpty());
   }
 
   void noAddressAtStart() {

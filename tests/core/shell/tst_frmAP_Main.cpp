@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QCloseEvent>
 #include <QRegularExpression>
 #include <QtTest>
@@ -16,9 +17,11 @@
 #include "core/security/FirstAdministrator.h"
 #include "core/security/Permissions.h"
 #include "core/shell/RunState.h"
+#include "core/shell/WindowCatalog.h"
 #include "core/shell/frmAP_Main.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
+#include "support/WholeTexts.h"
 
 namespace {
 // A child that may refuse to close (a document being edited asks first).
@@ -50,6 +53,34 @@ bool signedIn(const QString& engine, const QStringList& nodes = {}) {
              .arg(nodes.isEmpty() || nodes.contains(n.key) ? 1 : 0);
   modSystem::LoginIdUser = "U";
   return TestDb::execAll(s);
+}
+
+// The menu items that open a child window.
+QStringList childItems(frmAP_Main& w) {
+  QStringList items;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu())
+      for (QAction* i : a->menu()->actions()) {
+        const WindowCatalog::Entry e = WindowCatalog::find(i->objectName());
+        if (!i->objectName().isEmpty() && e.kind == WindowCatalog::Kind::Child && e.create) items << i->objectName();
+      }
+  return items;
+}
+
+// A child window's content is in view: its toolbar and its grid (else its list) lie inside
+// the window, and the window inside the work area with its title bar.
+QString contentHidden(frmAP_Main& w, QWidget* form) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  if (!sub) return QStringLiteral("not a child");
+  if (!w.mdiArea()->viewport()->rect().contains(sub->geometry()))
+    return QStringLiteral("window %1 outside the work area").arg(QDebug::toString(sub->geometry()));
+  QWidget* content = form->findChild<QWidget*>(QStringLiteral("flxMain"));
+  if (!content) content = form->findChild<QWidget*>(QStringLiteral("lstMain"));
+  for (QWidget* c : {form->findChild<QWidget*>(QStringLiteral("tlbMain")), content})
+    if (c && !form->rect().contains(c->geometry()))
+      return QStringLiteral("%1 %2 outside %3").arg(c->objectName(), QDebug::toString(c->geometry()),
+                                                    QDebug::toString(form->rect()));
+  return QString();
 }
 
 bool visible(frmAP_Main& w, const QString& name) {
@@ -324,6 +355,75 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(opened.isNull() || !opened->isVisible());
     QVERIFY(seam.messages.isEmpty());
+  }
+
+
+  // Every child window of the menus opens in the top left corner of the work area at its
+  // design size, its content in view and its captions whole; cascade keeps each window's size and shows every title
+  // bar; a report maximised keeps its content as at its design size. Also run on a real
+  // desktop with a window manager (tests/CMakeLists.txt).
+  void childWindowGeometry_data() { TestDb::addEngineRows(); }
+  void childWindowGeometry() {
+    QFETCH(QString, engine);
+    QVERIFY(signedIn(engine));
+    TestSeam seam;
+    frmAP_Main w;
+    w.resize(1240, 960);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList items = childItems(w);
+    QCOMPARE(items.size(), 18);
+    QHash<QString, QSize> opened;
+    for (const QString& item : items) {
+      w.choose(item);
+      QWidget* form = w.openWindow(item);
+      QVERIFY2(form, qPrintable(item));
+      QCoreApplication::processEvents();
+      auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+      QVERIFY2(sub, qPrintable(item));
+      QCOMPARE(sub->pos(), QPoint(0, 0));
+      // At its design size: the size its hint or its fixed size gives (a document window sizes
+      // its frame itself, to its opening size).
+      const QSize design = form->sizeHint().isValid() ? form->sizeHint() : form->minimumSize();
+      QVERIFY2(design.width() > 300 && design.height() > 200, qPrintable(item));
+      if (!form->inherits("DocumentForm") && item != QLatin1String("mnuRP_CustomerOrderInSupplier"))
+        QCOMPARE(form->size(), design);
+      const QString hidden = contentHidden(w, form);
+      QVERIFY2(hidden.isEmpty(), qPrintable(item + ": " + hidden));
+      const QStringList cut = WholeTexts::cut(form);
+      QVERIFY2(cut.isEmpty(), qPrintable(item + ": " + cut.join('\n')));
+      opened.insert(item, sub->size());
+    }
+    w.choose("mnuWD_Cascade");
+    QCoreApplication::processEvents();
+    QWidget* front = w.mdiArea()->activeSubWindow()->widget();
+    QCOMPARE(front, w.openWindow(items.last()));
+    QSet<int> tops;
+    for (const QString& item : items) {
+      QWidget* form = w.openWindow(item);
+      auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+      QCOMPARE(sub->size(), opened.value(item));
+      const QString hidden = contentHidden(w, form);
+      QVERIFY2(hidden.isEmpty(), qPrintable(item + " after cascade: " + hidden));
+      tops << sub->y();
+    }
+    QVERIFY2(tops.size() > 1, "the windows stand one below the other");
+    // Maximised, the stock report keeps its content where its design puts it.
+    QWidget* report = w.openWindow("mnuRP_StockCompany");
+    auto* grid = report->findChild<QWidget*>("flxMain");
+    const QRect gridAt = grid->geometry();
+    auto* sub = qobject_cast<QMdiSubWindow*>(report->parentWidget());
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(sub->isMaximized());
+    QCOMPARE(grid->geometry(), gridAt);
+    QVERIFY(report->width() >= report->sizeHint().width() && report->height() >= report->sizeHint().height());
+    // Cascade again: the maximised report returns to its size.
+    w.choose("mnuWD_Cascade");
+    QCoreApplication::processEvents();
+    QVERIFY(!sub->isMaximized());
+    QCOMPARE(sub->size(), opened.value("mnuRP_StockCompany"));
+    QVERIFY(seam.messages.isEmpty() && seam.reports.isEmpty());
   }
 
   void singleInstance() {

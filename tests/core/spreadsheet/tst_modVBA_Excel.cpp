@@ -43,6 +43,9 @@
 #include <QtTest>
 #include <functional>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "core/database/StepRunner.h"
 #include "core/shell/RunState.h"
 #include "core/spreadsheet/OfficeTesting.h"
@@ -819,6 +822,7 @@ void tst_modVBA_Excel::deleteOtherSheets() {
 // before it has ended and is gone, so the request cannot land in an office shutting down.
 void tst_modVBA_Excel::eachExportHasItsOwnOffice() {
   QList<qint64> offices;
+  QList<int> held;
   QStringList pipes;
   for (int i = 0; i < 2; ++i) {
     TestSeam seam;
@@ -827,17 +831,17 @@ void tst_modVBA_Excel::eachExportHasItsOwnOffice() {
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QStringLiteral("Excel轉檔列印結束"));
     offices << Testing::OfficeProcess();
+    held << Testing::HoldOfficeProcess();
     pipes << Testing::OfficePipe();
     open_ << Reference<css::util::XCloseable>(step.app.d->document, UNO_QUERY_THROW);
   }
   QVERIFY(offices[0] != 0 && offices[1] != 0);
-  QVERIFY(offices[0] != offices[1]);
-  // Gone: no such process, or one that has ended and waits only to be reaped.
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(offices[0]));
-  if (stat.open(QIODevice::ReadOnly)) {
-    const QByteArray line = stat.readAll();
-    QCOMPARE(line.mid(line.lastIndexOf(')') + 2, 1), QByteArray("Z"));
-  }
+  QVERIFY(held[0] >= 0 && held[1] >= 0);
+  // The first office has ended (its number may already serve another process); the second runs.
+  pollfd first{held[0], POLLIN, 0}, second{held[1], POLLIN, 0};
+  QCOMPARE(::poll(&first, 1, 0), 1);
+  QCOMPARE(::poll(&second, 1, 0), 0);
+  for (int fd : held) ::close(fd);
   QVERIFY(pipes[0] != pipes[1]);
   // Drawn at random (128 bits), not made of the process's number and a count: a random name
   // may hold the process's digits by chance, so the test looks at its form, not its digits.

@@ -1052,9 +1052,70 @@ private slots:
     w->cmdSelectOrderDate->click();
     QCOMPARE(opened, QDate::currentDate());  // no preset: today
     QCOMPARE(w->txtOrderDate->text(), QStringLiteral("2024/07/09"));
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w->txtNote));  // on past the button, as after Enter
     seam.dialogHandlers.enqueue(cancelDialog());
     w->cmdSelectOrderDate->click();
     QCOMPARE(w->txtOrderDate->text(), QStringLiteral("2024/07/09"));
+  }
+
+  // A click on the order the list stands on loads it again, as it stands now: the number of a
+  // delivery that took it meanwhile shows, and goes again once the delivery is nullified.
+  void clickLoadsTheHighlightedOrderAgain_data() { TestDb::addEngineRows(); }
+  void clickLoadsTheHighlightedOrderAgain() {
+    USE_FRESH_DB();
+    SignIn::clerk();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1"}));
+    QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:2"}));
+    TestSeam seam;
+    OrderWindow w;
+    QCOMPARE(w->listBoundText(), QStringLiteral("G24C00103001"));
+    const auto clickRow = [&](int row) {
+      QTest::mouseClick(w->lstMain->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        w->lstMain->visualRect(w->lstMain->model()->index(row, 0)).center());
+    };
+    // A delivery saved in another window takes the order.
+    QVERIFY(TestDb::exec("UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, OutOrderID = 'Q24C00103001' "
+                         "WHERE OrderID = 'G24C00103001'"));
+    QCOMPARE(w->sspOutOrderID->text(), QString());  // as loaded
+    clickRow(0);
+    QCOMPARE(w->sspOutOrderID->text(), QStringLiteral("Q24C00103001"));
+    // The delivery nullified: the order is open again.
+    QVERIFY(TestDb::exec("UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 0, OutOrderID = ''"));
+    clickRow(0);
+    QCOMPARE(w->sspOutOrderID->text(), QString());
+    // Another order by a click, and back.
+    clickRow(1);
+    QCOMPARE(w->sspOrderID->text(), QStringLiteral("G24C00103002"));
+    clickRow(0);
+    QCOMPARE(w->sspOrderID->text(), QStringLiteral("G24C00103001"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("客戶訂購單：G24C00103001（瀏覽模式／共 2 張單據）"));
+    QVERIFY(seam.messages.isEmpty() && seam.reports.isEmpty());
+  }
+
+  // While "儲存成功" is on the screen the window shows the order just saved, under the number
+  // the save drew, not the first order of the list.
+  void savedOrderShownWhenSaid_data() { TestDb::addEngineRows(); }
+  void savedOrderShownWhenSaid() {
+    USE_FRESH_DB();
+    SignIn::clerk();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeOrder("G24C00203001", "C002", 1, {"P002:10:2"}));  // another customer's, first in the list
+    TestSeam seam;
+    OrderWindow w;
+    seam.dialogHandlers.enqueue(takeCustomer("C001"));
+    w.click("AddNew");
+    w.typeLine(1, "P001", "5");
+    QStringList shown;
+    seam.whileMessageShown = [&](const Modal::Message& m) {
+      if (m.text == QStringLiteral("儲存成功"))
+        shown << w->sspOrderID->text() << w->txtCustomerID->text() << w->sspCustomerName->text() << w.cell(1, 0)
+              << w.cell(1, 4) << w->listBoundText() << w->windowTitle();
+    };
+    w.click("Save");
+    const QString saved = nextNumber("C001", 1);
+    QCOMPARE(shown, (QStringList{saved, "C001", "北區超市", "P001", "5", saved,
+                                 "客戶訂購單：" + saved + "（瀏覽模式／共 2 張單據）"}));
   }
 
   // The order shows the delivery that took it; a new order starts with none shown.

@@ -373,12 +373,15 @@ private slots:
     QCOMPARE(w.grid()->Col(), 4);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerQuote"), 0);
 
-    // Given its price, the line is stored with the other.
-    w.type("42");
+    // Given its price, the line is stored with the other; typed with a leading zero, the price
+    // shows as it is stored, before the save as after it.
+    w.type("042");
     w.key(Qt::Key_Return);
+    QCOMPARE(w.cell(2, 4), QStringLiteral("42"));
     w.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(storedLines(nextNumber("C001", 1)), (QStringList{"1:P002:10:50", "2:P001:5:42"}));
+    QCOMPARE(w.cell(2, 4), QStringLiteral("42"));
   }
 
   // ---- A product that left the product master ----

@@ -30,6 +30,7 @@
 #include "documents/customer/OutOrder.h"
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/CommitRelay.h"
 #include "support/SignIn.h"
 #include "support/DocumentDriver.h"
 #include "support/Failures.h"
@@ -261,7 +262,7 @@ private slots:
     QCOMPARE(w->listTexts(), QStringList{number + "[" + w->txtOrderDate->text() + "]"});
     // Shown as stored: the ordered quantity beside the delivered one, the amounts again.
     QCOMPARE(w.row(2), QStringLiteral("P001|高麗菜|台斤|5|40|3/8|-3|3|120||"));
-    QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1200|2|-2|2|2,400|先送|1"));
+    QCOMPARE(w.row(3), QStringLiteral("P002|蘋果|箱|10|1,200|2|-2|2|2,400|先送|1"));
     QCOMPARE(w.total(), QStringLiteral("2,600"));
 
     // The order has left the open orders: a new delivery for the customer finds none.
@@ -485,8 +486,8 @@ private slots:
     QCOMPARE(w.cell(2, 8), QStringLiteral("120"));
     QCOMPARE(w.total(), QStringLiteral("2,600"));
 
-    w.edit(3, 4, QString());  // the grouped price read back whole
-    QCOMPARE(w.cell(3, 4), QStringLiteral("1200"));
+    w.edit(3, 4, QString());  // the grouped price read back whole, and shown as before
+    QCOMPARE(w.cell(3, 4), QStringLiteral("1,200"));
     QCOMPARE(w.cell(3, 8), QStringLiteral("2,400"));
     QCOMPARE(w.total(), QStringLiteral("2,600"));
 
@@ -519,6 +520,71 @@ private slots:
     QCOMPARE(w.cell(2, 8), QStringLiteral("2,400"));
     QCOMPARE(w.total(), QStringLiteral("2,610"));
     QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // One price, one look: 售價 is grouped whatever filled it (the order, a line added by hand,
+  // the price editor) and after the save as before it.
+  void pricesKeepTheirLook_data() { TestDb::addEngineRows(); }
+  void pricesKeepTheirLook() {
+    USE_FRESH_DB();
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w.cell(3, 4), QStringLiteral("1,200"));  // from the order
+    w.typeLine(5, "P002", QString());
+    QCOMPARE(w.cell(5, 4), QStringLiteral("1,200"));  // a line by hand
+    w.edit(5, 4, "1500");
+    QCOMPARE(w.cell(5, 4), QStringLiteral("1,500"));  // typed plainly
+    w.edit(5, 7, "1");
+    QCOMPARE(w.cell(5, 8), QStringLiteral("1,500"));
+    w.click("Save");
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    const QString number = nextNumber("C001", 1);
+    QCOMPARE(storedLines(number).at(1), QStringLiteral("2:P002:10:1200:2:2:-"));
+    QCOMPARE(storedLines(number).at(3), QStringLiteral("4:P002:10:1500:1:-:-"));
+    QCOMPARE(w.cell(3, 4), QStringLiteral("1,200"));  // as stored
+    QCOMPARE(w.cell(5, 4), QStringLiteral("1,500"));
+    QCOMPARE(w.cell(2, 4), QStringLiteral("40"));
+    QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // An order chosen in the order picker, by Enter in the empty order box or by its "..."
+  // button, brings its lines, and the focus goes on to them.
+  void orderChoiceMovesOnToTheLines_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("byButton");
+    for (const QString& engine : TestDb::engines()) {
+      QTest::newRow(qPrintable(engine + ": Enter in the order box")) << engine << false;
+      QTest::newRow(qPrintable(engine + ": the order button")) << engine << true;
+    }
+  }
+  void orderChoiceMovesOnToTheLines() {
+    QFETCH(bool, byButton);
+    USE_FRESH_DB();
+    QVERIFY(theOrderOnFile());
+    QVERIFY(storeOrder("G24C00103002", "C001", 1, {"P002:10:5"}));
+    TestSeam seam;
+    Window w;
+    seam.dialogHandlers.enqueue(takeRecord("C001"));
+    seam.dialogHandlers.enqueue(cancelDialog());  // two open orders: the picker, closed
+    w.click("AddNew");
+    QCOMPARE(w->txtCustomerOrderID->text(), QString());
+    seam.dialogHandlers.enqueue(takeItem(kOrder));
+    if (byButton) {
+      QTest::mouseClick(w->cmdSelectCustomerOrder, Qt::LeftButton);
+    } else {
+      modUI::SetFocusTextBox(w->txtCustomerOrderID, true);
+      w.key(Qt::Key_Return);
+    }
+    QCOMPARE(seam.dialogs.size(), 3);
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+    QCOMPARE(w.cell(2, 0), QStringLiteral("P001"));
+    QCOMPARE(Window::focus(), static_cast<QWidget*>(w.grid()));
+    QCOMPARE(w.grid()->Row(), 2);
+    QCOMPARE(w.grid()->Col(), 0);
+    QCoreApplication::processEvents();  // the order box's check on leaving
+    QCOMPARE(seam.messages.size(), 0);
   }
 
   // A line added by hand is priced per its own unit, as a line taken from an order is.
@@ -877,6 +943,34 @@ private slots:
     for (const QString& line : {QStringLiteral("青蔥 4.1 公斤 15 62"), QStringLiteral("總計金額： NT$62")})
       QVERIFY2(lines.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(lines.join('\n')));
     QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // ---- A commit whose answer is lost ----
+
+  // The server commits a new delivery but the session is lost before its answer arrives (or as
+  // the COMMIT leaves): the delivery is stored once and takes the order once, and the user reads
+  // 儲存成功, never that the order was taken by another delivery.
+  void commitAnswerLost_data() { CommitRelay::addCutRows(); }
+  void commitAnswerLost() {
+    USE_RELAYED_POSTGRES(relay);
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w->txtCustomerOrderID->text(), kOrder);
+    seam.clear();
+    relay.armSave(seam, cut, refuse, fault);
+    w.click("Save");
+    QCOMPARE(relay.cuts(), 1);
+    const QString seen = CommitRelay::unlikeSaved(seam, fault);
+    QVERIFY2(seen.isEmpty(), qPrintable(seen));
+    const QString number = nextNumber("C001", 1);
+    QCOMPARE(w->UserMode(), Mode::Browse);
+    QCOMPARE(w->CurrentOrderID(), number);
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadOutOrder"), 1);
+    QCOMPARE(storedLines(number).size(), 3);
+    QCOMPARE(markOf(kOrder), "1/" + number);
+    QCOMPARE(modDB::GetScalarDouble("SELECT StockQty FROM VSM_ProductStock WHERE ProductID = 'P002'"), -2.0);
   }
 };
 

@@ -22,6 +22,7 @@
 #include "core/shell/RunState.h"
 #include "documents/stock/StockTaking.h"
 #include "documents/stock/frmOR_StockTaking.h"
+#include "support/CommitRelay.h"
 #include "support/DocumentDriver.h"
 #include "support/MasterData.h"
 #include "support/OtherWorkstation.h"
@@ -523,6 +524,46 @@ private slots:
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadStockTaking"), 3);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailStockTaking WHERE OrderID = ?", {other}), 0);
     QCOMPARE(stockOf("P001"), QStringLiteral("3"));
+  }
+
+  // ---- A commit whose answer is lost ----
+
+  // The server commits the save, but the session is lost before its answer arrives (or as the
+  // COMMIT leaves): a new adjustment and a modified one are each stored once and counted once,
+  // and the user reads 儲存成功, after one report answered Retry where the outcome was not
+  // known at once.
+  void commitAnswerLost_data() { CommitRelay::addCutRows(); }
+  void commitAnswerLost() {
+    USE_RELAYED_POSTGRES(relay);
+    QVERIFY(MasterData::clerkAtWork({}, {{"P001", "高麗菜", 5}}, receipt("R1", "P001", 5, "10")));
+    TestSeam seam;
+    AdjustmentWindow w;
+    const QString number = nextNumber(1);
+    const auto saveCut = [&] {
+      seam.clear();
+      relay.armSave(seam, cut, refuse, fault);
+      w.click("Save");
+      const QString seen = CommitRelay::unlikeSaved(seam, fault);
+      QVERIFY2(seen.isEmpty(), qPrintable(seen));
+      QCOMPARE(w->UserMode(), Mode::Browse);
+      QCOMPARE(w->CurrentOrderID(), number);
+    };
+    w.click("AddNew");
+    w.edit(1, 7, "3");
+    saveCut();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadStockTaking"), 1);
+    QCOMPARE(storedLines(number), QStringList{"1:P001:5:3:1:"});
+    QCOMPARE(stockOf("P001"), QStringLiteral("13"));
+
+    w.click("Modify");
+    w.edit(1, 8, "11");
+    saveCut();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(relay.cuts(), 2);
+    QCOMPARE(count("SELECT RowVersion FROM OR_HeadStockTaking WHERE OrderID = ?", {number}), 2);
+    QCOMPARE(storedLines(number), QStringList{"1:P001:5:1:1:"});
+    QCOMPARE(stockOf("P001"), QStringLiteral("11"));
   }
 
   // ---- Faults mended and bad input ----

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QListView>
+#include <QPushButton>
 #include <QtTest>
 
 #include "core/database/modConn.h"
@@ -18,6 +19,7 @@
 #include "core/errors/ErrorReport.h"
 #include "core/shell/RunState.h"
 #include "support/Failures.h"
+#include "support/PickerAnswers.h"
 #include "support/SignIn.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
@@ -183,6 +185,66 @@ private slots:
     QCOMPARE(column("MeasurementUnitID", "P004"), QStringLiteral("10"));
     QCOMPARE(column("SupplierID", "P004"), QString());
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Product WHERE ProductID = 'P004' AND SupplierID = ''"), 1);
+  }
+
+  // A product typed by keyboard as a clerk types it fast: code, Tab, name, Tab, the supplier
+  // chosen in its list (by Enter in its box or by the "..." button), Down for the category,
+  // Tab, price, Tab past the unit, cost, Ctrl+S. After the choice the focus is past the
+  // button, so every value lands in its own column.
+  void typedInFieldOrder_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("byButton");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": Enter in the supplier box")) << e << false;
+      QTest::newRow(qPrintable(e + ": the supplier button")) << e << true;
+    }
+  }
+  void typedInFieldOrder() {
+    QFETCH(bool, byButton);
+    USE_FRESH_DB();
+    SignIn::clerk();
+    QVERIFY(fixture());
+    TestSeam seam;
+    frmBF_Product w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+    const auto typed = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    key(Qt::Key_N, Qt::ControlModifier);
+    typed("p003");
+    key(Qt::Key_Return);  // Enter where it moves nothing: never the supplier list
+    QVERIFY(seam.dialogs.isEmpty());
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtProductName));
+    w.txtProductName->insert(QStringLiteral("蘋果"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtSupplierID));
+    seam.dialogHandlers.enqueue(takeItem("S002"));
+    if (byButton) QTest::mouseClick(w.cmdSelectSupplier, Qt::LeftButton);
+    else key(Qt::Key_Return);
+    QCOMPARE(seam.dialogs, QStringList{"frmAP_ModSelectItem"});
+    QCOMPARE(w.txtSupplierID->text(), QStringLiteral("S002"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cmbProductCategory));
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPrice));
+    typed("35");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtCost));
+    typed("20");
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(seam.reports.isEmpty(), qPrintable(seam.reports.join('\n')));
+    QCOMPARE(seam.dialogs.size(), 1);  // never a second list
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(column("ProductName", "P003"), QStringLiteral("蘋果"));
+    QCOMPARE(column("SupplierID", "P003"), QStringLiteral("S002"));
+    QCOMPARE(column("ProductCategoryID", "P003"), QStringLiteral("1"));
+    QCOMPARE(modDB::GetScalarDouble("SELECT Price FROM BF_Product WHERE ProductID = 'P003'"), 35.0);
+    QCOMPARE(modDB::GetScalarDouble("SELECT Cost FROM BF_Product WHERE ProductID = 'P003'"), 20.0);
+    QCOMPARE(column("MeasurementUnitID", "P003"), QStringLiteral("5"));
   }
 
   void fieldCheck_data() {

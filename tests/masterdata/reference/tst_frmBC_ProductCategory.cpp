@@ -8,6 +8,7 @@
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "masterdata/reference/frmBC_ProductCategory.h"
+#include "support/CommitRelay.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -92,6 +93,27 @@ private slots:
     w.txtSortOrder->selectAll();
     QTest::keyClicks(w.txtSortOrder, "a-1.2 34567");
     QCOMPARE(w.txtSortOrder->text(), QStringLiteral("1234"));
+  }
+
+  // The master-data save commits as the documents do: a new category whose COMMIT answer is
+  // lost (or whose COMMIT is) is stored once, and the user reads 儲存成功.
+  void commitAnswerLost_data() { CommitRelay::addCutRows(); }
+  void commitAnswerLost() {
+    USE_RELAYED_POSTGRES(relay);
+    QVERIFY(twoCategories());
+    TestSeam seam;
+    frmBC_ProductCategory w;
+    w.show();
+    w.subFormAddNew();
+    w.txtProductCategoryName->setText(QStringLiteral("瓜果類"));
+    relay.armSave(seam, cut, refuse, fault);
+    w.subFormSave();
+    QCOMPARE(relay.cuts(), 1);
+    const QString seen = CommitRelay::unlikeSaved(seam, fault);
+    QVERIFY2(seen.isEmpty(), qPrintable(seen));
+    QVERIFY(!w.isEditing());
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_ProductCategory WHERE ProductCategoryName = '瓜果類'"), 1L);
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_ProductCategory"), 3L);
   }
 };
 

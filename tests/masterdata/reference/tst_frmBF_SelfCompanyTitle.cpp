@@ -1,14 +1,20 @@
 // The own company titles window: its field check, and the default mark, which one save
-// moves from title to title in one transaction.
+// moves from title to title in one transaction, one title at most carrying it even when two
+// workstations mark one at the same moment.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/shell/RunState.h"
+#include "core/database/DbError.h"
+#include "masterdata/reference/SelfCompanyTitles.h"
 #include "masterdata/reference/frmBF_SelfCompanyTitle.h"
 #include "support/Failures.h"
+#include "support/OtherWorkstation.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -100,6 +106,40 @@ private slots:
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE PhoneTel = '02-1234'"), 0L);
   }
 
+  // While "儲存成功" is on the screen the window shows the title just saved, with the number
+  // the database gave a new one, the list on it and the browse caption.
+  void savedTitleShownWhenSaid_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("adding");
+    for (const QString& e : TestDb::engines()) {
+      QTest::newRow(qPrintable(e + ": a new title")) << e << true;
+      QTest::newRow(qPrintable(e + ": a modified title")) << e << false;
+    }
+  }
+  void savedTitleShownWhenSaid() {
+    USE_FRESH_DB();
+    QFETCH(bool, adding);
+    QVERIFY(twoTitles());
+    modSystem::LoginIdUser = "ADMIN";
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    QCOMPARE(w.sspSelfCompanyID->text(), QStringLiteral("1"));
+    adding ? w.subFormAddNew() : w.subFormModify();
+    w.txtCompanyName->setText(QStringLiteral("綠野行"));
+    w.txtPhoneTel->setText("02-1234");
+    QStringList shown;
+    seam.whileMessageShown = [&](const Modal::Message& m) {
+      if (m.text == QStringLiteral("儲存成功"))
+        shown << w.sspSelfCompanyID->text() << w.txtCompanyName->text() << w.txtPhoneTel->text() << w.listBoundText()
+              << w.windowTitle();
+    };
+    w.subFormSave();
+    const QString id = adding ? QStringLiteral("3") : QStringLiteral("1");
+    QCOMPARE(shown, (QStringList{id, "綠野行", "02-1234", id,
+                                 "本公司抬頭資料建檔：" + id + " - 綠野行（瀏覽模式／共 " + (adding ? "3" : "2") + " 筆記錄）"}));
+  }
+
   // After a save with the box ticked that title alone carries the mark; a save unticked
   // touches no other title; a save that fails leaves the previous default marked.
   void systemDefault_data() {
@@ -145,12 +185,13 @@ private slots:
     if (refused.isEmpty()) QCOMPARE(w.sscSystemDefault->isChecked(), ticked);
   }
 
-  // The default title saved unticked: no title is the default, the others untouched.
+  // The default title saved unticked: no title is the default, the others untouched (a
+  // write to title 2 would be refused).
   void defaultUnticked_data() { TestDb::addEngineRows(); }
   void defaultUnticked() {
     USE_FRESH_DB();
     QVERIFY(twoTitles());
-    QVERIFY(TestDb::exec("UPDATE BF_SelfCompanyTitle SET SystemDefault = 1 WHERE SelfCompanyID = 2"));
+    QVERIFY(Failures::refuse(engine, "BF_SelfCompanyTitle", "UPDATE", "NEW.SelfCompanyID = 2"));
     TestSeam seam;
     frmBF_SelfCompanyTitle w;
     w.show();
@@ -158,7 +199,39 @@ private slots:
     w.subFormModify();
     w.sscSystemDefault->setChecked(false);
     w.subFormSave();
-    QCOMPARE(marks(), QStringLiteral("0,1,-"));
+    QCOMPARE(seam.reports, QStringList{});
+    QCOMPARE(marks(), QStringLiteral("0,0,-"));
+  }
+
+  // Two workstations save a title marked as the default at the same moment: this one waits
+  // for the other, then takes the other's mark away. One title is the default.
+  void twoDefaultsAtOnce_data() { TestDb::addEngineRows(); }
+  void twoDefaultsAtOnce() {
+    USE_FRESH_DB();
+    QVERIFY(twoTitles());
+    TestSeam seam;
+    frmBF_SelfCompanyTitle w;
+    w.show();
+    w.subFormAddNew();
+    w.txtCompanyName->setText("綠野行");
+    w.sscSystemDefault->setChecked(true);
+    OtherWorkstation other(
+        [](QSqlDatabase& db) {
+          SelfCompanyTitles::ClearDefault(db);
+          QSqlQuery q(db);
+          if (!q.exec("INSERT INTO BF_SelfCompanyTitle (CompanyName, SystemDefault) VALUES ('大地行', 1)"))
+            throw DbError(0, q.lastError().text(), "insert");
+        },
+        true);
+    QVERIFY(other.ready());
+    w.subFormSave();
+    QCOMPARE(other.finish(), QString());
+    QCOMPARE(seam.reports, QStringList{});
+    QVERIFY(seam.hasMessage("儲存成功"));
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE SystemDefault = 1"), 1L);
+    QCOMPARE(modDB::GetScalarString("SELECT CompanyName FROM BF_SelfCompanyTitle WHERE SystemDefault = 1"),
+             QStringLiteral("綠野行"));
+    QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle"), 4L);
   }
 };
 

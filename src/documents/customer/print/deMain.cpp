@@ -54,7 +54,7 @@ Report::Rows read(const QString& sql, const QString& orderID) {
     } closer{db};
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw errorOf(q.lastError(), db, source);
+    if (!q.prepare(Dialect::statementText(db, sql))) throw errorOf(q.lastError(), db, source);
     q.addBindValue(orderID.isNull() ? QStringLiteral("") : orderID);
     if (!q.exec()) throw errorOf(q.lastError(), db, source);
     const QSqlRecord record = q.record();

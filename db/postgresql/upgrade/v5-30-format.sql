@@ -1,0 +1,5 @@
+-- Version 4 to 5: FORMAT writes the settlement inquiries' 'yyyy/m/d' dates, and the '###,##0'
+-- and '0.######' numbers, by to_char and round (same text, a fraction of the cost). Runs inside
+-- orvella-newdb --upgrade's transaction.
+-- include: format-numbers.sql
+-- include: format-dates.sql

@@ -1,0 +1,3 @@
+-- Version 4 to 5: the open demand starts from the open orders' lines. Runs inside orvella-newdb
+-- --upgrade's transaction.
+-- include: open-demand.sql

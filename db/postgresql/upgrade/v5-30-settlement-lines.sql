@@ -1,0 +1,3 @@
+-- Version 4 to 5: the settlement inquiries' lines found through their headers' dates. Runs
+-- inside orvella-newdb --upgrade's transaction.
+-- include: settlement-lines.sql
