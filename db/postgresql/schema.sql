@@ -699,6 +699,9 @@ $$;
 -- ---------------------------------------------------------------- headers per partner
 -- include: partner-counts.sql
 
+-- ---------------------------------------------------------------- what a commit adds
+-- include: commit-folds.sql
+
 -- ---------------------------------------------------------------- names and references of the master files
 -- include: master-guards.sql
 -- include: product-guard.sql

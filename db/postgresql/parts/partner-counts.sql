@@ -25,37 +25,6 @@ FROM (SELECT OrderType, PartnerID, DocumentCount FROM SM_PartnerDocumentCount
       SELECT OrderType, PartnerID, Delta FROM SM_PartnerDocumentCountChange) AS K
 GROUP BY OrderType, PartnerID;
 
--- A transaction's queued changes added to the counts at its commit (once: the first row's
--- trigger takes them all), partners locked one at a time in one order.
-CREATE FUNCTION orv_partner_count_fold() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-  c record;
-BEGIN
-  PERFORM 1 FROM SM_PartnerDocumentCountChange WHERE ChangeID = NEW.ChangeID;
-  IF NOT FOUND THEN
-    RETURN NULL;
-  END IF;
-  FOR c IN
-    WITH Gone AS (
-      DELETE FROM SM_PartnerDocumentCountChange RETURNING OrderType, PartnerID, Delta
-    )
-    SELECT OrderType, PartnerID, SUM(Delta) AS Delta FROM Gone
-    GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
-  LOOP
-    INSERT INTO SM_PartnerDocumentCount (OrderType, PartnerID, DocumentCount)
-    VALUES (c.OrderType, c.PartnerID, c.Delta)
-    ON CONFLICT (OrderType, PartnerID)
-    DO UPDATE SET DocumentCount = SM_PartnerDocumentCount.DocumentCount + EXCLUDED.DocumentCount;
-  END LOOP;
-  RETURN NULL;
-END
-$$;
-
-CREATE CONSTRAINT TRIGGER TR_SM_PartnerDocumentCountChange_Fold AFTER INSERT ON SM_PartnerDocumentCountChange
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_partner_count_fold();
-
 -- One statement on a kind's headers (arguments: the kind and its partner column, '' for a
 -- kind whose headers all count under ''): the headers it wrote count for their partners, the
 -- ones it took away no longer do; an update that keeps the partner changes nothing.

@@ -5,7 +5,7 @@
 -- product's stock writes no text per row.
 -- VSM_ProductStockFromBalances says what a row holds. orv_stock_settle writes the rows of the
 -- products named again: at commit for the products whose balances the transaction changed
--- (orv_stock_fold), at once for a product added, renamed or given another unit, and for every
+-- (orv_fold_changes), at once for a product added, renamed or given another unit, and for every
 -- product when what decides a stock unit, a conversion or the text changes (the units' flags,
 -- a conversion, the separator on unit 5, the settings row's RoundLengthQty: rare changes of
 -- the master data).
@@ -19,55 +19,7 @@ CREATE TABLE SM_ProductStock (
   StockQtyText    TEXT NOT NULL DEFAULT '0'
 );
 
--- What SM_ProductStock holds for each product, computed from its balances.
-CREATE VIEW VSM_ProductStockFromBalances AS
-SELECT U.ProductID AS ProductID,
-       U.StockUnitID AS StockUnitID,
-       TF.TransformFactor AS StockUnitFactor,
-       (SELECT COALESCE(SUM(B.InQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS InQty,
-       (SELECT COALESCE(SUM(B.OutQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS OutQty,
-       (SELECT COALESCE(SUM(B.STQty * COALESCE(T.TransformFactor, 1)), 0)
-        FROM SM_StockBalance AS B
-        LEFT JOIN SC_MeasurementUnitTransform AS T ON T.FromUnitID = B.MeasurementUnitID AND T.ToUnitID = U.StockUnitID
-        WHERE B.ProductID = U.ProductID) AS STQty
-FROM V_ProductUnit AS U
-LEFT JOIN SC_MeasurementUnitTransform AS TF ON TF.FromUnitID = U.StockUnitID AND TF.ToUnitID = U.MeasurementUnitID;
-
--- The rows of the products named (all products for Null), in product order.
-CREATE FUNCTION orv_stock_settle(products VARCHAR[]) RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE
-  sep text;
-  decimals integer;
-BEGIN
-  SELECT S.sep, S.decimals INTO sep, decimals FROM orv_qty_settings() AS S;
-  IF products IS NULL THEN
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
-           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
-    FROM VSM_ProductStockFromBalances ORDER BY ProductID
-    ON CONFLICT (ProductID) DO UPDATE
-    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
-        StockQtyText = EXCLUDED.StockQtyText;
-  ELSE
-    INSERT INTO SM_ProductStock AS S (ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty, StockQtyText)
-    SELECT ProductID, StockUnitID, StockUnitFactor, InQty, OutQty, STQty,
-           orv_qty_text(InQty - OutQty + STQty, StockUnitID, sep, decimals)
-    FROM VSM_ProductStockFromBalances WHERE ProductID = ANY (products) ORDER BY ProductID
-    ON CONFLICT (ProductID) DO UPDATE
-    SET StockUnitID = EXCLUDED.StockUnitID, StockUnitFactor = EXCLUDED.StockUnitFactor,
-        InQty = EXCLUDED.InQty, OutQty = EXCLUDED.OutQty, STQty = EXCLUDED.STQty,
-        StockQtyText = EXCLUDED.StockQtyText;
-  END IF;
-END
-$$;
+-- include: stock-settle.sql
 
 -- A product added, renamed, given another unit or removed.
 CREATE FUNCTION orv_stock_product() RETURNS trigger

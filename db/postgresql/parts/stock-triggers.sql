@@ -1,10 +1,7 @@
 -- Each keeps SM_StockBalance equal to what the lines of documents in force hold.
 
--- include: stock-fold.sql
-
-CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange
-DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_stock_fold();
+-- They queue the changes in SM_StockChange; the transaction adds them at commit
+-- (commit-folds.sql).
 
 -- A line of goods receipts written, changed or removed: its old and new contributions.
 CREATE FUNCTION orv_stock_line_instock() RETURNS trigger

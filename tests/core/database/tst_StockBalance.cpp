@@ -17,6 +17,7 @@
 
 #include "core/database/DbSchema.h"
 #include "core/database/Dialect.h"
+#include "core/database/StockChecks.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/shell/RunState.h"
@@ -29,21 +30,7 @@
 
 namespace {
 
-struct Kind {
-  const char* head;
-  const char* lines;
-  const char* partner;
-  const char* qty;
-  bool itemActive;
-};
-const Kind kKinds[] = {
-    {"OR_HeadInStock", "OR_DetailInStock", "SupplierID", "Qty", false},
-    {"OR_HeadOutOrder", "OR_DetailOutOrder", "CustomerID", "Qty", false},
-    {"OR_HeadStockTaking", "OR_DetailStockTaking", "StockRoomID", "STQty", true},
-    {"OR_HeadCustomerQuote", "OR_DetailCustomerQuote", "CustomerID", "Price", false},
-    {"OR_HeadCustomerOrder", "OR_DetailCustomerOrder", "CustomerID", "Qty", false},
-};
-constexpr int kKindCount = int(std::size(kKinds));
+using namespace StockChecks;
 
 struct Doc {
   int kind;
@@ -200,121 +187,6 @@ private:
   }
 };
 
-using Stock = QMap<QString, QList<double>>;
-
-Stock readStock(const QString& from) {
-  Stock out;
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return out;
-  QSqlQuery q(modConn::Database());
-  if (!q.exec(QStringLiteral("SELECT ProductID, InQty, OutQty, STQty, StockQty, FinalMeasurementUnitID, FinalCost, "
-                             "FinalPrice FROM ") + from)) {
-    qWarning("%s", qPrintable(q.lastError().text()));
-    return out;
-  }
-  while (q.next()) {
-    QList<double> values;
-    for (int i = 1; i <= 7; ++i) values << q.value(i).toDouble();
-    out.insert(q.value(0).toString(), values);
-  }
-  modConn::CloseConnection();
-  return out;
-}
-
-// The stock by the first schema's definition, summed from every line.
-Stock stockFromLines(const QString& engine) {
-  const QString schema = TestDb::versionOneSchema(engine);
-  const QRegularExpression view(QStringLiteral("CREATE VIEW VSM_ProductStock AS\\n(.*?);\\n"),
-                                QRegularExpression::DotMatchesEverythingOption);
-  const auto m = view.match(schema);
-  if (!m.hasMatch()) return {};
-  return readStock(QStringLiteral("(") + m.captured(1) + QStringLiteral(") AS O"));
-}
-
-QString differences(const Stock& kept, const Stock& fromLines) {
-  QStringList out;
-  if (kept.keys() != fromLines.keys()) out << QStringLiteral("products differ");
-  for (auto it = fromLines.begin(); it != fromLines.end(); ++it) {
-    const QList<double> k = kept.value(it.key());
-    for (int i = 0; i < it.value().size(); ++i)
-      if (k.size() != it.value().size() || std::abs(k[i] - it.value()[i]) > 1e-6)
-        out << QStringLiteral("%1[%2]: %3 instead of %4").arg(it.key()).arg(i).arg(k.value(i)).arg(it.value()[i]);
-  }
-  return out.join(QStringLiteral("; "));
-}
-
-// The products whose kept stock text is not what GetFinalQty writes of their stock now (under
-// the settings as they are now).
-QString textDifferences() {
-  QStringList out;
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return QStringLiteral("no connection");
-  QSqlQuery q(modConn::Database());
-  if (!q.exec(QStringLiteral("SELECT ProductID, StockQtyText, GetFinalQty(StockQty, FinalMeasurementUnitID) "
-                             "FROM VSM_ProductStock ORDER BY ProductID")))
-    return q.lastError().text();
-  while (q.next())
-    if (q.value(1).toString() != q.value(2).toString())
-      out << QStringLiteral("%1: %2 instead of %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-  modConn::CloseConnection();
-  return out.join(QStringLiteral("; "));
-}
-
-// Where the document counts the database keeps differ from the documents with lines.
-QString countDifferences() {
-  static const QList<QPair<int, QPair<const char*, const char*>>> kinds = {
-      {1, {"OR_HeadCustomerQuote", "OR_DetailCustomerQuote"}}, {10, {"OR_HeadCustomerOrder", "OR_DetailCustomerOrder"}},
-      {20, {"OR_HeadInStock", "OR_DetailInStock"}},             {30, {"OR_HeadOutOrder", "OR_DetailOutOrder"}},
-      {60, {"OR_HeadStockTaking", "OR_DetailStockTaking"}}};
-  QStringList out;
-  modConn::Guard guard;
-  if (!modConn::OpenConnection()) return QStringLiteral("no connection");
-  QSqlQuery q(modConn::Database());
-  for (const auto& k : kinds) {
-    const QString sql = QStringLiteral(
-        "SELECT (SELECT DocumentCount FROM VSM_DocumentCount WHERE OrderType = %1), "
-        "(SELECT COUNT(*) FROM %2 AS H WHERE EXISTS (SELECT 1 FROM %3 AS D WHERE D.OrderID = H.OrderID))")
-                            .arg(k.first)
-                            .arg(QLatin1String(k.second.first), QLatin1String(k.second.second));
-    if (!q.exec(sql) || !q.next()) return q.lastError().text();
-    if (q.value(0).isNull() || q.value(0).toInt() != q.value(1).toInt())
-      out << QStringLiteral("%1: kept %2, counted %3").arg(k.first).arg(q.value(0).toString()).arg(q.value(1).toInt());
-  }
-  modConn::CloseConnection();
-  return out.join(QStringLiteral("; "));
-}
-
-// Where the number of rows of each document window's Find statement, as the database keeps
-// it, differs from its rows counted.
-QString partnerCountDifferences() {
-  const QList<QPair<QString, QString>> finds = {
-      {CustomerQuote::FindSql(), CustomerQuote::FindCountSql()}, {CustomerOrder::FindSql(), CustomerOrder::FindCountSql()},
-      {OutOrder::FindSql(), OutOrder::FindCountSql()},           {InStock::FindSql(), InStock::FindCountSql()},
-      {StockTaking::FindSql(), StockTaking::FindCountSql()}};
-  QStringList out;
-  try {
-    for (const auto& f : finds) {
-      const int counted = modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM (") + f.first + QStringLiteral(") AS Q"));
-      const int kept = modDB::GetScalarLong(f.second);
-      if (kept != counted) out << QStringLiteral("%1: kept %2, counted %3").arg(f.second).arg(kept).arg(counted);
-    }
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  }
-  return out.join(QStringLiteral("; "));
-}
-
-bool products() {
-  return TestDb::execAll({
-      "INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName) VALUES (10, '箱')",
-      "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES "
-      "('P01', '高麗菜', 5, 30, 20), ('P02', '蘋果', 10, 500, 400), ('P03', '蔥', 2, 80, 50), "
-      "('P04', '蒜', 6, 10, 8), ('P05', '筍', 5, 60, 45)",
-      "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('A001', '北區超市'), ('A002', '南區超市')",
-      "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('A001', '甲農場'), ('A002', '乙農場')",
-  });
-}
-
 // The names of a database's tables with their columns, its views, indexes and triggers.
 QStringList catalogue(const QString& engine) {
   QStringList out;
@@ -341,6 +213,7 @@ QStringList catalogue(const QString& engine) {
   modConn::CloseConnection();
   return out;
 }
+
 
 }  // namespace
 
@@ -530,6 +403,89 @@ private slots:
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT COUNT(*) FROM OR_HeadOutOrder"));  // the old tables are all there
     if (version == 1) QVERIFY(!q.exec("SELECT COUNT(*) FROM SS_SchemaVersion"));
+  }
+
+  // Statements that change the lines or headers of several documents at once, or take a line
+  // out and put one back in the same statement: the kept counts follow each of them exactly,
+  // for every kind of document.
+  void countsFollowEveryStatement_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("change");
+    // {head} the header table, {lines} the line table.
+    const QList<QPair<const char*, QStringList>> both = {
+        {"lines moved to a document with lines", {"UPDATE {lines} SET OrderID = 'D2' WHERE OrderID = 'D1'"}},
+        {"lines moved to a document without lines", {"UPDATE {lines} SET OrderID = 'D3' WHERE OrderID = 'D1'"}},
+        {"lines swapped with lines without a header",
+         {"UPDATE {lines} SET OrderID = CASE OrderID WHEN 'D1' THEN 'L1' ELSE 'D1' END WHERE OrderID IN ('D1', 'L1')"}},
+        {"one line of two documents moved to a third", {"UPDATE {lines} SET OrderID = 'E1' WHERE ItemNo IN (1, 11)"}},
+        {"the lines of several documents removed", {"DELETE FROM {lines} WHERE OrderID IN ('D1', 'D2', 'L1')"}},
+        {"the first lines of several documents",
+         {"INSERT INTO {lines} (OrderID, ItemNo, ProductID) VALUES ('D3', 1, 'P01'), ('E1', 1, 'P02'), ('E1', 2, 'P02'), "
+          "('N1', 1, 'P03'), ('D1', 3, 'P01')"}},
+        {"a header renumbered to headerless lines", {"UPDATE {head} SET OrderID = 'L1' WHERE OrderID = 'D3'"}},
+        {"lines moved away, then their header removed",
+         {"UPDATE {lines} SET OrderID = 'L1' WHERE OrderID = 'D1'", "DELETE FROM {head} WHERE OrderID = 'D1'"}},
+        {"a document's lines written anew",
+         {"BEGIN", "DELETE FROM {lines} WHERE OrderID = 'D1'", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D1', 1)",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D1', 2)", "COMMIT"}},
+        {"a first line taken back to a savepoint, then another written",
+         {"BEGIN", "SAVEPOINT S1", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 1)", "ROLLBACK TO SAVEPOINT S1",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 2)", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 1)",
+          "COMMIT"}},
+        {"lines written to two documents by turns",
+         {"BEGIN", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 1)", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 1)",
+          "DELETE FROM {lines} WHERE OrderID = 'D3'", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 2)",
+          "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 2)", "COMMIT"}},
+    };
+    const QList<QPair<const char*, QStringList>> postgresql = {
+        {"lines removed and added back in one statement",
+         {"WITH D AS (DELETE FROM {lines} WHERE OrderID = 'D1' RETURNING *) INSERT INTO {lines} SELECT * FROM D"}},
+        {"lines and their header removed in one statement",
+         {"WITH D AS (DELETE FROM {lines} WHERE OrderID = 'D1' RETURNING 1) DELETE FROM {head} WHERE OrderID = 'D1'"}},
+        {"lines moved under a header written in the same statement",
+         {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('N2', '2026-03-05', 1) RETURNING 1) "
+          "UPDATE {lines} SET OrderID = 'N2' WHERE OrderID = 'L1'"}},
+        {"a header written again, ignored",
+         {"INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1) ON CONFLICT DO NOTHING"}},
+    };
+    const QList<QPair<const char*, QStringList>> sqlite = {
+        {"lines replaced by themselves", {"INSERT OR REPLACE INTO {lines} SELECT * FROM {lines} WHERE OrderID = 'D1'"}},
+        {"a line moved over another document's line",
+         {"UPDATE OR REPLACE {lines} SET OrderID = 'D2', ItemNo = 11 WHERE OrderID = 'D1' AND ItemNo = 1"}},
+        {"a document's last lines moved over another's line",
+         {"UPDATE OR REPLACE {lines} SET OrderID = 'D2', ItemNo = 11 WHERE OrderID = 'D1'"}},
+        {"a header written again, ignored",
+         {"INSERT OR IGNORE INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1)"}},
+        {"a header replaced", {"INSERT OR REPLACE INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 0)"}},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : both + (engine == QLatin1String("sqlite") ? sqlite : postgresql))
+        QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(c.first))) << engine << c.second;
+  }
+  void countsFollowEveryStatement() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, change);
+    QVERIFY(products());
+    // Per kind: two documents with lines, one header without lines, one more header, and
+    // lines without a header.
+    QStringList sql{"BEGIN"};
+    for (const Kind& k : kKinds) {
+      const QString head = QStringLiteral("INSERT INTO %1 (OrderID, OrderDate, Active) VALUES ('%2', '2026-03-05', 1)");
+      const QString line = QStringLiteral("INSERT INTO %1 (OrderID, ItemNo, ProductID) VALUES ('%2', %3, 'P01')");
+      for (const char* id : {"D1", "D2", "D3", "E1"}) sql << head.arg(k.head, id);
+      for (const auto& l : QList<QPair<const char*, int>>{{"D1", 1}, {"D1", 2}, {"D2", 11}, {"D2", 12}, {"L1", 21}, {"L1", 22}})
+        sql << line.arg(k.lines, l.first).arg(l.second);
+    }
+    QVERIFY(TestDb::execAll(sql << "COMMIT"));
+    QCOMPARE(countDifferences(), QString());
+    for (const Kind& k : kKinds) {
+      QStringList sql;
+      for (QString c : change) sql << c.replace("{head}", k.head).replace("{lines}", k.lines);
+      QString error;
+      QVERIFY2(TestDb::execAll(sql, &error), qPrintable(error));
+    }
+    QCOMPARE(countDifferences(), QString());
+    QCOMPARE(partnerCountDifferences(), QString());
   }
 
   // A transaction reads its own lines, not yet committed, in the stock's text too.

@@ -1,0 +1,156 @@
+-- What keeps SM_DocumentCount: a document counts while it has a header and at least one line.
+-- Each row of a header or line table, before it is written or removed, queues the change it
+-- makes to its kind's count, judged on the tables as they are just before it (the rows the
+-- same statement changed before it included), so that any statement, however many rows and
+-- documents it touches and in whatever order, changes the count by exactly what it changes.
+-- Each judgement is one or two index probes: a line costs the same whatever its document holds.
+-- A line written to the document that the session's last line went to, with no line taken
+-- away since, changes no count: the trigger is not even called for it (the session's setting
+-- orvella.lined_document names that document for the rest of the transaction, or until a
+-- line is taken away; a savepoint rolled back takes it back with the line).
+
+-- Whether the document of the kind has a line other than the item given (Null: any line).
+CREATE OR REPLACE FUNCTION orv_count_has_line(kind smallint, doc varchar, item integer) RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+  CASE kind
+    WHEN 1 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerQuote WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+    WHEN 10 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerOrder WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+    WHEN 20 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailInStock WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+    WHEN 30 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailOutOrder WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+    WHEN 60 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailStockTaking WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+  END CASE;
+END
+$$;
+
+-- Whether the document of the kind has a header.
+CREATE OR REPLACE FUNCTION orv_count_has_header(kind smallint, doc varchar) RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+  CASE kind
+    WHEN 1 THEN RETURN EXISTS (SELECT 1 FROM OR_HeadCustomerQuote WHERE OrderID = doc);
+    WHEN 10 THEN RETURN EXISTS (SELECT 1 FROM OR_HeadCustomerOrder WHERE OrderID = doc);
+    WHEN 20 THEN RETURN EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = doc);
+    WHEN 30 THEN RETURN EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = doc);
+    WHEN 60 THEN RETURN EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = doc);
+  END CASE;
+END
+$$;
+
+-- A line written, removed or moved to another document (argument: the kind): the document
+-- it leaves no longer counts when it was its last line, the one it joins counts from its
+-- first line (each only with a header).
+CREATE OR REPLACE FUNCTION orv_count_lines() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  kind smallint := TG_ARGV[0];
+  ignored text;
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    ignored := set_config('orvella.lined_document', '', true);
+    IF NOT orv_count_has_line(kind, OLD.OrderID, OLD.ItemNo) AND orv_count_has_header(kind, OLD.OrderID) THEN
+      INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
+    END IF;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    IF NOT orv_count_has_line(kind, NEW.OrderID, NULL) AND orv_count_has_header(kind, NEW.OrderID) THEN
+      INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
+    END IF;
+    ignored := set_config('orvella.lined_document', kind || '/' || NEW.OrderID, true);
+    RETURN NEW;
+  END IF;
+  RETURN OLD;
+END
+$$;
+
+-- A header written, removed or renumbered (argument: the kind): the document it leaves no
+-- longer counts, the one it joins counts, each when it has lines. A header written under a
+-- number that already has one changes nothing: that insert fails or does nothing.
+CREATE OR REPLACE FUNCTION orv_count_heads() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  kind smallint := TG_ARGV[0];
+BEGIN
+  IF TG_OP <> 'INSERT' AND orv_count_has_line(kind, OLD.OrderID, NULL) THEN
+    INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
+  END IF;
+  IF TG_OP <> 'DELETE' AND orv_count_has_line(kind, NEW.OrderID, NULL)
+     AND (TG_OP = 'UPDATE' OR NOT orv_count_has_header(kind, NEW.OrderID)) THEN
+    INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
+  END IF;
+  IF TG_OP = 'DELETE' THEN
+    RETURN OLD;
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER TC_OR_DetailCustomerQuote_Insert BEFORE INSERT ON OR_DetailCustomerQuote
+FOR EACH ROW WHEN (current_setting('orvella.lined_document', true) IS DISTINCT FROM '1/' || NEW.OrderID)
+EXECUTE FUNCTION orv_count_lines('1');
+CREATE TRIGGER TC_OR_DetailCustomerQuote_Delete BEFORE DELETE ON OR_DetailCustomerQuote
+FOR EACH ROW EXECUTE FUNCTION orv_count_lines('1');
+CREATE TRIGGER TC_OR_DetailCustomerQuote_Move BEFORE UPDATE OF OrderID ON OR_DetailCustomerQuote
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_lines('1');
+CREATE TRIGGER TC_OR_HeadCustomerQuote_Insert BEFORE INSERT ON OR_HeadCustomerQuote
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('1');
+CREATE TRIGGER TC_OR_HeadCustomerQuote_Delete BEFORE DELETE ON OR_HeadCustomerQuote
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('1');
+CREATE TRIGGER TC_OR_HeadCustomerQuote_Renumber BEFORE UPDATE OF OrderID ON OR_HeadCustomerQuote
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_heads('1');
+
+CREATE TRIGGER TC_OR_DetailCustomerOrder_Insert BEFORE INSERT ON OR_DetailCustomerOrder
+FOR EACH ROW WHEN (current_setting('orvella.lined_document', true) IS DISTINCT FROM '10/' || NEW.OrderID)
+EXECUTE FUNCTION orv_count_lines('10');
+CREATE TRIGGER TC_OR_DetailCustomerOrder_Delete BEFORE DELETE ON OR_DetailCustomerOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_lines('10');
+CREATE TRIGGER TC_OR_DetailCustomerOrder_Move BEFORE UPDATE OF OrderID ON OR_DetailCustomerOrder
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_lines('10');
+CREATE TRIGGER TC_OR_HeadCustomerOrder_Insert BEFORE INSERT ON OR_HeadCustomerOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('10');
+CREATE TRIGGER TC_OR_HeadCustomerOrder_Delete BEFORE DELETE ON OR_HeadCustomerOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('10');
+CREATE TRIGGER TC_OR_HeadCustomerOrder_Renumber BEFORE UPDATE OF OrderID ON OR_HeadCustomerOrder
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_heads('10');
+
+CREATE TRIGGER TC_OR_DetailInStock_Insert BEFORE INSERT ON OR_DetailInStock
+FOR EACH ROW WHEN (current_setting('orvella.lined_document', true) IS DISTINCT FROM '20/' || NEW.OrderID)
+EXECUTE FUNCTION orv_count_lines('20');
+CREATE TRIGGER TC_OR_DetailInStock_Delete BEFORE DELETE ON OR_DetailInStock
+FOR EACH ROW EXECUTE FUNCTION orv_count_lines('20');
+CREATE TRIGGER TC_OR_DetailInStock_Move BEFORE UPDATE OF OrderID ON OR_DetailInStock
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_lines('20');
+CREATE TRIGGER TC_OR_HeadInStock_Insert BEFORE INSERT ON OR_HeadInStock
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('20');
+CREATE TRIGGER TC_OR_HeadInStock_Delete BEFORE DELETE ON OR_HeadInStock
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('20');
+CREATE TRIGGER TC_OR_HeadInStock_Renumber BEFORE UPDATE OF OrderID ON OR_HeadInStock
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_heads('20');
+
+CREATE TRIGGER TC_OR_DetailOutOrder_Insert BEFORE INSERT ON OR_DetailOutOrder
+FOR EACH ROW WHEN (current_setting('orvella.lined_document', true) IS DISTINCT FROM '30/' || NEW.OrderID)
+EXECUTE FUNCTION orv_count_lines('30');
+CREATE TRIGGER TC_OR_DetailOutOrder_Delete BEFORE DELETE ON OR_DetailOutOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_lines('30');
+CREATE TRIGGER TC_OR_DetailOutOrder_Move BEFORE UPDATE OF OrderID ON OR_DetailOutOrder
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_lines('30');
+CREATE TRIGGER TC_OR_HeadOutOrder_Insert BEFORE INSERT ON OR_HeadOutOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('30');
+CREATE TRIGGER TC_OR_HeadOutOrder_Delete BEFORE DELETE ON OR_HeadOutOrder
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('30');
+CREATE TRIGGER TC_OR_HeadOutOrder_Renumber BEFORE UPDATE OF OrderID ON OR_HeadOutOrder
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_heads('30');
+
+CREATE TRIGGER TC_OR_DetailStockTaking_Insert BEFORE INSERT ON OR_DetailStockTaking
+FOR EACH ROW WHEN (current_setting('orvella.lined_document', true) IS DISTINCT FROM '60/' || NEW.OrderID)
+EXECUTE FUNCTION orv_count_lines('60');
+CREATE TRIGGER TC_OR_DetailStockTaking_Delete BEFORE DELETE ON OR_DetailStockTaking
+FOR EACH ROW EXECUTE FUNCTION orv_count_lines('60');
+CREATE TRIGGER TC_OR_DetailStockTaking_Move BEFORE UPDATE OF OrderID ON OR_DetailStockTaking
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_lines('60');
+CREATE TRIGGER TC_OR_HeadStockTaking_Insert BEFORE INSERT ON OR_HeadStockTaking
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('60');
+CREATE TRIGGER TC_OR_HeadStockTaking_Delete BEFORE DELETE ON OR_HeadStockTaking
+FOR EACH ROW EXECUTE FUNCTION orv_count_heads('60');
+CREATE TRIGGER TC_OR_HeadStockTaking_Renumber BEFORE UPDATE OF OrderID ON OR_HeadStockTaking
+FOR EACH ROW WHEN (NEW.OrderID IS DISTINCT FROM OLD.OrderID) EXECUTE FUNCTION orv_count_heads('60');
