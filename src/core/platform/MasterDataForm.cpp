@@ -640,10 +640,16 @@ bool MasterDataForm::FormSave() {
   const QString user = modSystem::LoginIdUser;
   const bool adding = adding_;
   const QString key = currentKey_;
+  Gone gone;
   // One transaction, run again from its start when the user retries after a failure.
   const bool saved = RunTransaction([] { return context("FormSave"); }, [&](StepRunner& run) {
     QString written = key;
+    gone = Gone();
     if (!FormSaveStepsBefore(run)) return false;
+    // What the record names is held before its row is written: a delete at another
+    // workstation either waits for this save or has removed the row, and then nothing is stored.
+    if (!namedRows_.isEmpty() && !run([&] { gone = holdNamedRows(); })) return false;
+    if (gone.row >= 0) return false;
     if (adding) {
       if (!run([&] {
             modConn::Fields fields;
@@ -678,7 +684,46 @@ bool MasterDataForm::FormSave() {
     currentKey_ = written;
     return true;
   });
+  // Told after the transaction has been rolled back: the edits stay on the screen.
+  if (gone.row >= 0) tellGone(gone);
   return saved;
+}
+
+void MasterDataForm::holdNamedRow(const QString& column, MasterRows::Kind kind, QWidget* box,
+                                  const std::function<QString(const QString&)>& missingText) {
+  namedRows_ << NamedRow{column, kind, box, missingText};
+}
+
+void MasterDataForm::holdNamedRow(const QString& column, MasterRows::Kind kind, QComboBox* box, const QString& field) {
+  holdNamedRow(column, kind, box, [box, field](const QString&) {
+    return QStringLiteral("資料庫中找不到此「") + field + QStringLiteral("： ") + box->currentText() +
+           QStringLiteral(" 」\r\n\r\n請重新選擇");
+  });
+}
+
+MasterDataForm::Gone MasterDataForm::holdNamedRows() {
+  const modConn::Fields written = recordColumns() << boundColumns();
+  for (int i = 0; i < namedRows_.size(); ++i) {
+    const NamedRow& named = namedRows_.at(i);
+    for (const modConn::Field& f : written) {
+      if (f.name != named.column || f.value.isNull()) continue;
+      const QString code = f.value.toString();
+      if (!MasterRows::Hold(named.kind, {code}).isEmpty()) return Gone{i, code};
+    }
+  }
+  return Gone();
+}
+
+void MasterDataForm::tellGone(const Gone& gone) {
+  const NamedRow& named = namedRows_.at(gone.row);
+  const QString text = named.missingText(gone.code);
+  // A choice that names nothing any more is not offered again.
+  if (auto* combo = qobject_cast<QComboBox*>(named.box)) {
+    const int item = combo->findData(gone.code);
+    if (item >= 0) combo->removeItem(item);
+    combo->setCurrentIndex(-1);
+  }
+  refuseField(text, named.box);
 }
 
 bool MasterDataForm::FormSaveStepsBefore(StepRunner&) { return true; }

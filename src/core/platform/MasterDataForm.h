@@ -17,6 +17,8 @@
 //       keepOnClear(txtSortOrder);  setFirstFocus(txtSupplierID, txtSupplierName);
 //       // (the titles window: a title that customers name is not deleted)
 //       refuseDeleteWhenUsed("BF_Customer", "SelfCompanyTitleID", "此筆抬頭資料已建立於「客戶基本資料」，不允許刪除");
+//       // (the unit a supplier names is held by its save against the unit's deletion)
+//       holdNamedRow("MeasurementUnitID", MasterRows::Kind::Unit, cboUnit, "預設計量單位");
 //       Form_Load();
 //     }
 //     bool FormSaveCheck() override;   // checkRequired, checkDuplicate, refuseField, ... in order
@@ -38,6 +40,7 @@
 
 #include "core/database/Recordset.h"
 #include "core/database/modConn.h"
+#include "core/lookups/MasterRows.h"
 #include "core/platform/Toolbar.h"
 #include "core/platform/ListBox.h"
 
@@ -213,6 +216,18 @@ protected:
   // A record that rows of another table name is not deleted: checked in the order given,
   // before the confirmation; the reason follows "刪除失敗" and an empty line.
   void refuseDeleteWhenUsed(const QString& table, const QString& column, const QString& reason);
+  // The save holds the master row that a written column names (MasterRows), inside its
+  // transaction before the record's row is written, so that the database's refusal to delete
+  // a row that records name sees this save too: a delete at another workstation waits for the
+  // save and is then refused, or has removed the row first, and then the save is refused with
+  // missingText of the code (a refusal of the field check: the box takes the focus), rolled
+  // back and left in its mode with nothing stored. A column not written, Null or blank holds
+  // nothing.
+  void holdNamedRow(const QString& column, MasterRows::Kind kind, QWidget* box,
+                    const std::function<QString(const QString& code)>& missingText);
+  // The same for a combo box's choice, told as "資料庫中找不到此「field： the item 」", an empty
+  // line and "請重新選擇"; the box no longer offers the item and opens for another choice.
+  void holdNamedRow(const QString& column, MasterRows::Kind kind, QComboBox* box, const QString& field);
   // The common confirmation: "是否欲刪除以下紀錄", an empty line and the lines; OK or Cancel
   // (Cancel preselected), title "刪除程序". True when the user answered OK.
   static bool askDeleteRecord(const QStringList& lines);
@@ -323,6 +338,24 @@ private:
     QString table, column, reason;
   };
   QList<Reference> references_;
+  struct NamedRow {
+    QString column;
+    MasterRows::Kind kind;
+    QWidget* box;
+    std::function<QString(const QString&)> missingText;
+  };
+  QList<NamedRow> namedRows_;
+  // What the save found gone when it held the rows the record names: the named row's index
+  // (-1: nothing) and its code.
+  struct Gone {
+    int row = -1;
+    QString code;
+  };
+  // Holds the rows the columns written name until the save's transaction ends; throws DbError
+  // when the server does not answer.
+  Gone holdNamedRows();
+  // Tells a refused save what is gone, after the transaction was rolled back.
+  void tellGone(const Gone& gone);
   // A list row was clicked (or double-clicked): shows it; false when another workstation
   // deleted it, after reading the list again and saying so.
   bool showListRow();

@@ -62,6 +62,8 @@ frmBF_Partner::frmBF_Partner(const Partner& partner, QWidget* parent)
             QStringLiteral("SELECT CompanyName, SelfCompanyID FROM BF_SelfCompanyTitle WHERE (InActive = 0) "
                            "ORDER BY SelfCompanyID"));
   bindCombo(QStringLiteral("MeasurementUnitID"), cmbMeasurementUnit, partner.unitListSql);
+  // The unit is held by the save against its deletion at another workstation.
+  holdNamedRow(QStringLiteral("MeasurementUnitID"), MasterRows::Kind::Unit, cmbMeasurementUnit, partner.unitLabel);
 
   txtNote = addBox(partner.note);
   boxes_.removeLast();

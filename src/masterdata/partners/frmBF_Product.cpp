@@ -146,6 +146,9 @@ frmBF_Product::frmBF_Product(QWidget* parent) : MasterDataForm(productSetup(), p
   bindCheck(QStringLiteral("IsPrintBarCode"), sscIsPrintBarCode);
   bindCheck(QStringLiteral("InActive"), sscInActive);
   bindTextAsTyped(QStringLiteral("Note"), txtNote);
+  // The supplier and the unit are held by the save against their deletion at another workstation.
+  holdNamedRow(QStringLiteral("SupplierID"), MasterRows::Kind::Supplier, txtSupplierID, &supplierMissingText);
+  holdNamedRow(QStringLiteral("MeasurementUnitID"), MasterRows::Kind::Unit, cmbMeasurementUnit, QStringLiteral("計量單位"));
   presetText(txtSortOrder, QStringLiteral("100"));
   presetComboKey(cmbMeasurementUnit, [] { return QString::number(modSystem_ZORIV::DefaultUnitID); });
   setFirstFocus(txtProductID, nullptr);
@@ -236,6 +239,10 @@ bool frmBF_Product::selectSupplier() {
   return true;
 }
 
+QString frmBF_Product::supplierMissingText(const QString& code) {
+  return QStringLiteral("「廠商代碼：") + code + QStringLiteral("」不正確") + kBreak + kBreak;
+}
+
 bool frmBF_Product::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusOut && (watched == txtProductID || watched == txtSupplierID)) {
     auto* box = static_cast<QLineEdit*>(watched);
@@ -264,8 +271,7 @@ bool frmBF_Product::FormSaveCheck() {
     return refuseField(QStringLiteral("「預設計量單位：」設定不正確，請重新輸入"), cmbMeasurementUnit);
   // Ctrl+S never leaves the supplier box: its check is made here too.
   const QString supplier = txtSupplierID->text().trimmed();
-  if (!supplier.isEmpty() && !modDB_ZORIV::IsExistSupplier(supplier))
-    return refuseField(QStringLiteral("「廠商代碼：") + supplier + QStringLiteral("」不正確") + kBreak + kBreak, txtSupplierID);
+  if (!supplier.isEmpty() && !modDB_ZORIV::IsExistSupplier(supplier)) return refuseField(supplierMissingText(supplier), txtSupplierID);
   if (isAdding()) {
     const QString other =
         modDB::GetScalarString(QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductName = ? LIMIT 1"), {name});

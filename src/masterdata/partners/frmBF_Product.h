@@ -51,5 +51,7 @@ private:
   // the record shown can be saved with it.
   void selectKept(QComboBox* box, const QVariant& key, const QString& nameSql);
   void supplierChanged(const QString& text);
+  // The refusal of a supplier code that names no supplier.
+  static QString supplierMissingText(const QString& code);
   bool selectSupplier();  // true when a supplier was chosen
 };

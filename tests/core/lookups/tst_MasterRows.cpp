@@ -2,21 +2,30 @@
 // workstation at that very moment, on both engines with two real sessions: a delete that meets
 // a save waits for it and is then refused (the product window with its own rule, the others
 // by the database's guard); a save that meets a delete waits for it and is then refused with
-// the window's message for a code that names nothing. Nothing is stored naming a row that is
-// gone.
+// the window's message for a code that names nothing. The same for the master-data windows
+// whose records name a supplier or unit (products, suppliers, customers). Nothing is stored
+// naming a row that is gone.
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <utility>
 
 #include "core/database/DbError.h"
+#include "core/database/Dialect.h"
+#include "core/database/StepRunner.h"
 #include "core/database/modConn.h"
 #include "core/database/modDB.h"
 #include "core/lookups/MasterRows.h"
+#include "core/shell/RunState.h"
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/stock/frmOR_InStock.h"
+#include "masterdata/partners/frmBF_Customer.h"
 #include "masterdata/partners/frmBF_Product.h"
+#include "masterdata/partners/frmBF_Supplier.h"
 #include "support/DocumentDriver.h"
 #include "support/MasterData.h"
 #include "support/OtherWorkstation.h"
@@ -95,6 +104,153 @@ bool rowThere(const Case& c) {
 // A basket line is filled while the taro is counted in baskets; the taro then goes over to
 // boxes, so that nothing but the document names the basket.
 void basketNoLongerTheTaros() { QVERIFY(TestDb::exec("UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P004'")); }
+
+// ---- master-data saves ----
+
+// What a master-data save names and the other workstation deletes: the supplier S002, the
+// basket (11, a unit of the firm's own) that a product takes, or the hundredweight (9, a
+// weight unit that nothing names) that a partner takes.
+QString removal(const QString& window, const QString& gone) {
+  if (gone == "supplier") return "DELETE FROM BF_Supplier WHERE SupplierID = 'S002'";
+  return QStringLiteral("DELETE FROM BC_MeasurementUnit WHERE MeasurementUnitID = %1").arg(window == "product" ? 11 : 9);
+}
+
+QString namedCode(const QString& window, const QString& gone) {
+  return gone == "supplier" ? QStringLiteral("S002") : window == "product" ? QStringLiteral("11") : QStringLiteral("9");
+}
+
+// Runs while the window's save is in its transaction, after the record's row is written.
+std::function<void()> whileSaving;
+
+// A master-data window whose save lets whileSaving run before it commits.
+template <class Window>
+class SavingWindow : public Window {
+protected:
+  bool FormSaveSteps(StepRunner& run, const QString& key) override {
+    if (auto meanwhile = std::exchange(whileSaving, nullptr)) meanwhile();
+    return Window::FormSaveSteps(run, key);
+  }
+};
+
+std::unique_ptr<MasterDataForm> openWindow(const QString& window) {
+  MasterDataForm* w = nullptr;
+  if (window == "product") w = new SavingWindow<frmBF_Product>;
+  else if (window == "supplier") w = new SavingWindow<frmBF_Supplier>;
+  else w = new SavingWindow<frmBF_Customer>;
+  w->show();
+  QApplication::setActiveWindow(w);
+  return std::unique_ptr<MasterDataForm>(w);
+}
+
+// The code a new record is saved under, or the record modified (the first in the list).
+QString recordKey(const QString& window, bool adding) {
+  const QString first = window == "product" ? "P001" : window == "supplier" ? "S001" : "C001";
+  return adding ? QString(first).replace(3, 1, '5') : first;
+}
+
+// Saves a new record, or the first one modified, naming the supplier or the unit that goes.
+void saveRecordNaming(MasterDataForm& w, const QString& window, bool adding, const QString& gone) {
+  const QString code = namedCode(window, gone);
+  if (window == "product") {
+    auto& p = static_cast<frmBF_Product&>(w);
+    if (adding) {
+      p.subFormAddNew();
+      p.txtProductID->setText(recordKey(window, true));
+      p.txtProductName->setText("韭菜");
+    } else {
+      PartnerDriver::pick(p, "P001：高麗菜");
+      p.subFormModify();
+    }
+    p.txtSupplierID->setText(gone == "supplier" ? code : "S001");
+    PartnerDriver::choose(p.cmbMeasurementUnit, gone == "unit" ? code : "5");
+    p.subFormSave();
+  } else {
+    PartnerDriver::save(static_cast<frmBF_Partner&>(w), adding, recordKey(window, true), window == "supplier" ? "丙農場" : "東區超市",
+                        {"1", code, "1"});
+  }
+}
+
+// What the record stores in the column that names the row ("" when there is no record).
+QString storedName(const QString& window, bool adding, const QString& gone) {
+  const QString table = window == "product" ? "BF_Product" : window == "supplier" ? "BF_Supplier" : "BF_Customer";
+  const QString key = window == "product" ? "ProductID" : window == "supplier" ? "SupplierID" : "CustomerID";
+  const QString column = gone == "supplier" ? "SupplierID" : "MeasurementUnitID";
+  return modDB::GetScalarString(
+      QStringLiteral("SELECT CAST(%1 AS VARCHAR(12)) FROM %2 WHERE %3 = ?").arg(column, table, key), {recordKey(window, adding)});
+}
+
+bool namedRowThere(const QString& window, const QString& gone) {
+  return gone == "supplier" ? modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Supplier WHERE SupplierID = 'S002'") == 1
+                            : modDB::GetScalarLong("SELECT COUNT(*) FROM BC_MeasurementUnit WHERE MeasurementUnitID = ?",
+                                                   {namedCode(window, gone).toInt()}) == 1;
+}
+
+// The cases of a master-data save: each window, a new record and a modified one, naming the
+// supplier or the unit that goes.
+void addMasterSaveRows(bool withMessages) {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<bool>("adding");
+  QTest::addColumn<QString>("gone");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("focus");
+  struct Row {
+    const char* window;
+    const char* gone;
+    const char* message;
+    const char* title;
+    const char* focus;
+  };
+  const Row rows[] = {
+      {"product", "supplier", "「廠商代碼：S002」不正確\r\n\r\n", "儲存檢核", "txtSupplierID"},
+      {"product", "unit", "資料庫中找不到此「計量單位： 籃 」\r\n\r\n請重新選擇", "儲存檢核", "cmbMeasurementUnit"},
+      {"supplier", "unit", "資料庫中找不到此「預設計量單位： 公擔 」\r\n\r\n請重新選擇", "儲存檢查", "cmbMeasurementUnit"},
+      {"customer", "unit", "資料庫中找不到此「預設秤重單位： 公擔 」\r\n\r\n請重新選擇", "儲存檢查", "cmbMeasurementUnit"},
+  };
+  for (const QString& e : TestDb::engines())
+    for (const Row& r : rows)
+      for (bool adding : {true, false})
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3 naming the %4").arg(e, r.window, adding ? "new" : "modified", r.gone)))
+            << e << QString(r.window) << adding << QString(r.gone) << (withMessages ? QString::fromUtf8(r.message) : QString())
+            << QString::fromUtf8(r.title) << QString(r.focus);
+}
+
+// Another workstation's delete, on a session of its own in a thread of its own, that this
+// workstation's save is to see waiting for it.
+class Deleter {
+public:
+  explicit Deleter(const QString& sql) {
+    const QString address = modSystem::ServerIP, catalog = modSystem::DatabaseName;
+    thread_.reset(QThread::create([this, sql, address, catalog] {
+      {
+        QSqlDatabase db = Dialect::configure(QStringLiteral("deleter"), address, catalog);
+        try {
+          if (!db.open()) throw DbError(0, db.lastError().text(), "open");
+          Dialect::prepareSession(db);
+          watch_.watch(db);
+          exec(db, Dialect::beginSql(db));
+          exec(db, sql);
+          exec(db, "COMMIT");
+        } catch (const DbError& e) {
+          failure_ = e.description;
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("deleter"));
+    }));
+    thread_->start();
+  }
+  ~Deleter() { thread_->wait(30000); }
+  bool seenWaiting() { return watch_.seenWaiting(); }
+  // Waits for the end; the failure's text, empty when the delete committed.
+  QString finish() { return thread_->wait(30000) ? failure_ : QStringLiteral("the delete did not end"); }
+
+private:
+  LockWatch watch_;
+  QString failure_;  // read once the thread has ended
+  std::unique_ptr<QThread> thread_;
+};
 
 }  // namespace
 
@@ -233,6 +389,77 @@ private slots:
     QCOMPARE(w->UserMode(), DocumentForm::Mode::Add);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_HeadCustomerOrder") + count("SELECT COUNT(*) FROM OR_HeadInStock"), 0L);
     QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailCustomerOrder") + count("SELECT COUNT(*) FROM OR_DetailInStock"), 0L);
+  }
+
+  // A master-data save that meets a delete: it waits for the delete, then finds the supplier
+  // or unit gone and is refused with the window's message for it, as its field check refuses
+  // (the box focused, a combo box opened without the gone item); nothing is stored and the
+  // window stays in its mode with what was typed.
+  void masterSaveMeetsADelete_data() { addMasterSaveRows(true); }
+  void masterSaveMeetsADelete() {
+    QFETCH(QString, window);
+    QFETCH(bool, adding);
+    QFETCH(QString, gone);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, focus);
+    USE_FRESH_DB();
+    QVERIFY(masterData());
+    if (window == "product" && gone == "unit") basketNoLongerTheTaros();
+    const QString before = storedName(window, adding, gone);
+    TestSeam seam;
+    std::unique_ptr<MasterDataForm> w = openWindow(window);
+    OtherWorkstation other([&](QSqlDatabase& db) { exec(db, removal(window, gone)); }, true);
+    QVERIFY(other.ready());
+    saveRecordNaming(*w, window, adding, gone);
+    QCOMPARE(other.finish(), QString());
+    QVERIFY(!namedRowThere(window, gone));
+    QCOMPARE(seam.reports, QStringList{});
+    QCOMPARE(PartnerDriver::texts(seam), QStringList{message});
+    QCOMPARE(seam.messages[0].title, title);
+    QCOMPARE(w->UserMode(), adding ? MasterDataForm::Mode::Add : MasterDataForm::Mode::Modify);
+    QCOMPARE(storedName(window, adding, gone), before);
+    if (auto* combo = w->findChild<QComboBox*>(focus)) {
+      QVERIFY(combo->view()->isVisible());
+      combo->hidePopup();
+      QCOMPARE(combo->currentIndex(), -1);
+      QCOMPARE(combo->findData(namedCode(window, gone)), -1);
+    } else {
+      QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+      QCOMPARE(w->findChild<QLineEdit*>(focus)->text(), namedCode(window, gone));
+    }
+  }
+
+  // A delete that meets a master-data save: it waits for the save, which is stored naming the
+  // supplier or unit, and the database then refuses the delete.
+  void deleteMeetsAMasterSave_data() { addMasterSaveRows(false); }
+  void deleteMeetsAMasterSave() {
+    QFETCH(QString, window);
+    QFETCH(bool, adding);
+    QFETCH(QString, gone);
+    USE_FRESH_DB();
+    QVERIFY(masterData());
+    if (window == "product" && gone == "unit") basketNoLongerTheTaros();
+    TestSeam seam;
+    std::unique_ptr<MasterDataForm> w = openWindow(window);
+    std::unique_ptr<Deleter> deleter;
+    bool seen = false;
+    whileSaving = [&] {
+      deleter.reset(new Deleter(removal(window, gone)));
+      seen = deleter->seenWaiting();
+    };
+    saveRecordNaming(*w, window, adding, gone);
+    whileSaving = nullptr;
+    QVERIFY(deleter);
+    QVERIFY2(seen, "the delete was never seen waiting for the save");
+    const QString refusal = deleter->finish();
+    const QString reason = gone == "supplier" ? caseOf("supplier").reason : caseOf("unit").reason;
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+    QCOMPARE(seam.reports, QStringList{});
+    QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
+    QCOMPARE(w->UserMode(), MasterDataForm::Mode::Browse);
+    QVERIFY(namedRowThere(window, gone));
+    QCOMPARE(storedName(window, adding, gone), namedCode(window, gone));
   }
 };
 
