@@ -6,15 +6,15 @@
 //   save: a new 200-line receipt (FormSave) against the header insert and 200 line inserts in
 //     one transaction;
 //   load: the saved receipt (FormLoadRecord) against the header and lines selects.
-// Each figure is the median of several runs. Twice per engine: in a database that holds only
+// Each figure is the median of several runs (--runs). Per engine: in a database that holds only
 // the supplier's demand, and in a copy of a year of a wholesaler's trade (the trade
 // generator's database, kept in its cache; --scale takes a share of its daily volume, --years
-// its length) with the supplier's open orders added. SQLite always; PostgreSQL as well when
+// its lengths) with the supplier's open orders added. SQLite always; PostgreSQL as well when
 // ORVELLA_TEST_PG holds a server's address. Exits with 1 when a window path takes more than
 // three times its statements, or when a path did not do its work.
 //
-//   bench_instock [--scale F] [--years N] [--cache DIR]
-#include <QApplication>
+//   bench_instock [--scale F] [--years 1] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QSqlError>
@@ -33,6 +33,7 @@
 #include "documents/stock/InStock.h"
 #include "documents/stock/frmOR_InStock.h"
 #include "BenchHarness.h"
+#include "TradeBench.h"
 #include "TradeFixture.h"
 
 namespace {
@@ -40,11 +41,9 @@ namespace {
 constexpr int kProducts = 300;   // ordered of the supplier
 constexpr int kLines = 200;      // of the saved receipt
 constexpr int kOrders = 30;      // open orders of ten lines each
-constexpr int kRuns = 5;
 constexpr double kAllowed = 3.0;
 const QString kSupplier = QStringLiteral("S900");
 const QString kRaw = QStringLiteral("KRAW0000001");
-bool gTrade = false;
 
 QString productID(int i) { return QStringLiteral("Z%1").arg(i, 3, 10, QLatin1Char('0')); }
 double qtyOf(int i) { return 1 + (i % 7) * 0.5; }
@@ -67,10 +66,11 @@ bool inOneTransaction(const std::function<void()>& statements) {
   }
 }
 
-// The supplier, its products and the open orders that ask for each of them.
-bool makeData() {
-  return inOneTransaction([] {
-    if (!gTrade) {
+// The supplier, its products and the open orders that ask for each of them; in an empty
+// database the clerk and the customer too.
+bool makeData(bool trade) {
+  return inOneTransaction([trade] {
+    if (!trade) {
       modConn::ExecuteSQL("INSERT INTO BF_User (IdUser, NameUser) VALUES ('CLERK', '王小明')");
       modConn::ExecuteSQL("INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '北區超市', 5)");
     }
@@ -130,10 +130,10 @@ bool drop(const QString& number) {
   });
 }
 
-bool benchEngine(const QString& engine) {
-  const QString name = QString::fromUtf8(Bench::engineName(engine)) + (gTrade ? QStringLiteral(" trade") : QString());
+bool benchEngine(const QString& engine, bool trade, int runs) {
+  const QString name = QString::fromUtf8(Bench::engineName(engine)) + (trade ? QStringLiteral(" trade") : QString());
   Bench::Seam seam;
-  if (!makeData()) {
+  if (!makeData(trade)) {
     std::fprintf(stderr, "%s: could not store the supplier's demand\n", qPrintable(name));
     return false;
   }
@@ -142,7 +142,7 @@ bool benchEngine(const QString& engine) {
   QCoreApplication::processEvents();
   bool ok = true;
   std::vector<double> propWin, propRaw, saveWin, saveRaw, loadWin, loadRaw;
-  for (int round = 0; ok && round <= kRuns; ++round) {
+  for (int round = 0; ok && round <= runs; ++round) {
     // A new receipt: the supplier picker is closed by the seam, the code is typed afterwards.
     ok = w.subFormAddNew();
     const double pr = Bench::msOf(rawProposal, &ok);
@@ -185,41 +185,29 @@ bool benchEngine(const QString& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Bench::isolateSettings();
-  TradeFixture::Options trade;
-  if (!TradeFixture::parseOptions(app.arguments().mid(1), &trade)) {
-    std::fprintf(stderr, "usage: bench_instock [--scale F] [--years N] [--cache DIR]\n");
-    return 2;
-  }
-  std::printf("goods receipt window against its statements (median of %d runs; allowed %.0fx)\n", kRuns, kAllowed);
-  bool ok = true;
-  for (const QString& engine : Bench::engines()) {
-    {
-      gTrade = false;
+  TradeBench::Program p;
+  p.name = "bench_instock";
+  p.title = "goods receipt window against its statements (allowed 3x)";
+  p.defaults.years = {1};
+  p.defaults.rounds = 1;  // each database measured once, its figures the median of its runs
+  p.runAll = [](const TradeBench::Options& o) {
+    bool ok = true;
+    for (const QString& engine : Bench::engines()) {
+      if (!o.engine.isEmpty() && engine != o.engine) continue;
       Bench::Scratch db(engine);
       if (!db.ok()) {
         std::fprintf(stderr, "%s: cannot create the database: %s\n", Bench::engineName(engine), qPrintable(db.error()));
-        return 1;
+        return false;
       }
       Bench::signIn();
-      ok = benchEngine(engine) && ok;
+      std::printf("\n%-11s the supplier's demand alone\n", Bench::engineName(engine));
+      ok = benchEngine(engine, false, o.runs) && ok;
     }
-    gTrade = true;
-    TradeFixture::Summary s;
-    QString error;
-    if (!TradeFixture::openCopy(engine, Bench::postgresAddress(), trade, &s, &error)) {
-      std::fprintf(stderr, "%s: cannot make the trade database: %s\n", Bench::engineName(engine), qPrintable(error));
-      ok = false;
-      continue;
-    }
-    Bench::signIn();
-    std::printf("%-11s trade %s: %lld orders, %lld receipts\n", Bench::engineName(engine), qPrintable(s.name), s.orders,
-                s.receipts);
-    ok = benchEngine(engine) && ok;
-    TradeFixture::dropCopy();
-  }
-  if (Bench::postgresAddress().isEmpty()) std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
-  return ok ? 0 : 1;
+    ok = TradeBench::runOnCopies(o, [&](const QString& engine, const TradeFixture::Summary&) {
+      return benchEngine(engine, true, o.runs);
+    }) && ok;
+    if (Bench::postgresAddress().isEmpty()) std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
+    return ok;
+  };
+  return TradeBench::main(argc, argv, p);
 }

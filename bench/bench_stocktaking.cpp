@@ -5,13 +5,12 @@
 //     one insert per line in one transaction;
 //   loading that adjustment (FormLoadRecord) against the header and lines selects.
 // In a copy of a wholesaler's trade of 5,000 products (the trade generator's database, kept
-// in its cache): --years its length (3 by default), --scale a share of its daily volume.
-// Each figure is the median of several runs. SQLite always; PostgreSQL as well when
+// in its cache): --years its lengths (3 by default), --scale a share of its daily volume.
+// Each figure is the median of several runs (--runs). SQLite always; PostgreSQL as well when
 // ORVELLA_TEST_PG holds a server's address. Exits with 1 when a window path takes more than
 // three times its statements, or when a path did not do its work.
 //
-//   bench_stocktaking [--scale F] [--years N] [--cache DIR]
-#include <QApplication>
+//   bench_stocktaking [--scale F] [--years 3] [--runs N] [--cache DIR] [--engine sqlite|postgresql]
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlDatabase>
@@ -30,11 +29,11 @@
 #include "documents/stock/StockTaking.h"
 #include "documents/stock/frmOR_StockTaking.h"
 #include "BenchHarness.h"
+#include "TradeBench.h"
 #include "TradeFixture.h"
 
 namespace {
 
-constexpr int kRuns = 5;
 constexpr double kAllowed = 3.0;
 using Bench::msOf;
 
@@ -116,7 +115,7 @@ int storedLines(const QString& number) {
   return int(modDB::GetScalarLong(QStringLiteral("SELECT COUNT(*) FROM OR_DetailStockTaking WHERE OrderID = ?"), {number}));
 }
 
-bool benchEngine(const char* engine) {
+bool benchEngine(const char* engine, int runs) {
   Bench::Seam seam;
   bool ok = true;
   frmOR_StockTaking w;
@@ -133,7 +132,7 @@ bool benchEngine(const char* engine) {
     rows.push_back({grid->TextMatrix(r, StockTaking::colProductID), grid->TextMatrix(r, StockTaking::colUnitID).toInt()});
   const int reportsBefore = seam.complaints();
   std::vector<double> listWin, listRaw, saveWin, saveRaw, loadWin, loadRaw;
-  for (int round = 0; round <= kRuns; ++round) {
+  for (int round = 0; round <= runs; ++round) {
     const double lr = msOf(rawList, &ok);
     const double lw = msOf([&] {
       w.LoadStockProducts();
@@ -176,33 +175,17 @@ bool benchEngine(const char* engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Bench::isolateSettings();
-  TradeFixture::Options trade;
-  trade.years = 3;
-  if (!TradeFixture::parseOptions(app.arguments().mid(1), &trade)) {
-    std::fprintf(stderr, "usage: bench_stocktaking [--scale F] [--years N] [--cache DIR]\n");
-    return 2;
-  }
-  std::printf("stock adjustment over every product against its statements (median of %d runs; allowed %.0fx)\n", kRuns,
-              kAllowed);
-  bool ok = true;
-  for (const QString& engine : Bench::engines()) {
-    const char* name = Bench::engineName(engine);
-    TradeFixture::Summary s;
-    QString error;
-    if (!TradeFixture::openCopy(engine, Bench::postgresAddress(), trade, &s, &error)) {
-      std::fprintf(stderr, "%s: cannot make the trade database: %s\n", name, qPrintable(error));
-      ok = false;
-      continue;
-    }
-    Bench::signIn();
-    std::printf("%-11s trade %s: %d years at scale %g, %lld deliveries, %lld adjustments\n", name,
-                qPrintable(s.name), trade.years, trade.scale, s.deliveries, s.adjustments);
-    ok = benchEngine(name) && ok;
-    TradeFixture::dropCopy();
-  }
-  if (Bench::postgresAddress().isEmpty()) std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
-  return ok ? 0 : 1;
+  TradeBench::Program p;
+  p.name = "bench_stocktaking";
+  p.title = "stock adjustment over every product against its statements (allowed 3x)";
+  p.defaults.years = {3};
+  p.defaults.rounds = 1;  // each database measured once, its figures the median of its runs
+  p.runAll = [](const TradeBench::Options& o) {
+    const bool ok = TradeBench::runOnCopies(o, [&](const QString& engine, const TradeFixture::Summary&) {
+      return benchEngine(Bench::engineName(engine), o.runs);
+    });
+    if (Bench::postgresAddress().isEmpty()) std::printf("PostgreSQL  not measured (ORVELLA_TEST_PG is not set)\n");
+    return ok;
+  };
+  return TradeBench::main(argc, argv, p);
 }

@@ -42,11 +42,15 @@ bool parse(const QStringList& args, const QString& usage, const QStringList& own
   return good;
 }
 
-bool openDatabase(const QString& engine, const TradeFixture::Options& trade, TradeFixture::Summary* summary) {
+namespace {
+
+// Opens the trade database of the engine by `open` (itself or a copy) and prints its heading.
+bool openAndHead(const QString& engine, const TradeFixture::Options& trade, TradeFixture::Summary* summary,
+                 decltype(&TradeFixture::open) open) {
   const QString name = Bench::engineName(engine);
   TradeFixture::Summary& s = *summary;
   QString error;
-  if (!TradeFixture::open(engine, Bench::postgresAddress(), trade, &s, &error)) {
+  if (!open(engine, Bench::postgresAddress(), trade, &s, &error)) {
     std::fprintf(stderr, "%s: cannot make the trade database: %s\n", qPrintable(name), qPrintable(error));
     return false;
   }
@@ -56,6 +60,32 @@ bool openDatabase(const QString& engine, const TradeFixture::Options& trade, Tra
               s.receipts, s.receiptLines, s.adjustmentLines,
               s.fromCache ? "" : qPrintable(QStringLiteral(" (generated in %1 s)").arg(s.seconds, 0, 'f', 1)));
   return true;
+}
+
+}  // namespace
+
+bool openDatabase(const QString& engine, const TradeFixture::Options& trade, TradeFixture::Summary* summary) {
+  return openAndHead(engine, trade, summary, &TradeFixture::open);
+}
+
+bool runOnCopies(const Options& o, const MeasureCopy& measure) {
+  bool ok = true;
+  TradeFixture::Options trade = o.trade;
+  for (const QString& engine : Bench::engines()) {
+    if (!o.engine.isEmpty() && engine != o.engine) continue;
+    for (int y : o.years) {
+      trade.years = y;
+      TradeFixture::Summary s;
+      if (!openAndHead(engine, trade, &s, &TradeFixture::openCopy)) {
+        ok = false;
+        continue;
+      }
+      Bench::signIn();
+      ok = measure(engine, s) && ok;
+      TradeFixture::dropCopy();
+    }
+  }
+  return ok;
 }
 
 void switchTo(const TradeFixture::Summary& s) {

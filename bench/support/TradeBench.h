@@ -51,6 +51,13 @@ bool openDatabase(const QString& engine, const TradeFixture::Options& trade, Tra
 // Points the program's connection at a database opened before and signs the clerk in.
 void switchTo(const TradeFixture::Summary& summary);
 
+// For the benchmarks that write: each engine of the options and each of its lengths in a
+// throw-away copy of the trade database (TradeFixture::openCopy), the clerk signed in and its
+// heading printed, measured by `measure`, the copy dropped after. Answers whether every copy
+// was made and every measuring passed.
+using MeasureCopy = std::function<bool(const QString& engine, const TradeFixture::Summary& summary)>;
+bool runOnCopies(const Options& options, const MeasureCopy& measure);
+
 // Prints, for one engine, each figure not indented (figures named with leading blanks are
 // baselines) at three years against one year within `allowed` times, or only the figures
 // named in `compared` when it is not empty. Answers whether all were within; nothing to

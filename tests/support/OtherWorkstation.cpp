@@ -1,9 +1,9 @@
 #include "support/OtherWorkstation.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
 
 #include "core/database/DbError.h"
@@ -29,7 +29,7 @@ OtherWorkstation::OtherWorkstation(std::function<void(QSqlDatabase&)> work, bool
         stage_ = 1;
         if (meanwhile_) {
           QDeadlineTimer deadline(20000);
-          while (stage_ < 2 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+          while (stage_ < 2 && !deadline.hasExpired()) QThread::msleep(2);
           if (!watch_.seenWaiting())
             throw DbError(0, QStringLiteral("the window's session was never seen waiting"), QStringLiteral("watch"));
         }
@@ -54,7 +54,7 @@ OtherWorkstation::~OtherWorkstation() {
 bool OtherWorkstation::ready(int ms) {
   if (!meanwhile_) return thread_->wait(ms) && failure_.isEmpty();
   QDeadlineTimer deadline(ms);
-  while (stage_ < 1 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (stage_ < 1 && !deadline.hasExpired()) QTest::qWait(2);
   int written = 1;
   return stage_.compare_exchange_strong(written, 2);
 }

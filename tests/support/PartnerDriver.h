@@ -13,22 +13,26 @@
 #include <QTest>
 
 #include "masterdata/partners/frmBF_Partner.h"
+#include "support/Held.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
 namespace PartnerDriver {
 
+// The helpers that check answer whether every check held; callers QVERIFY them.
+
 // Clicks the list entry showing text.
-inline void pick(MasterDataForm& w, const QString& text) {
+[[nodiscard]] inline bool pick(MasterDataForm& w, const QString& text) {
   for (int r = 0; r < w.lstMain->model()->rowCount(); ++r) {
     const QModelIndex i = w.lstMain->model()->index(r, 0);
     if (i.data().toString() == text) {
       w.lstMain->scrollTo(i);
       QTest::mouseClick(w.lstMain->viewport(), Qt::LeftButton, {}, w.lstMain->visualRect(i).center());
-      return;
+      return true;
     }
   }
-  QFAIL(qPrintable("no list entry " + text));
+  HELD_VERIFY2(false, qPrintable("no list entry " + text));
+  return false;
 }
 
 // Chooses the item of a key ("" none).
@@ -55,11 +59,13 @@ inline void enter(frmBF_Partner& w, const QString& state) {
 }
 
 // The caption, Modify and Delete enabled or not, and the field holding the focus ("" any).
-inline void verifyState(const frmBF_Partner& w, const QString& caption, bool modifyAndDelete, const QString& focus) {
-  QCOMPARE(w.windowTitle(), caption);
-  QCOMPARE(w.button(QStringLiteral("Modify"))->isEnabled(), modifyAndDelete);
-  QCOMPARE(w.button(QStringLiteral("Delete"))->isEnabled(), modifyAndDelete);
-  if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+[[nodiscard]] inline bool verifyState(const frmBF_Partner& w, const QString& caption, bool modifyAndDelete,
+                                     const QString& focus) {
+  HELD_COMPARE(w.windowTitle(), caption);
+  HELD_COMPARE(w.button(QStringLiteral("Modify"))->isEnabled(), modifyAndDelete);
+  HELD_COMPARE(w.button(QStringLiteral("Delete"))->isEnabled(), modifyAndDelete);
+  if (!focus.isEmpty()) HELD_COMPARE(QApplication::focusWidget()->objectName(), focus);
+  return true;
 }
 
 // Adds (typing the code) or modifies the first record: the name, the tax number 24681357 and
@@ -78,45 +84,51 @@ inline void save(frmBF_Partner& w, bool adding, const QString& code, const QStri
 }
 
 // The save was refused by the field check at the field named; nothing typed was lost.
-inline void verifyRefused(const frmBF_Partner& w, const TestSeam& seam, const QString& focus, const QString& name) {
-  QCOMPARE(seam.messages.size(), 1);
-  QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
-  QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
+[[nodiscard]] inline bool verifyRefused(const frmBF_Partner& w, const TestSeam& seam, const QString& focus,
+                                       const QString& name) {
+  HELD_COMPARE(seam.messages.size(), 1);
+  HELD_COMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
+  HELD_COMPARE(seam.messages[0].icon, Modal::Icon::Warning);
   if (auto* combo = w.findChild<QComboBox*>(focus)) {
-    QVERIFY(combo->view()->isVisible());  // opened, its list holding the focus
+    HELD_VERIFY(combo->view()->isVisible());  // opened, its list holding the focus
     combo->hidePopup();
   } else {
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    HELD_COMPARE(QApplication::focusWidget()->objectName(), focus);
   }
-  QVERIFY(w.isEditing());
-  QCOMPARE(w.nameBox()->text(), name);
-  QCOMPARE(w.findChild<QLineEdit*>("txtCompanyVAT")->text(), QStringLiteral("24681357"));
+  HELD_VERIFY(w.isEditing());
+  HELD_COMPARE(w.nameBox()->text(), name);
+  HELD_COMPARE(w.findChild<QLineEdit*>("txtCompanyVAT")->text(), QStringLiteral("24681357"));
+  return true;
 }
 
 // Deletes the record of a list entry: a statement of another workstation runs first (none
 // when empty), the confirmation is answered, and Delete is pressed in the list.
-inline void deleteListed(MasterDataForm& w, TestSeam& seam, const QString& entry, const QString& elsewhere, int answer) {
+[[nodiscard]] inline bool deleteListed(MasterDataForm& w, TestSeam& seam, const QString& entry,
+                                      const QString& elsewhere, int answer) {
   w.show();
-  pick(w, entry);
-  if (!elsewhere.isEmpty()) QVERIFY(TestDb::exec(elsewhere));
+  HELD_VERIFY(pick(w, entry));
+  if (!elsewhere.isEmpty()) HELD_VERIFY(TestDb::exec(elsewhere));
   seam.messageAnswers << answer;
   w.lstMain->setFocus();
   QTest::keyClick(w.lstMain, Qt::Key_Delete);
+  return true;
 }
 
 // The deletion told these texts, all titled "刪除程序" (a confirmation with OK and Cancel,
 // Cancel preselected), and the error reports, each naming the database's reason.
-inline void verifyDeletion(const TestSeam& seam, const QStringList& told, int reports, const QString& reason) {
-  QCOMPARE(texts(seam), told);
+[[nodiscard]] inline bool verifyDeletion(const TestSeam& seam, const QStringList& told, int reports,
+                                        const QString& reason) {
+  HELD_COMPARE(texts(seam), told);
   for (const Modal::Message& m : seam.messages) {
-    QCOMPARE(m.title, QStringLiteral("刪除程序"));
+    HELD_COMPARE(m.title, QStringLiteral("刪除程序"));
     if (m.text.startsWith(QStringLiteral("是否欲刪除以下紀錄"))) {
-      QCOMPARE(m.buttons, int(Modal::OkCancel));
-      QCOMPARE(m.defaultButton, int(Modal::Cancel));
+      HELD_COMPARE(m.buttons, int(Modal::OkCancel));
+      HELD_COMPARE(m.defaultButton, int(Modal::Cancel));
     }
   }
-  QCOMPARE(seam.reports.size(), reports);
-  for (const QString& r : seam.reports) QVERIFY2(r.contains(reason), qPrintable(r));
+  HELD_COMPARE(seam.reports.size(), reports);
+  for (const QString& r : seam.reports) HELD_VERIFY2(r.contains(reason), qPrintable(r));
+  return true;
 }
 
 }  // namespace PartnerDriver

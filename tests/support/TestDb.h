@@ -58,8 +58,9 @@ void isolateSettings();
   } while (0)
 
 // Use at the top of a test function that only PostgreSQL can show. Without a server the
-// case passes over; the test program has said once that PostgreSQL was not tested.
-#define REQUIRE_POSTGRES()                          \
-  do {                                              \
-    if (!TestDb::postgresRequested()) return;       \
+// case is skipped with its reason, never counted as passed.
+#define REQUIRE_POSTGRES()                                                          \
+  do {                                                                              \
+    if (!TestDb::postgresRequested())                                               \
+      QSKIP("only a PostgreSQL server shows this case: ORVELLA_TEST_PG is not set"); \
   } while (0)

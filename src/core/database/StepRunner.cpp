@@ -1,6 +1,7 @@
 #include "core/database/StepRunner.h"
 
 #include "core/database/modConn.h"
+#include "core/platform/ModalSeam.h"
 #include "core/shell/RunState.h"
 
 namespace modSystem {
@@ -9,7 +10,28 @@ int ShowErrorReport(const DbError* err, const QString& contextText) {
   return ShowErrorReport(err, contextText, modConn::TransLevel() > 0);
 }
 
+void ShowServerNotFound(const DbError& err) {
+  Modal::msgBox(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n"
+                               "詳細錯誤訊息：") + err.description +
+                    QStringLiteral("\r\n資料庫伺服器：") + ServerIP + QStringLiteral("\r\n連線字串：") +
+                    modConn::ConnectString,
+                Modal::Icon::Critical, QStringLiteral("開啟資料庫"));
+}
+
 }  // namespace modSystem
+
+BusyPointer::BusyPointer(bool wanted) {
+  if (wanted && !Modal::seam().busy()) {
+    Modal::seam().setBusy(true);
+    on_ = true;
+  }
+}
+
+void BusyPointer::release() {
+  if (!on_) return;
+  Modal::seam().setBusy(false);
+  on_ = false;
+}
 
 StepRunner::StepRunner(std::function<QString()> contextText) : context_(std::move(contextText)) {}
 StepRunner::StepRunner(const QString& contextText) : context_([contextText] { return contextText; }) {}

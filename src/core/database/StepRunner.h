@@ -9,7 +9,24 @@
 namespace modSystem {
 // The error dialog with its default answer by the connection's open transaction.
 int ShowErrorReport(const DbError* err, const QString& contextText);
+// The connection's notice that no database server (or file) answers at the workstation's
+// address: the engine's words, the address and the connection string, titled "開啟資料庫".
+void ShowServerNotFound(const DbError& err);
 }  // namespace modSystem
+
+// The main window's busy pointer over one statement: set unless someone has set it already,
+// back to the default when the statement ends, or earlier by release() before a report shows.
+class BusyPointer {
+public:
+  explicit BusyPointer(bool wanted);
+  ~BusyPointer() { release(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+  void release();
+
+private:
+  bool on_ = false;
+};
 
 // Runs the steps of one procedure under the common error handling: on an error the
 // context text is composed, the report is shown, and the answer decides: retry runs the

@@ -10,7 +10,6 @@
 #include "core/database/ConnectFailure.h"
 #include "core/database/DbError.h"
 #include "core/database/StepRunner.h"
-#include "core/platform/ModalSeam.h"
 #include "core/settings/WorkstationSettings.h"
 #include "core/shell/RunState.h"
 
@@ -302,11 +301,7 @@ bool OpenConnection() {
       return true;
     } catch (const DbError& e) {
       if (e.number == DbError::E_FAIL) {
-        Modal::msgBox(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n"
-                                     "詳細錯誤訊息：") + e.description +
-                          QStringLiteral("\r\n資料庫伺服器：") + modSystem::ServerIP +
-                          QStringLiteral("\r\n連線字串：") + ConnectString,
-                      Modal::Icon::Critical, QStringLiteral("開啟資料庫"));
+        modSystem::ShowServerNotFound(e);
         if (s.unreachable) s.unreachable();
         return false;
       }

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/database/StepRunner.h"
-#include "core/platform/ModalSeam.h"
 #include "core/shell/RunState.h"
 
 namespace modDB {
@@ -77,15 +76,7 @@ QDateTime GetScalarDate(const QString& sql, const Params& params) { return Field
 bool GetScalarBoolean(const QString& sql, const Params& params) { return FieldToBoolean(scalar(sql, params)); }
 
 long ExecuteNoQuery(const QString& statement, const Params& params, qint16 options, bool noHourglass) {
-  bool setBusy = false;
-  if (!noHourglass && !Modal::seam().busy()) {
-    Modal::seam().setBusy(true);
-    setBusy = true;
-  }
-  struct RestorePointer {
-    bool on;
-    ~RestorePointer() { if (on) Modal::seam().setBusy(false); }
-  } restore{setBusy};
+  BusyPointer busy(!noHourglass);
 
   if (statement.isEmpty()) return -1;
   modConn::Guard guard;
@@ -96,10 +87,7 @@ long ExecuteNoQuery(const QString& statement, const Params& params, qint16 optio
   } else {
     StepRunner run([&] {
       // The pointer this call set goes back to the default before the report shows.
-      if (restore.on) {
-        Modal::seam().setBusy(false);
-        restore.on = false;
-      }
+      busy.release();
       return QStringLiteral("例外程序：\tmodDB.ExecuteNoQuery\r\n") +
              QStringLiteral("Statement  :\t") + statement + QStringLiteral("\r\n") +
              QStringLiteral("Options    :\t") + QString::number(options);

@@ -163,6 +163,7 @@ public:
   // ---- Controls ----
   CellEditor* txtBuffProductID = nullptr;  // the product code of a line (with product columns)
   QToolBar* tlbMain = nullptr;
+  // SSPanelN: a captioned panel under the control's long-standing name (its object name too).
   QLabel* SSPanel17 = nullptr;  // "單據編號"
   QLabel* sspOrderID = nullptr;
   QLabel* sspNullify = nullptr;

@@ -6,6 +6,7 @@
 
 namespace modSystem {
 enum class RegistryRoot { LocalMachine, CurrentUser };
+// Named from when these values lived in the Windows registry; QSettings keeps them now.
 // Reads a text value of a key ("System" or "User" under the program's key). Answers false,
 // with *value empty, when the key or value is absent or not a text.
 bool ReadRegistryValue(RegistryRoot root, const QString& subKey, const QString& valueName, QString* value);

@@ -1,6 +1,8 @@
 #pragma once
-// Which window each menu item opens, and how: as a child of the main window, modally, or as
-// a window of its own. Items whose window is not part of the program yet have no entry.
+// Which window each menu item of the main window opens, and how: as a child of the main
+// window, modally, or as a window of its own. Every menu item that opens a window has its
+// entry here; the menu headings and the window menu's arrangements, which the main window
+// handles itself, have none.
 #include <QString>
 #include <functional>
 

@@ -58,65 +58,95 @@ QString SchemaVersionMessage(int version, const QString& address) {
          (sqlite ? QStringLiteral("--sqlite ") : QStringLiteral("--postgresql ")) + address;
 }
 
-bool Initial() {
-  using namespace modSystem;
-  using namespace modSystem_ZORIV;
-  bool failed = false;
+namespace {
+
+// Start-up, one step after another in the order the program starts in. A step answers whether
+// start-up goes on; one that stops it has told the user why (or opened the settings window
+// where it is put right). A failed statement's report shows the statement and the message of
+// the moment, and the workstation's connection.
+class StartUp {
+public:
+  bool run();
+
+private:
+  void setRunWideValues();
+  bool readServerAddress();
+  bool checkSchemaVersion();
+  bool readSystemSettings();
+  bool readDefaultUnit();
+  QString contextText() const;
+
   QString sSQL, sMsg;
+  StepRunner step_{[this] { return contextText(); }};
+};
 
-  // 1–3: run-wide settings and the (closed) shared connection.
-  DateFormat = QStringLiteral("yyyy/mm/dd");
-  DatabaseName = QStringLiteral("ZORIV");
-  modConn::SetServerUnreachableHandler(showSettingClientWindow);
-
-  StepRunner run([&] {
-    return QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n") +
-           QStringLiteral("sSQL　　　　　　：\t") + sSQL + QStringLiteral("\r\n") +
-           QStringLiteral("sMsg 　　　　　 ：\t") + sMsg + QStringLiteral("\r\n") +
-           QStringLiteral("Provider　　　　：\t") + Provider + QStringLiteral("\r\n") +
-           QStringLiteral("ServerIP　　　　：\t") + ServerIP + QStringLiteral("\r\n") +
-           QStringLiteral("ConnectString　 ：\t") + modConn::ConnectString + QStringLiteral("\r\n");
-  });
+bool StartUp::run() {
+  setRunWideValues();
   modConn::Guard guard;
+  if (!readServerAddress() || !modConn::OpenConnection()) return false;
+  if (!checkSchemaVersion() || !readSystemSettings()) return false;
+  const bool ready = readDefaultUnit();
+  modConn::CloseConnection();
+  return ready;
+}
 
-  // 4: the server address of this workstation.
+QString StartUp::contextText() const {
+  using namespace modSystem;
+  return QStringLiteral("例外程序　　　　：\tmodMain.Initial\r\n\r\n") +
+         QStringLiteral("sSQL　　　　　　：\t") + sSQL + QStringLiteral("\r\n") +
+         QStringLiteral("sMsg 　　　　　 ：\t") + sMsg + QStringLiteral("\r\n") +
+         QStringLiteral("Provider　　　　：\t") + Provider + QStringLiteral("\r\n") +
+         QStringLiteral("ServerIP　　　　：\t") + ServerIP + QStringLiteral("\r\n") +
+         QStringLiteral("ConnectString　 ：\t") + modConn::ConnectString + QStringLiteral("\r\n");
+}
+
+// The run-wide values, and the settings window that an unreachable server opens.
+void StartUp::setRunWideValues() {
+  modSystem::DateFormat = QStringLiteral("yyyy/mm/dd");
+  modSystem::DatabaseName = QStringLiteral("ZORIV");
+  modConn::SetServerUnreachableHandler(showSettingClientWindow);
+}
+
+// The workstation's server address. Without one, or with one that is no address at all, the
+// workstation's settings window is opened for it; otherwise the connection is set up on it.
+bool StartUp::readServerAddress() {
+  using namespace modSystem;
   ServerIP = modSystem_ZORIV::GetServerIP();
   Provider = Dialect::providerName(Dialect::engineForAddress(ServerIP));
-
-  // 5: no address, or one that is not an address at all.
   if (ServerIP.isEmpty() || !Dialect::isAddressAcceptable(ServerIP)) {
     sMsg = ServerIP.isEmpty()
         ? QStringLiteral("尚未設定伺服器IP位址\r\n\r\n請至「系統環境設定」指定適當資料庫伺服器位置")
         : QStringLiteral("伺服器位址不可包含「;」或「=」\r\n\r\n請至「系統環境設定」指定適當資料庫伺服器位置");
     Modal::msgBox(sMsg, Modal::Icon::Warning, QStringLiteral("系統初始化"));
-    failed = true;
     frmST_SettingClient dlg;
     Modal::seam().exec(&dlg);
-  } else {
-    modConn::ConnectString = modConn::ComposeConnectString();
-    modConn::Setup(ServerIP);
+    return false;
   }
+  modConn::ConnectString = modConn::ComposeConnectString();
+  modConn::Setup(ServerIP);
+  return true;
+}
 
-  // 6–7: reach the server.
-  if (!failed && !modConn::OpenConnection()) failed = true;
-  if (failed) return false;
-
-  // The database must be one of this program, of the schema version it works with.
+// The database must be one of this program, of the schema version it works with.
+bool StartUp::checkSchemaVersion() {
   int version = 0;
-  if (!run([&] {
+  if (!step_([&] {
         QSqlDatabase db = modConn::Database();
         version = DbSchema::readVersion(db);
       }))
     return false;
-  if (version != DbSchema::CurrentVersion) {
-    sMsg = SchemaVersionMessage(version, ServerIP);
-    Modal::msgBox(sMsg, Modal::Icon::Critical, QStringLiteral("系統初始化"));
-    return false;
-  }
+  if (version == DbSchema::CurrentVersion) return true;
+  sMsg = SchemaVersionMessage(version, modSystem::ServerIP);
+  Modal::msgBox(sMsg, Modal::Icon::Critical, QStringLiteral("系統初始化"));
+  return false;
+}
 
-  // 8–9: the settings row; a missing row leaves the lengths to their default of 4.
+// The settings row's rounding and code lengths; a missing row leaves the lengths to their
+// default of 4.
+bool StartUp::readSystemSettings() {
+  using namespace modSystem_ZORIV;
   sSQL = QStringLiteral("SELECT * FROM SS_SystemSetting WHERE ID = 1 ");
-  if (!run([&] {
+  if (!step_([&] {
         Recordset rs = modConn::OpenRecordset(sSQL);
         if (!rs.atEnd()) {
           RoundLengthQty = modDB::FieldToInteger(rs.value("RoundLengthQty"));
@@ -131,12 +161,17 @@ bool Initial() {
   if (FixedLengthCustomerID < 2) FixedLengthCustomerID = 4;
   if (FixedLengthSupplierID < 2) FixedLengthSupplierID = 4;
   if (FixedLengthProductID < 2) FixedLengthProductID = 4;
+  return true;
+}
 
-  // 10–11: the system default unit, and the catty separator kept on unit 5.
+// The system default unit, and the catty separator kept on the catty unit. Without a default
+// unit the system settings window is opened for it.
+bool StartUp::readDefaultUnit() {
+  using namespace modSystem_ZORIV;
   sSQL = QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName, UnitSeparateString "
                         "FROM BC_MeasurementUnit WHERE (SystemDefaultUnit = 1) ");
   bool haveDefault = false;
-  if (!run([&] {
+  if (!step_([&] {
         Recordset rs = modConn::OpenRecordset(sSQL);
         haveDefault = !rs.atEnd();
         if (haveDefault) {
@@ -150,19 +185,19 @@ bool Initial() {
   if (!haveDefault) {
     sMsg = QStringLiteral("尚未設定系統預設單位");
     Modal::msgBox(sMsg, Modal::Icon::Critical, QStringLiteral("系統初始化"));
-    failed = true;
     frmST_SettingSystem dlg;
     Modal::seam().exec(&dlg);
-  } else if (!DefaultUnitIsCatty) {
-    // Every line in catties is written and read with the separator, whatever the default unit.
-    sSQL = QStringLiteral("SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = ?");
-    if (!run([&] { UnitSeparateString = modDB::GetScalarString(sSQL, {int(CattyUnitID)}); })) return false;
+    return false;
   }
-
-  // 12: close.
-  modConn::CloseConnection();
-  return !failed;
+  if (DefaultUnitIsCatty) return true;
+  // Every line in catties is written and read with the separator, whatever the default unit.
+  sSQL = QStringLiteral("SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = ?");
+  return step_([&] { UnitSeparateString = modDB::GetScalarString(sSQL, {int(CattyUnitID)}); });
 }
+
+}  // namespace
+
+bool Initial() { return StartUp().run(); }
 
 int Main(QApplication& app) {
   static WidgetSeam seam;

@@ -1,4 +1,5 @@
 #pragma once
+// modVBA_Excel: the module's long-standing name, from when the export drove Excel by VBA.
 // Hands a window's grid to a spreadsheet (LibreOffice Calc) that the user then sees, prints
 // or saves. A window's export step calls, in this order:
 //   IsExistGridData (stop when it answers false), SetApplicationInitial, App.ActiveSheet(),

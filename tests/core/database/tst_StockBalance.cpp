@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 #include <functional>
 #include <future>
@@ -564,7 +565,8 @@ private slots:
     go.set_value();
     bool waited = false;
     QSqlQuery watch(modConn::Database());
-    while (second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // Polled with a short pause: the second either ends or is seen waiting.
+    while (second.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
       if (watch.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
                          .arg(pid)) &&
           watch.next() && watch.value(0).toInt() == 1) {
@@ -657,6 +659,7 @@ private slots:
         q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
                    .arg(pid));
         if (q.next() && q.value(0).toInt() == 1) return true;
+        QThread::msleep(2);
       }
       return false;
     };

@@ -23,13 +23,20 @@ const QStringList kFixture = {
 class tst_DomainLookups : public QObject {
   Q_OBJECT
 
-  void prepare() {
-    QVERIFY(TestDb::execAll(kFixture));
+  // The fixture's rows and the code lengths the lookups check by. Callers QVERIFY it: a case
+  // whose rows could not be made stops there, with the engine's words.
+  [[nodiscard]] bool prepare() {
+    QString error;
+    if (!TestDb::execAll(kFixture, &error)) {
+      qWarning("the fixture's rows were not made: %s", qPrintable(error));
+      return false;
+    }
     modSystem_ZORIV::FixedLengthCustomerID = modSystem_ZORIV::FixedLengthSupplierID =
         modSystem_ZORIV::FixedLengthProductID = 4;
     modSystem_ZORIV::DefaultUnitID = 5;
     modSystem_ZORIV::UnitSeparateString = "/";
     modSystem_ZORIV::RoundLengthQty = 2;
+    return true;
   }
 
 private slots:
@@ -38,7 +45,7 @@ private slots:
   void names_data() { TestDb::addEngineRows(); }
   void names() {
     USE_FRESH_DB();
-    prepare();
+    QVERIFY(prepare());
     using namespace modDB_ZORIV;
     QCOMPARE(GetSupplierName("S001"), QStringLiteral("北農"));
     QCOMPARE(GetCustomerName("C001"), QStringLiteral("大華餐廳"));
@@ -62,7 +69,7 @@ private slots:
   void units_data() { TestDb::addEngineRows(); }
   void units() {
     USE_FRESH_DB();
-    prepare();
+    QVERIFY(prepare());
     using namespace modDB_ZORIV;
     QString name;
     QCOMPARE(int(GetPartnerUnit(TargetSupplier, "S001", &name)), 2);
@@ -85,7 +92,7 @@ private slots:
   void partners_data() { TestDb::addEngineRows(); }
   void partners() {
     USE_FRESH_DB();
-    prepare();
+    QVERIFY(prepare());
     using namespace modDB_ZORIV;
     QString type;
     QCOMPARE(int(GetPartnerPaymentType(TargetSupplier, "S001", &type)), 2);
@@ -105,7 +112,7 @@ private slots:
   void stock_data() { TestDb::addEngineRows(); }
   void stock() {
     USE_FRESH_DB();
-    prepare();
+    QVERIFY(prepare());
     QVERIFY(TestDb::execAll({
         "INSERT INTO OR_HeadStockTaking (OrderID, StockRoomID, OrderDate, Active) VALUES ('X26ZZZZ03001', 'ZZZZ', '2026-03-01', 1)",
         "INSERT INTO OR_DetailStockTaking (OrderID, ItemNo, ProductID, MeasurementUnitID, STQty, ItemActive) "
@@ -121,7 +128,7 @@ private slots:
   void productIDProblem_data() { TestDb::addEngineRows(); }
   void productIDProblem() {
     USE_FRESH_DB();
-    prepare();
+    QVERIFY(prepare());
     TestSeam seam;
     QVERIFY(modDB_ZORIV::CheckProductID("P001"));
     QCOMPARE(modDB_ZORIV::ProductIDProblem("P001"), QString());

@@ -297,7 +297,7 @@ private slots:
     if (row == "product") {
       products.reset(new frmBF_Product);
       products->show();
-      PartnerDriver::pick(*products, "P003：青蔥");
+      QVERIFY(PartnerDriver::pick(*products, "P003：青蔥"));
       QCOMPARE(products->currentKey(), QStringLiteral("P003"));
     }
     OtherWorkstation other([row](QSqlDatabase& db) { saveNaming(db, row); }, true);

@@ -83,7 +83,7 @@ private slots:
     TestSeam seam;
     frmBF_Customer w;
     enter(w, state);
-    verifyState(w, caption, modifyAndDelete, focus);
+    QVERIFY(verifyState(w, caption, modifyAndDelete, focus));
     QVERIFY(!w.txtSortOrder->isVisible());
     QCOMPARE(w.sscInActive->text(), QStringLiteral("停用此客戶"));
     if (state == "browse") {
@@ -162,7 +162,7 @@ private slots:
       QCOMPARE(w.windowTitle(), QStringLiteral("客戶資料建檔：%1 - %2（瀏覽模式／共 %3 筆記錄）").arg(id, name).arg(adding ? 3 : 2));
       return;
     }
-    verifyRefused(w, seam, focus, name);
+    QVERIFY(verifyRefused(w, seam, focus, name));
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Customer WHERE CompanyVAT = '24681357'"), 0L);
   }
 
@@ -231,8 +231,8 @@ private slots:
     QVERIFY(customers());
     TestSeam seam;
     frmBF_Customer w;
-    deleteListed(w, seam, "C002：大食堂", use, answer);
-    verifyDeletion(seam, texts, reports, "此客戶仍有單據使用，不允許刪除");
+    QVERIFY(deleteListed(w, seam, "C002：大食堂", use, answer));
+    QVERIFY(verifyDeletion(seam, texts, reports, "此客戶仍有單據使用，不允許刪除"));
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Customer"), left);
     QCOMPARE(w.windowTitle(), "客戶資料建檔：" + shown + " 筆記錄）");
   }
@@ -287,7 +287,7 @@ private slots:
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(stored("SortOrder || '/' || InActive || '/' || InvoiceTitle", "C003"), QStringLiteral("100/1/新發票抬頭"));
     QVERIFY(w.sscInActive->isChecked());
-    pick(w, "C002：大食堂");
+    QVERIFY(pick(w, "C002：大食堂"));
     QCOMPARE(w.txtSortOrder->text(), QStringLiteral("7"));
     w.subFormModify();
     w.sscInActive->setChecked(true);
@@ -316,7 +316,7 @@ private slots:
       empty.subFormCancel();
       QTest::keyClick(&empty, Qt::Key_F2);
       QTest::keyClick(empty.lstMain, Qt::Key_Return);
-      verifyState(empty, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, "");
+      QVERIFY(verifyState(empty, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, ""));
     }
     QVERIFY(customers());
     frmBF_Customer w;
@@ -330,11 +330,11 @@ private slots:
     w.subFormCancel();
     QVERIFY(TestDb::exec("DELETE FROM BF_Customer WHERE CustomerID = 'C002'"));
     seam.clear();
-    pick(w, "C002：大食堂");
+    QVERIFY(pick(w, "C002：大食堂"));
     QCOMPARE(texts(seam), QStringList{"「C002：大食堂」已被刪除\r\n\r\n清單已重新讀取，請重新選擇"});
     QCOMPARE(w.lstMain->model()->rowCount(), 0);
     QVERIFY(w.txtCustomerID->text().isEmpty() && w.txtCustomerName->text().isEmpty());
-    verifyState(w, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, "");
+    QVERIFY(verifyState(w, "客戶資料建檔： - （瀏覽模式／共 0 筆記錄）", false, ""));
   }
 };
 

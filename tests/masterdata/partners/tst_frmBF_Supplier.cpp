@@ -73,7 +73,7 @@ private slots:
     TestSeam seam;
     frmBF_Supplier w;
     enter(w, state);
-    verifyState(w, caption, modifyAndDelete, focus);
+    QVERIFY(verifyState(w, caption, modifyAndDelete, focus));
     if (state == "browse") {
       QCOMPARE(w.lstMain->model()->index(0, 0).data().toString(), QStringLiteral("S001：甲農場"));
       QCOMPARE(w.txtSupplierNameShort->text() + w.txtCompanyVAT->text() + w.cmbPaymentType->currentText() +
@@ -150,7 +150,7 @@ private slots:
                                     .arg(adding ? 4 : 3));
       return;
     }
-    verifyRefused(w, seam, focus, name);
+    QVERIFY(verifyRefused(w, seam, focus, name));
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Supplier WHERE CompanyVAT = '24681357'"), 0L);
   }
 
@@ -194,8 +194,8 @@ private slots:
     QVERIFY(suppliers());
     TestSeam seam;
     frmBF_Supplier w;
-    deleteListed(w, seam, "S002：乙農場", use, answer);
-    verifyDeletion(seam, texts, reports, "此供應廠商仍有產品或進貨單使用，不允許刪除");
+    QVERIFY(deleteListed(w, seam, "S002：乙農場", use, answer));
+    QVERIFY(verifyDeletion(seam, texts, reports, "此供應廠商仍有產品或進貨單使用，不允許刪除"));
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_Supplier"), left);
     // After a deletion that ran, the supplier with the smallest code, counted afresh.
     QCOMPARE(w.windowTitle(), "供應廠商資料建檔：" + shown + " 筆紀錄）");

@@ -4,6 +4,7 @@
 // beside it.
 #include <QAction>
 #include <QCheckBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolBar>
@@ -17,6 +18,7 @@
 #include "masterdata/reference/frmBC_ProductCategory.h"
 #include "masterdata/reference/frmBF_SelfCompanyTitle.h"
 #include "support/Failures.h"
+#include "support/Held.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
 
@@ -30,25 +32,34 @@ struct Window {
   QStringList records;
 };
 
-Window window(const QString& name) {
-  if (name == "frmBF_SelfCompanyTitle")
-    return {"BF_SelfCompanyTitle", "SelfCompanyID", "txtCompanyName", "sspSelfCompanyID", "1", "佳禾蔬果行", "青山農產",
-            {"INSERT INTO BF_SelfCompanyTitle (CompanyName, CompanyVAT, SystemDefault) VALUES ('佳禾蔬果行', '12345678', 1)",
-             "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('青山農產')"}};
-  if (name == "frmBC_ProductCategory")
-    return {"BC_ProductCategory", "ProductCategoryID", "txtProductCategoryName", "sspProductCategoryID", "1", "葉菜類", "根莖類",
-            {"INSERT INTO BC_ProductCategory (ProductCategoryName, SortOrder) VALUES ('葉菜類', 20)",
-             "INSERT INTO BC_ProductCategory (ProductCategoryName, SortOrder) VALUES ('根莖類', 10)"}};
-  if (name == "frmBC_OrderItemNote")
-    return {"BC_OrderItemNote", "OrderItemNoteID", "txtOrderItemNote", "sspOrderItemNoteID", "1", "去皮", "切塊",
-            {"INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder, InActiveOutOrder) VALUES ('去皮', 5, 1)",
-             "INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) VALUES ('切塊', 3)"}};
-  // The firm's own units come after the nine system weight units.
-  return {"BC_MeasurementUnit", "MeasurementUnitID", "txtMeasurementUnitName", "sspMeasurementUnitID", "10", "箱", "籃",
-          {"INSERT INTO BC_MeasurementUnit (MeasurementUnitName, SortOrder) VALUES ('箱', 20)",
-           "INSERT INTO BC_MeasurementUnit (MeasurementUnitName, SortOrder) VALUES ('籃', 10)"}};
+// The window a row names; false for a name that is none of these windows (a mistyped row).
+[[nodiscard]] bool window(const QString& name, Window* win) {
+  static const QHash<QString, Window> windows{
+      {"frmBF_SelfCompanyTitle",
+       {"BF_SelfCompanyTitle", "SelfCompanyID", "txtCompanyName", "sspSelfCompanyID", "1", "佳禾蔬果行", "青山農產",
+        {"INSERT INTO BF_SelfCompanyTitle (CompanyName, CompanyVAT, SystemDefault) VALUES ('佳禾蔬果行', '12345678', 1)",
+         "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('青山農產')"}}},
+      {"frmBC_ProductCategory",
+       {"BC_ProductCategory", "ProductCategoryID", "txtProductCategoryName", "sspProductCategoryID", "1", "葉菜類", "根莖類",
+        {"INSERT INTO BC_ProductCategory (ProductCategoryName, SortOrder) VALUES ('葉菜類', 20)",
+         "INSERT INTO BC_ProductCategory (ProductCategoryName, SortOrder) VALUES ('根莖類', 10)"}}},
+      {"frmBC_OrderItemNote",
+       {"BC_OrderItemNote", "OrderItemNoteID", "txtOrderItemNote", "sspOrderItemNoteID", "1", "去皮", "切塊",
+        {"INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder, InActiveOutOrder) VALUES ('去皮', 5, 1)",
+         "INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) VALUES ('切塊', 3)"}}},
+      // The firm's own units come after the nine system weight units.
+      {"frmBC_MeasurementUnit",
+       {"BC_MeasurementUnit", "MeasurementUnitID", "txtMeasurementUnitName", "sspMeasurementUnitID", "10", "箱", "籃",
+        {"INSERT INTO BC_MeasurementUnit (MeasurementUnitName, SortOrder) VALUES ('箱', 20)",
+         "INSERT INTO BC_MeasurementUnit (MeasurementUnitName, SortOrder) VALUES ('籃', 10)"}}},
+  };
+  const auto found = windows.constFind(name);
+  HELD_VERIFY2(found != windows.cend(), qPrintable("no master-data window " + name));
+  *win = *found;
+  return true;
 }
 
+// Opens the window of a name window() knows.
 std::unique_ptr<MasterDataForm> open(const QString& name) {
   std::unique_ptr<MasterDataForm> w;
   if (name == "frmBF_SelfCompanyTitle") w = std::make_unique<frmBF_SelfCompanyTitle>();
@@ -104,12 +115,13 @@ QModelIndex row(MasterDataForm& w, const QString& text) {
   return {};
 }
 
-void click(MasterDataForm& w, const QString& text, bool twice = false) {
+[[nodiscard]] bool click(MasterDataForm& w, const QString& text, bool twice = false) {
   const QModelIndex i = row(w, text);
-  QVERIFY2(i.isValid(), qPrintable("no list entry " + text));
+  HELD_VERIFY2(i.isValid(), qPrintable("no list entry " + text));
   const QPoint at = w.lstMain->visualRect(i).center();
   if (twice) QTest::mouseDClick(w.lstMain->viewport(), Qt::LeftButton, {}, at);
   else QTest::mouseClick(w.lstMain->viewport(), Qt::LeftButton, {}, at);
+  return true;
 }
 
 // The name box is named after its column.
@@ -171,7 +183,8 @@ private slots:
     QFETCH(QString, state);
     QFETCH(QString, caption);
     QFETCH(QString, toolbar);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     if (state != "empty") QVERIFY(TestDb::execAll(win.records));
     TestSeam seam;
     auto w = open(window);
@@ -230,7 +243,8 @@ private slots:
     QFETCH(int, modifiers);
     QFETCH(QString, after);
     QFETCH(bool, saved);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     QVERIFY(TestDb::execAll(win.records));
     TestSeam seam;
     auto w = open(window);
@@ -280,7 +294,8 @@ private slots:
     QFETCH(QStringList, titles);
     QFETCH(QString, last);
     QFETCH(long, left);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     QVERIFY(TestDb::execAll(win.records));
     if (how == "customer")
       QVERIFY(TestDb::execAll({"INSERT INTO BF_Customer (CustomerID, CustomerName, SelfCompanyTitleID, InActive) "
@@ -330,7 +345,8 @@ private slots:
   void nothingShown() {
     USE_FRESH_DB();
     QFETCH(QString, window);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     TestSeam seam;
     auto w = open(window);
     w->subFormAddNew();
@@ -366,7 +382,8 @@ private slots:
   void sameNameMeanwhile() {
     USE_FRESH_DB();
     QFETCH(QString, window);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     TestSeam seam;
     auto w = openRacing(window, QStringLiteral("INSERT INTO %1 (%2) VALUES ('同名')").arg(win.table, nameColumn(win)));
     w->subFormAddNew();
@@ -395,7 +412,8 @@ private slots:
     USE_FRESH_DB();
     QFETCH(QString, window);
     QFETCH(QString, how);
-    const Window win = ::window(window);
+    Window win;
+    QVERIFY(::window(window, &win));
     QVERIFY(TestDb::execAll(win.records));
     TestSeam seam;
     auto w = open(window);
@@ -423,9 +441,9 @@ private slots:
       return;
     }
     // A double-click comes on a row its first click has shown.
-    if (how == "double-click") click(*w, win.secondName);
+    if (how == "double-click") QVERIFY(click(*w, win.secondName));
     QVERIFY(TestDb::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 2").arg(win.table, win.keyColumn)));
-    click(*w, win.secondName, how == "double-click");
+    QVERIFY(click(*w, win.secondName, how == "double-click"));
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, "「" + win.secondName + "」已被刪除\r\n\r\n清單已重新讀取，請重新選擇");
     QCOMPARE(mode(*w), QStringLiteral("browse"));
