@@ -149,7 +149,7 @@ QString recordKey(const QString& window, bool adding) {
 }
 
 // Saves a new record, or the first one modified, naming the supplier or the unit that goes.
-void saveRecordNaming(MasterDataForm& w, const QString& window, bool adding, const QString& gone) {
+[[nodiscard]] bool saveRecordNaming(MasterDataForm& w, const QString& window, bool adding, const QString& gone) {
   const QString code = namedCode(window, gone);
   if (window == "product") {
     auto& p = static_cast<frmBF_Product&>(w);
@@ -158,7 +158,7 @@ void saveRecordNaming(MasterDataForm& w, const QString& window, bool adding, con
       p.txtProductID->setText(recordKey(window, true));
       p.txtProductName->setText("韭菜");
     } else {
-      PartnerDriver::pick(p, "P001：高麗菜");
+      HELD_VERIFY(PartnerDriver::pick(p, "P001：高麗菜"));
       p.subFormModify();
     }
     p.txtSupplierID->setText(gone == "supplier" ? code : "S001");
@@ -168,6 +168,7 @@ void saveRecordNaming(MasterDataForm& w, const QString& window, bool adding, con
     PartnerDriver::save(static_cast<frmBF_Partner&>(w), adding, recordKey(window, true), window == "supplier" ? "丙農場" : "東區超市",
                         {"1", code, "1"});
   }
+  return true;
 }
 
 // What the record stores in the column that names the row ("" when there is no record).
@@ -411,7 +412,7 @@ private slots:
     std::unique_ptr<MasterDataForm> w = openWindow(window);
     OtherWorkstation other([&](QSqlDatabase& db) { exec(db, removal(window, gone)); }, true);
     QVERIFY(other.ready());
-    saveRecordNaming(*w, window, adding, gone);
+    QVERIFY(saveRecordNaming(*w, window, adding, gone));
     QCOMPARE(other.finish(), QString());
     QVERIFY(!namedRowThere(window, gone));
     QCOMPARE(seam.reports, QStringList{});
@@ -448,7 +449,7 @@ private slots:
       deleter.reset(new Deleter(removal(window, gone)));
       seen = deleter->seenWaiting();
     };
-    saveRecordNaming(*w, window, adding, gone);
+    QVERIFY(saveRecordNaming(*w, window, adding, gone));
     whileSaving = nullptr;
     QVERIFY(deleter);
     QVERIFY2(seen, "the delete was never seen waiting for the save");
