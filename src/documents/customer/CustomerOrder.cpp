@@ -74,4 +74,14 @@ QString TakingDeliverySql() {
       "SELECT OrderID FROM OR_HeadOutOrder WHERE Active = 1 AND CustomerOrderID = ? ORDER BY OrderID LIMIT 1");
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k;
+  k.orderType = OrderType;
+  k.headTable = QStringLiteral("OR_HeadCustomerOrder");
+  k.detailTable = QStringLiteral("OR_DetailCustomerOrder");
+  k.partnerColumn = QStringLiteral("CustomerID");
+  k.linesSql = LinesSql();
+  return k;
+}
+
 }  // namespace CustomerOrder

@@ -69,4 +69,16 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QString& orderID)
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k;
+  k.orderType = OrderType;
+  k.headTable = QStringLiteral("OR_HeadCustomerQuote");
+  k.detailTable = QStringLiteral("OR_DetailCustomerQuote");
+  k.partnerColumn = QStringLiteral("CustomerID");
+  k.linesSql = LinesSql();
+  // A quoted product may be deleted: the quotation keeps its code.
+  k.productsGuarded = false;
+  return k;
+}
+
 }  // namespace CustomerQuote

@@ -211,4 +211,17 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k;
+  k.orderType = OrderType;
+  k.headTable = QStringLiteral("OR_HeadInStock");
+  k.detailTable = QStringLiteral("OR_DetailInStock");
+  k.partnerColumn = QStringLiteral("SupplierID");
+  k.partnerRows = MasterRows::Kind::Supplier;
+  k.linesSql = LinesSql();
+  // Lines of products that no longer exist are passed over.
+  k.linesNeedProducts = true;
+  return k;
+}
+
 }  // namespace InStock

@@ -142,4 +142,17 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k;
+  k.orderType = OrderType;
+  k.headTable = QStringLiteral("OR_HeadStockTaking");
+  k.detailTable = QStringLiteral("OR_DetailStockTaking");
+  k.partnerColumn = QStringLiteral("StockRoomID");
+  k.partnerRows = std::nullopt;
+  k.linesSql = LinesSql();
+  // Lines of products that no longer exist are passed over.
+  k.linesNeedProducts = true;
+  return k;
+}
+
 }  // namespace StockTaking
