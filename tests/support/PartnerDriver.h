@@ -88,7 +88,7 @@ inline void verifyRefused(const frmBF_Partner& w, const TestSeam& seam, const QS
   } else {
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
   }
-  QVERIFY(w.isEditing());
+  QVERIFY(w.IsEditing());
   QCOMPARE(w.nameBox()->text(), name);
   QCOMPARE(w.findChild<QLineEdit*>("txtCompanyVAT")->text(), QStringLiteral("24681357"));
 }

@@ -30,6 +30,7 @@
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
 #include "core/platform/ListBox.h"
+#include "core/platform/WindowCore.h"
 #include "documents/shared/DocumentStore.h"
 
 class CellEditor;
@@ -45,7 +46,7 @@ class StepRunner;
 class DocumentForm : public QWidget {
   Q_OBJECT
 public:
-  enum class Mode { Browse, Add, Modify };
+  using Mode = WindowCore::Mode;
   // How a new document starts: with the partner picker (a closed picker starts none), or
   // in add mode at once, the window's startNewDocument doing the rest (a picker of its own,
   // a list of products, …).
