@@ -75,13 +75,8 @@ QString TakingDeliverySql() {
 }
 
 DocumentStore::Kind StoreKind() {
-  DocumentStore::Kind k;
-  k.orderType = OrderType;
-  k.headTable = QStringLiteral("OR_HeadCustomerOrder");
-  k.detailTable = QStringLiteral("OR_DetailCustomerOrder");
-  k.partnerColumn = QStringLiteral("CustomerID");
-  k.linesSql = LinesSql();
-  return k;
+  return DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadCustomerOrder"), QStringLiteral("OR_DetailCustomerOrder"),
+                                 QStringLiteral("CustomerID"), LinesSql());
 }
 
 }  // namespace CustomerOrder

@@ -70,12 +70,8 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QString& orderID)
 }
 
 DocumentStore::Kind StoreKind() {
-  DocumentStore::Kind k;
-  k.orderType = OrderType;
-  k.headTable = QStringLiteral("OR_HeadCustomerQuote");
-  k.detailTable = QStringLiteral("OR_DetailCustomerQuote");
-  k.partnerColumn = QStringLiteral("CustomerID");
-  k.linesSql = LinesSql();
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadCustomerQuote"), QStringLiteral("OR_DetailCustomerQuote"),
+                                                  QStringLiteral("CustomerID"), LinesSql());
   // A quoted product may be deleted: the quotation keeps its code.
   k.productsGuarded = false;
   return k;

@@ -255,12 +255,8 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
 }
 
 DocumentStore::Kind StoreKind() {
-  DocumentStore::Kind k;
-  k.orderType = OrderType;
-  k.headTable = QStringLiteral("OR_HeadOutOrder");
-  k.detailTable = QStringLiteral("OR_DetailOutOrder");
-  k.partnerColumn = QStringLiteral("CustomerID");
-  k.linesSql = LinesSql();
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadOutOrder"), QStringLiteral("OR_DetailOutOrder"),
+                                                  QStringLiteral("CustomerID"), LinesSql());
   // Lines of products that no longer exist are passed over.
   k.linesNeedProducts = true;
   // A delivery of a customer order marks the order delivered: refused (the order's number

@@ -23,6 +23,17 @@ bool runSteps(std::initializer_list<const DocumentStore::Steps*> all, StepRunner
 
 }  // namespace
 
+DocumentStore::Kind DocumentStore::Kind::of(qint16 orderType, const QString& headTable, const QString& detailTable,
+                                            const QString& partnerColumn, const QString& linesSql) {
+  Kind k;
+  k.orderType = orderType;
+  k.headTable = headTable;
+  k.detailTable = detailTable;
+  k.partnerColumn = partnerColumn;
+  k.linesSql = linesSql;
+  return k;
+}
+
 DocumentStore::DocumentStore(Kind kind) : kind_(std::move(kind)) {}
 
 DocumentStore::Saved DocumentStore::Save(const Document& document, const std::function<QString()>& contextText,

@@ -49,6 +49,10 @@ public:
     // The kind's own steps of a save (after the lines) and of a nullify (after the header).
     Steps saveSteps;
     Steps nullifySteps;
+
+    // A kind of these tables, partner column and lines, stored by number and version.
+    static Kind of(qint16 orderType, const QString& headTable, const QString& detailTable,
+                   const QString& partnerColumn, const QString& linesSql);
   };
 
   // A line as the document names it: its product and unit, and whether they are shown on

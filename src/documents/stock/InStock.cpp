@@ -212,13 +212,9 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
 }
 
 DocumentStore::Kind StoreKind() {
-  DocumentStore::Kind k;
-  k.orderType = OrderType;
-  k.headTable = QStringLiteral("OR_HeadInStock");
-  k.detailTable = QStringLiteral("OR_DetailInStock");
-  k.partnerColumn = QStringLiteral("SupplierID");
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadInStock"), QStringLiteral("OR_DetailInStock"),
+                                                  QStringLiteral("SupplierID"), LinesSql());
   k.partnerRows = MasterRows::Kind::Supplier;
-  k.linesSql = LinesSql();
   // Lines of products that no longer exist are passed over.
   k.linesNeedProducts = true;
   return k;

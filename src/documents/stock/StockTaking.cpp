@@ -143,13 +143,9 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
 }
 
 DocumentStore::Kind StoreKind() {
-  DocumentStore::Kind k;
-  k.orderType = OrderType;
-  k.headTable = QStringLiteral("OR_HeadStockTaking");
-  k.detailTable = QStringLiteral("OR_DetailStockTaking");
-  k.partnerColumn = QStringLiteral("StockRoomID");
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadStockTaking"), QStringLiteral("OR_DetailStockTaking"),
+                                                  QStringLiteral("StockRoomID"), LinesSql());
   k.partnerRows = std::nullopt;
-  k.linesSql = LinesSql();
   // Lines of products that no longer exist are passed over.
   k.linesNeedProducts = true;
   return k;
