@@ -95,7 +95,7 @@ inline void save(frmBF_Partner& w, bool adding, const QString& code, const QStri
   } else {
     HELD_COMPARE(QApplication::focusWidget()->objectName(), focus);
   }
-  HELD_VERIFY(w.isEditing());
+  HELD_VERIFY(w.IsEditing());
   HELD_COMPARE(w.nameBox()->text(), name);
   HELD_COMPARE(w.findChild<QLineEdit*>("txtCompanyVAT")->text(), QStringLiteral("24681357"));
   return true;

@@ -25,7 +25,6 @@
 #include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/DocumentNumbers.h"
 #include "core/lookups/DomainLookups.h"
-#include "core/lookups/MasterRows.h"
 #include "core/lookups/SettlementPeriods.h"
 #include "core/pickers/frmAP_ModCalendar.h"
 #include "core/pickers/frmAP_ModSelectItem.h"
@@ -340,7 +339,7 @@ void DocumentForm::subFormListRefresh() {
     auto q = std::make_shared<PagedQuery>(setup_.listSql, modConn::Params{}, QStringLiteral("BoundColumn"));
     if (setup_.countKeptByDatabase)
       q->setCount(modDB::GetScalarLong(
-          QStringLiteral("SELECT DocumentCount FROM VSM_DocumentCount WHERE OrderType = ?"), {setup_.orderType}));
+          QStringLiteral("SELECT DocumentCount FROM VSM_DocumentCount WHERE OrderType = ?"), {setup_.store.orderType}));
     rows = q->count();
     query = std::move(q);
   });
@@ -544,7 +543,7 @@ void DocumentForm::txtPartnerID_Change() {
     const int length = !setup_.fixedPartner.isEmpty() ? int(setup_.fixedPartner.size())
                        : setup_.partnerFieldType == modUI::FieldType::SupplierCode ? modSystem_ZORIV::FixedLengthSupplierID
                                                                                      : modSystem_ZORIV::FixedLengthCustomerID;
-    sspOrderID->setText(code.size() == length ? modDB_ZORIV::GetNewOrderID(setup_.orderType, code) : QString());
+    sspOrderID->setText(code.size() == length ? modDB_ZORIV::GetNewOrderID(setup_.store.orderType, code) : QString());
   }
   partnerChanged(code);
 }
@@ -603,7 +602,7 @@ bool DocumentForm::newDocumentDate(QString* date) {
   // Read before the window changes: a server that cannot be reached leaves it as it was.
   modConn::Guard guard;
   if (!modConn::OpenConnection()) return false;
-  *date = modMain::GetDefaultOrderDate(setup_.orderType);
+  *date = modMain::GetDefaultOrderDate(setup_.store.orderType);
   modConn::CloseConnection();
   return true;
 }
@@ -715,93 +714,39 @@ bool DocumentForm::FormSaveCheck() {
 
 bool DocumentForm::FormSaveSteps(StepRunner&, const QString&) { return true; }
 
+DocumentStore DocumentForm::store() const {
+  DocumentStore::Kind kind = setup_.store;
+  // Every document of a kind without a partner field has the same partner: none is held.
+  if (!setup_.fixedPartner.isEmpty()) kind.partnerRows.reset();
+  return DocumentStore(std::move(kind));
+}
+
 bool DocumentForm::FormSave() {
   // The code as the checks read it: trimmed and upper-cased, as a code box leaves it.
   CurrentPartnerID_ = txtPartnerID->text().trimmed().toUpper();
-  const QDate date = modUI::ReadDate(txtOrderDate->text().trimmed());
-  const QString note = txtNote->text();
+  DocumentStore::Document document;
   const bool adding = IsAddNew_;
-  const qint64 version = LoadedVersion_;
-  QString number;
-  bool changedElsewhere = false;
-  Gone gone;
-  QStringList goneBefore;
-  if (setup_.linesNeedProducts && setup_.productsGuarded) {
-    QStringList products;
-    for (const NamedLine& l : namedLines()) products << l.productID;
-    StepRunner run([this] { return context("FormSave"); });
-    if (!run([&] { goneBefore = MasterRows::Missing(MasterRows::Kind::Product, products); }) || run.skipped())
-      return false;
-  }
-  // One transaction, run again from its start when the user retries after a failure: the
-  // number is drawn again and nothing of the failed run is left.
-  const bool saved = RunTransaction([this] { return context("FormSave"); }, [&](StepRunner& run) {
-    number = adding ? QString() : CurrentOrderID_;
-    changedElsewhere = false;
-    gone = Gone();
-    if (adding) {
-      if (!run([&] {
-            // Drawn inside the transaction: the preview shown while adding is not reserved.
-            number = modDB_ZORIV::GetNewOrderID(setup_.orderType, CurrentPartnerID_);
-            modConn::Fields f{{QStringLiteral("OrderID"), number},
-                              {QStringLiteral("Active"), 1},
-                              {setup_.partnerColumn, CurrentPartnerID_},
-                              {QStringLiteral("IdUserAddNew"), modSystem::LoginIdUser}};
-            f += newHeaderColumns();
-            f << modConn::Field{QStringLiteral("OrderDate"), date} << modConn::Field{QStringLiteral("Note"), note};
-            modConn::InsertRow(setup_.headTable, f);
-          }))
-        return false;
-    } else {
-      // The header row first, before any line: it is the document's lock on both engines, and
-      // it changes only while the document is in force and still as this window loaded it.
-      long changed = 0;
-      if (!run([&] {
-            const QDateTime now = modDB::GetServerTime();
-            QStringList sets{QStringLiteral("RowVersion = RowVersion + 1"), QStringLiteral("IdUserModifyLast = ?"),
-                             QStringLiteral("TimeModifyLast = ?"), QStringLiteral("OrderDate = ?"),
-                             QStringLiteral("Note = ?")};
-            modConn::Params values{modSystem::LoginIdUser, now, date, note};
-            for (const modConn::Field& f : modifiedHeaderColumns()) {
-              sets << f.name + QStringLiteral(" = ?");
-              values << f.value;
-            }
-            values << number << version;
-            changed = modConn::ExecuteSQL(
-                QStringLiteral("UPDATE %1 SET %2 WHERE OrderID = ? AND Active = 1 AND RowVersion = ?")
-                    .arg(setup_.headTable, sets.join(QStringLiteral(", "))),
-                values);
-            if (changed == 1)
-              modConn::ExecuteSQL(QStringLiteral("UPDATE %1 SET IdUserModifyFirst = ?, TimeModifyFirst = ? "
-                                                 "WHERE OrderID = ? AND TimeModifyFirst IS NULL")
-                                      .arg(setup_.headTable),
-                                  {modSystem::LoginIdUser, now, number});
-          }))
-        return false;
-      if (changed != 1) {
-        changedElsewhere = true;
-        return false;
-      }
-      if (!run([&] {
-            modConn::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE OrderID = ?").arg(setup_.detailTable), {number});
-          }))
-        return false;
-    }
-    // What the document names is held before its lines are written: a delete at another
-    // workstation either waits for this save or has removed the row, and then nothing is stored.
-    if (!run([&] { gone = holdNamedRows(adding, goneBefore); })) return false;
-    if (gone.what != Gone::What::Nothing) return false;
-    if (!run([&] {
-          for (const modConn::Fields& line : FormSaveLines(number)) modConn::InsertRow(setup_.detailTable, line);
-        }))
-      return false;
-    return FormSaveSteps(run, number);
-  });
+  document.number = adding ? QString() : CurrentOrderID_;
+  document.version = LoadedVersion_;
+  document.partnerID = CurrentPartnerID_;
+  document.date = modUI::ReadDate(txtOrderDate->text().trimmed());
+  document.note = txtNote->text();
+  document.userID = modSystem::LoginIdUser;
+  if (adding) document.newColumns = newHeaderColumns();
+  else document.modifiedColumns = modifiedHeaderColumns();
+  document.lines = [this](const QString& number) { return FormSaveLines(number); };
+  document.named = namedLines();
+  const DocumentStore::Saved saved =
+      store()
+          .Save(document, [this] { return context("FormSave"); },
+                [this](StepRunner& run, const QString& number, QString*) { return FormSaveSteps(run, number); });
+  saveOutcome_ = saved.outcome;
+  saveRefusal_ = saved.refusal;
   // Told after the transaction has been rolled back: the edits stay on the screen.
-  if (changedElsewhere) tellChangedElsewhere(number, true);
-  if (gone.what != Gone::What::Nothing) tellGone(gone);
-  if (!saved) return false;
-  CurrentOrderID_ = number;
+  if (saved.outcome == DocumentStore::Outcome::ChangedElsewhere) tellChangedElsewhere(saved.number, true);
+  if (saved.outcome == DocumentStore::Outcome::Gone) tellGone(saved.gone);
+  if (saved.outcome != DocumentStore::Outcome::Done) return false;
+  CurrentOrderID_ = saved.number;
   return true;
 }
 
@@ -828,47 +773,20 @@ QString DocumentForm::partnerMissingText(const QString& code) const {
   return QStringLiteral("資料庫中找不到此「客戶代碼： ") + code + QStringLiteral(" 」\r\n\r\n請重新輸入");
 }
 
-DocumentForm::Gone DocumentForm::holdNamedRows(bool adding, const QStringList& goneBefore) const {
-  // A saved document's partner is stored already, and the database refuses its deletion.
-  const QString partner = CurrentPartnerID_;
-  if (adding && setup_.fixedPartner.isEmpty() && !partner.isEmpty()) {
-    const MasterRows::Kind kind = setup_.partnerFieldType == modUI::FieldType::SupplierCode ? MasterRows::Kind::Supplier
-                                                                                             : MasterRows::Kind::Customer;
-    if (!MasterRows::Hold(kind, {partner}).isEmpty()) return Gone{Gone::What::Partner, partner, 0};
-  }
-  const QList<NamedLine> lines = namedLines();
-  QStringList products, units;
-  for (const NamedLine& l : lines) {
-    products << l.productID;
-    // A line without a unit above 0 is never stored.
-    if (l.unitID.toInt() > 0) units << l.unitID;
-  }
-  if (setup_.productsGuarded) {
-    const QStringList missing = MasterRows::Hold(MasterRows::Kind::Product, products);
-    for (const NamedLine& l : lines)
-      if (l.productShown && missing.contains(l.productID) && !goneBefore.contains(l.productID))
-        return Gone{Gone::What::Product, l.productID, l.row};
-  }
-  const QStringList missing = MasterRows::Hold(MasterRows::Kind::Unit, units);
-  for (const NamedLine& l : lines)
-    if (l.unitShown && missing.contains(l.unitID)) return Gone{Gone::What::Unit, l.unitID, l.row};
-  return Gone();
-}
-
-void DocumentForm::tellGone(const Gone& gone) {
+void DocumentForm::tellGone(const DocumentStore::Gone& gone) {
   const QString title = QStringLiteral("儲存檢查");
   switch (gone.what) {
-    case Gone::What::Nothing:
+    case DocumentStore::Gone::What::Nothing:
       return;
-    case Gone::What::Partner:
+    case DocumentStore::Gone::What::Partner:
       Modal::msgBox(partnerMissingText(gone.code), Modal::Icon::Warning, title);
       if (txtPartnerID->isEnabled()) modUI::SetFocusTextBox(txtPartnerID, true);
       return;
-    case Gone::What::Product:
+    case DocumentStore::Gone::What::Product:
       modUI_ZORIV::TellProductMissing(gone.code);
       flxMain->setCurrent(gone.row, setup_.product.code >= 0 ? setup_.product.code : setup_.nameColumn);
       break;
-    case Gone::What::Unit:
+    case DocumentStore::Gone::What::Unit:
       Modal::msgBox(QStringLiteral("資料庫中找不到此「計量單位代碼： ") + gone.code + QStringLiteral(" 」"),
                     Modal::Icon::Warning, title);
       flxMain->setCurrent(gone.row, setup_.product.unitName);
@@ -886,33 +804,24 @@ void DocumentForm::tellChangedElsewhere(const QString& number, bool saving) {
 }
 
 DocumentForm::Nullified DocumentForm::NullifyDocument(const QString& number, QString* refusal) {
-  const qint64 version = LoadedVersion_;
-  bool changedElsewhere = false;
-  QString refused;
-  const bool done = RunTransaction([this] { return context("subFormDelete"); }, [&](StepRunner& run) {
-    changedElsewhere = false;
-    refused.clear();
-    long changed = 0;
-    // Only a document in force, as this window loaded it; its header row is taken first.
-    if (!run([&] {
-          changed = modConn::ExecuteSQL(
-              QStringLiteral("UPDATE %1 SET Active = 0, IdUserNullify = ?, TimeNullify = GETDATE(), "
-                             "RowVersion = RowVersion + 1 WHERE OrderID = ? AND Active = 1 AND RowVersion = ?")
-                  .arg(setup_.headTable),
-              {modSystem::LoginIdUser, number, version});
-        }))
-      return false;
-    if (changed != 1) {
-      changedElsewhere = true;
-      return false;
-    }
-    return nullifySteps(run, number, &refused) && refused.isEmpty();
-  });
-  if (refusal) *refusal = refused;
-  if (changedElsewhere) tellChangedElsewhere(number, false);
-  if (done) return Nullified::Done;
-  if (changedElsewhere) return Nullified::ChangedElsewhere;
-  return refused.isEmpty() ? Nullified::Failed : Nullified::Refused;
+  const DocumentStore::Nullified nullified = store()
+                                                 .Nullify(number, LoadedVersion_, modSystem::LoginIdUser,
+                                                          [this] { return context("subFormDelete"); },
+                                                          [this](StepRunner& run, const QString& n, QString* refused) {
+                                                            return nullifySteps(run, n, refused);
+                                                          });
+  if (refusal) *refusal = nullified.refusal;
+  switch (nullified.outcome) {
+    case DocumentStore::Outcome::Done:
+      return Nullified::Done;
+    case DocumentStore::Outcome::ChangedElsewhere:
+      tellChangedElsewhere(number, false);
+      return Nullified::ChangedElsewhere;
+    case DocumentStore::Outcome::Refused:
+      return Nullified::Refused;
+    default:
+      return Nullified::Failed;
+  }
 }
 
 bool DocumentForm::nullifySteps(StepRunner&, const QString&, QString*) { return true; }
@@ -1002,8 +911,7 @@ bool DocumentForm::FormLoadRecord(const QString& OrderID) {
   StepRunner run(context("FormLoadRecord"));
   bool found = false;
   if (!run([&] {
-        Recordset rs = modConn::OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE OrderID = ?").arg(setup_.headTable),
-                                              {number});
+        Recordset rs = store().ReadHeader(number);
         found = !rs.atEnd();
         if (found) {
           for (CellEditor* e : cellEditors_) e->hide();
@@ -1024,7 +932,7 @@ bool DocumentForm::FormLoadRecord(const QString& OrderID) {
 
 void DocumentForm::showHeader(const Recordset& rs) {
   CurrentOrderID_ = modDB::FieldToString(rs.value(QStringLiteral("OrderID")));
-  CurrentPartnerID_ = modDB::FieldToString(rs.value(setup_.partnerColumn));
+  CurrentPartnerID_ = modDB::FieldToString(rs.value(setup_.store.partnerColumn));
   IsNullified_ = !modDB::FieldToBoolean(rs.value(QStringLiteral("Active")));
   LoadedVersion_ = rs.value(QStringLiteral("RowVersion")).toLongLong();
   sspOrderID->setText(CurrentOrderID_);
@@ -1035,7 +943,7 @@ void DocumentForm::showHeader(const Recordset& rs) {
   txtNote->setText(modDB::FieldToString(rs.value(QStringLiteral("Note"))));
 }
 
-void DocumentForm::FlexLoadLines(const QString& number) { LoadedLineCount_ = FlexFillLines(setup_.linesSql, {number}); }
+void DocumentForm::FlexLoadLines(const QString& number) { LoadedLineCount_ = FlexFillLines(setup_.store.linesSql, {number}); }
 
 int DocumentForm::FlexFillLines(const QString& sql, const modConn::Params& params, const std::function<void()>& filled) {
   const bool redraw = flxMain->updatesEnabled();

@@ -30,6 +30,8 @@
 #include "core/database/modConn.h"
 #include "core/platform/Toolbar.h"
 #include "core/platform/ListBox.h"
+#include "core/platform/WindowCore.h"
+#include "documents/shared/DocumentStore.h"
 
 class CellEditor;
 class KeyedListModel;
@@ -44,7 +46,7 @@ class StepRunner;
 class DocumentForm : public QWidget {
   Q_OBJECT
 public:
-  enum class Mode { Browse, Add, Modify };
+  using Mode = WindowCore::Mode;
   // How a new document starts: with the partner picker (a closed picker starts none), or
   // in add mode at once, the window's startNewDocument doing the rest (a picker of its own,
   // a list of products, …).
@@ -62,10 +64,9 @@ public:
   struct Setup {
     QString formName;          // "frmOR_CustomerOrder"
     QString designCaption;     // "客戶訂購單"
-    qint16 orderType = 0;      // the kind: number letter and default date
-    QString headTable;         // "OR_HeadCustomerOrder"
-    QString detailTable;       // "OR_DetailCustomerOrder"
-    QString partnerColumn = QStringLiteral("CustomerID");
+    // How the kind is stored: its number letter and default date, tables, partner column,
+    // lines statement and its own steps (the kind's module gives it).
+    DocumentStore::Kind store;
     // The list: ListField shown, BoundColumn the number; documents with lines only. No ORDER
     // BY: the list reads it a page at a time in the order of BoundColumn.
     QString listSql;
@@ -79,8 +80,6 @@ public:
     // The number of rows of findSql as the database keeps it, so that Find never counts the
     // history; without it the picker counts the statement's rows.
     QString findCountSql;
-    // The lines of a document, one "?" for its number, in the grid's column order.
-    QString linesSql;
     // The toolbar, left to right (standardButtons() when left empty).
     QList<ToolButtonSpec> buttons;
     bool printShortcut = true;  // Ctrl+P prints in browse mode
@@ -126,13 +125,6 @@ public:
     // The lines' amounts (lineAmount): the column that shows each line's, and the fixed row
     // that shows their total in that column (-1: none).
     int amountColumn = -1, totalsRow = -1;
-    // The database refuses deleting a product that lines of this kind name (quotations' lines
-    // do not count): the save holds its lines' products as it holds the partner and units.
-    bool productsGuarded = true;
-    // A line is stored only while its product exists (the kind's rule passes over the others):
-    // a product already gone when the save begins is passed over, one deleted while the save
-    // runs refuses it.
-    bool linesNeedProducts = false;
   };
 
   // The document toolbar of Import and Export included; with the barcode button after Find.
@@ -286,20 +278,14 @@ protected:
   // The partner button while adding (Setup::partnerButtonWhileAdding): the picker, then the
   // picked partner in the box; true when a partner was chosen.
   virtual bool cmdSelectPartner_Click();
-  // Further steps inside the save's transaction (another document marked, …).
+  // Further steps inside the save's transaction, after the kind's own.
   virtual bool FormSaveSteps(StepRunner& run, const QString& number);
   // A line of the grid as the save names it: its product and unit, and whether the window
   // shows them on the line as stored (their names shown, the line kept by the save). The save
   // holds what its lines name (MasterRows); a product or unit shown that is gone by then (deleted
   // at another workstation) refuses the save, where a line whose product was missing already
   // is left to the window's own rule.
-  struct NamedLine {
-    int row = 0;
-    QString productID;
-    QString unitID;
-    bool productShown = false;
-    bool unitShown = false;
-  };
+  using NamedLine = DocumentStore::NamedLine;
   // By default linesNaming() of the product code column (none without one).
   virtual QList<NamedLine> namedLines() const;
   // Every row with a code in the column, with the unit of the product columns, shown when
@@ -320,8 +306,8 @@ protected:
     Q_UNUSED(number);
     return QString();
   }
-  // Further steps inside the nullify's transaction, after the header row; a refusal to tell
-  // the user (which rolls everything back) goes in *refusal.
+  // Further steps inside the nullify's transaction, after the header row and the kind's own
+  // steps; a refusal to tell the user (which rolls everything back) goes in *refusal.
   virtual bool nullifySteps(StepRunner& run, const QString& number, QString* refusal);
   // Tells that the document changed or was nullified at another workstation.
   void tellChangedElsewhere(const QString& number, bool saving);
@@ -403,6 +389,9 @@ protected:
   QString CurrentOrderID_;
   QString PreviousOrderID_;
   qint64 LoadedVersion_ = 0;
+  // How the last save ended (a refusal of the kind's own steps is the window's to tell).
+  DocumentStore::Outcome saveOutcome_ = DocumentStore::Outcome::Failed;
+  QString saveRefusal_;
   int DocumentCount_ = 0;
   int LoadedLineCount_ = 0;
   int EditRow_ = 0, EditCol_ = 0;
@@ -418,17 +407,10 @@ private:
   void showAmount(int Row, const std::optional<CattyTael::Fixed>& amount);
   void showTotal(const QList<std::optional<CattyTael::Fixed>>& amounts);
   void buildWindow();
-  // What the save found gone when it held the rows the document names.
-  struct Gone {
-    enum class What { Nothing, Partner, Product, Unit } what = What::Nothing;
-    QString code;
-    int row = 0;
-  };
-  // Holds the partner of a new document and the products and units of the lines until the
-  // save's transaction ends; throws DbError when the server does not answer.
-  Gone holdNamedRows(bool adding, const QStringList& goneBefore) const;
+  // The store of the window's kind of document.
+  DocumentStore store() const;
   // Tells a refused save what is gone, after the transaction was rolled back.
-  void tellGone(const Gone& gone);
+  void tellGone(const DocumentStore::Gone& gone);
   void txtPartnerID_Change();
   void txtBuffProductID_Enter();
   void txtPartnerID_LostFocus();

@@ -105,8 +105,8 @@ MasterDataForm::MasterDataForm(const Setup& setup, QWidget* parent)
 MasterDataForm::~MasterDataForm() { delete keyPreview_; }
 
 MasterDataForm::Mode MasterDataForm::UserMode() const {
-  if (!editing_) return Mode::Browse;
-  return adding_ ? Mode::Add : Mode::Modify;
+  if (!IsEditing_) return Mode::Browse;
+  return IsAddNew_ ? Mode::Add : Mode::Modify;
 }
 
 QAction* MasterDataForm::button(const QString& key) const { return Toolbar::button(tlbMain, key); }
@@ -231,17 +231,17 @@ void MasterDataForm::subFormUserModeModify(bool editing) {
 
 void MasterDataForm::subFormCaption() {
   // While a new record is being typed the caption still names the record shown before.
-  const bool adding = editing_ && adding_ && setup_.addCaptionKeepsShown;
-  const QString shown = (adding ? rememberedKey_ : currentKey_) + QStringLiteral(" - ") + (adding ? rememberedName_ : currentName_);
-  setWindowTitle(WindowCore::caption(designCaption_, shown, editing_, adding_,
+  const bool adding = IsEditing_ && IsAddNew_ && setup_.addCaptionKeepsShown;
+  const QString shown = (adding ? rememberedKey_ : CurrentKey_) + QStringLiteral(" - ") + (adding ? rememberedName_ : currentName_);
+  setWindowTitle(WindowCore::caption(designCaption_, shown, IsEditing_, IsAddNew_,
                                      WindowCore::browseText(recordCount_, setup_.countEnding)));
   browseButtons();
 }
 
-QString MasterDataForm::shownKey() const { return keyBox_ ? keyBox_->text() : currentKey_; }
+QString MasterDataForm::shownKey() const { return keyBox_ ? keyBox_->text() : CurrentKey_; }
 
 void MasterDataForm::browseButtons() {
-  if (editing_) return;
+  if (IsEditing_) return;
   const bool shown = !shownKey().trimmed().isEmpty();
   if (QAction* a = button(setup_.modifyKey)) a->setEnabled(shown);
   if (QAction* a = button(QStringLiteral("Delete"))) a->setEnabled(shown && deleteAllowed());
@@ -298,7 +298,7 @@ void MasterDataForm::subFormListEmpty() {
 }
 
 void MasterDataForm::listClicked() {
-  if (editing_) return;
+  if (IsEditing_) return;
   if (listBoundText().trimmed().isEmpty()) return;
   showListRow();
 }
@@ -357,9 +357,9 @@ bool MasterDataForm::FormLoadRecord(const QString& key) {
 }
 
 void MasterDataForm::showRecord(const Recordset& rs) {
-  currentKey_ = modDB::FieldToString(rs.value(setup_.keyColumn));
+  CurrentKey_ = modDB::FieldToString(rs.value(setup_.keyColumn));
   currentName_ = modDB::FieldToString(rs.value(setup_.nameColumn));
-  if (keyBox_) keyBox_->setText(currentKey_);
+  if (keyBox_) keyBox_->setText(CurrentKey_);
   if (nameBox_) nameBox_->setText(currentName_);
   for (const auto& b : textBindings_) b.second->setText(modDB::FieldToString(rs.value(b.first)));
   for (const ComboBinding& b : comboBindings_) {
@@ -375,7 +375,7 @@ void MasterDataForm::showRecord(const Recordset& rs) {
 }
 
 void MasterDataForm::FormClear() {
-  currentKey_.clear();
+  CurrentKey_.clear();
   currentName_.clear();
   if (keyBox_) keyBox_->clear();
   if (nameBox_) nameBox_->clear();
@@ -413,17 +413,17 @@ void focusField(QWidget* w) {
 // ---- commands ----
 
 void MasterDataForm::subFormAddNew() {
-  if (editing_) return;
-  rememberedKey_ = currentKey_;
+  if (IsEditing_) return;
+  rememberedKey_ = CurrentKey_;
   rememberedName_ = currentName_;
   if (setup_.addRemembers == Setup::Remember::ListRow) {
     rememberedKey_ = listBoundText();
-    if (rememberedKey_ != currentKey_) rememberedName_ = lstMain->currentIndex().data().toString();
+    if (rememberedKey_ != CurrentKey_) rememberedName_ = lstMain->currentIndex().data().toString();
   }
-  currentKey_.clear();
+  CurrentKey_.clear();
   currentName_.clear();
   if (keyBox_) keyBox_->clear();
-  editing_ = adding_ = true;
+  IsEditing_ = IsAddNew_ = true;
   subFormUserModeModify(true);
   FormClear();
   beginAdd();
@@ -438,15 +438,15 @@ void MasterDataForm::beginAdd() {
 }
 
 void MasterDataForm::subFormModify() {
-  if (editing_) return;
+  if (IsEditing_) return;
   // Nothing to modify: the table is empty (the button is disabled then; keys and the
   // list must not get round it).
   const QString shown = shownKey();
   if (shown.trimmed().isEmpty()) return;
-  adding_ = false;
-  editing_ = true;
+  IsAddNew_ = false;
+  IsEditing_ = true;
   subFormUserModeModify(true);
-  currentKey_ = rememberedKey_ = shown;
+  CurrentKey_ = rememberedKey_ = shown;
   rememberedName_ = currentName_;
   beginModify();
   subFormCaption();
@@ -458,10 +458,10 @@ void MasterDataForm::beginModify() {
 }
 
 void MasterDataForm::subFormCancel() {
-  if (!editing_) return;
-  editing_ = adding_ = false;
+  if (!IsEditing_) return;
+  IsEditing_ = IsAddNew_ = false;
   subFormUserModeModify(false);
-  currentKey_ = rememberedKey_;
+  CurrentKey_ = rememberedKey_;
   currentName_ = rememberedName_;
   // Nothing was shown before the edit: nothing typed may stay.
   if (rememberedKey_.trimmed().isEmpty()) FormClear();
@@ -472,14 +472,14 @@ void MasterDataForm::subFormCancel() {
 }
 
 void MasterDataForm::subFormSave() {
-  if (!editing_) return;
+  if (!IsEditing_) return;
   // A check or a save that meets a database error is reported here, never past the command.
   guarded("subFormSave", [this] {
     if (!FormSaveCheck()) return;
     if (!FormSave()) return;
     // The list taking the focus may move its current row: the saved record is the one shown.
-    const QString saved = currentKey_;
-    editing_ = adding_ = false;
+    const QString saved = CurrentKey_;
+    IsEditing_ = IsAddNew_ = false;
     subFormUserModeModify(false);
     subFormListRefresh();
     // The saved record as stored (nothing typed but not kept stays in a box) is what the
@@ -577,7 +577,7 @@ bool MasterDataForm::checkDuplicate(QWidget* box, const QString& column, const Q
   QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(setup_.table, column);
   modConn::Params params{value};
   const QString own = shownKey().trimmed();
-  if (!adding_ && !own.isEmpty()) {
+  if (!IsAddNew_ && !own.isEmpty()) {
     sql += QStringLiteral(" AND %1 <> ?").arg(setup_.keyColumn);
     params << (setup_.serverKey ? QVariant(own.toLongLong()) : QVariant(own));
   }
@@ -618,9 +618,9 @@ bool MasterDataForm::checkUnique(QLineEdit* box, const QString& field, const QSt
   // Values that differ by letter case alone are one value; the record itself is no other.
   QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(setup_.table, column);
   modConn::Params params{value};
-  if (!adding_) {
+  if (!IsAddNew_) {
     sql += QStringLiteral(" AND %1 <> ?").arg(setup_.keyColumn);
-    params << currentKey_;
+    params << CurrentKey_;
   }
   long same = 0;
   StepRunner run(context("FormSaveCheck"));
@@ -631,15 +631,15 @@ bool MasterDataForm::checkUnique(QLineEdit* box, const QString& field, const QSt
 }
 
 void MasterDataForm::takeKeyAndName() {
-  if (keyBox_) currentKey_ = keyBox_->text().trimmed().toUpper();
+  if (keyBox_) CurrentKey_ = keyBox_->text().trimmed().toUpper();
   if (nameBox_) currentName_ = setup_.trimName ? nameBox_->text().trimmed() : nameBox_->text();
 }
 
 bool MasterDataForm::FormSave() {
   takeKeyAndName();
   const QString user = modSystem::LoginIdUser;
-  const bool adding = adding_;
-  const QString key = currentKey_;
+  const bool adding = IsAddNew_;
+  const QString key = CurrentKey_;
   Gone gone;
   // One transaction, run again from its start when the user retries after a failure.
   const bool saved = RunTransaction([] { return context("FormSave"); }, [&](StepRunner& run) {
@@ -681,7 +681,7 @@ bool MasterDataForm::FormSave() {
       return false;
     }
     if (!FormSaveSteps(run, written)) return false;
-    currentKey_ = written;
+    CurrentKey_ = written;
     return true;
   });
   // Told after the transaction has been rolled back: the edits stay on the screen.
@@ -773,16 +773,16 @@ MasterDataForm::Deletion MasterDataForm::deleteChecked(const QString& key, const
 }
 
 void MasterDataForm::subFormDelete() {
-  if (editing_) return;
+  if (IsEditing_) return;
   guarded("subFormDelete", [this] { deleteShown(); });
 }
 
 void MasterDataForm::deleteShown() {
   if (!syncWithList()) return;
-  const QString key = keyBox_ ? keyBox_->text() : currentKey_;
+  const QString key = keyBox_ ? keyBox_->text() : CurrentKey_;
   const QString name = nameBox_ ? nameBox_->text() : currentName_;
   if (key.isEmpty() && name.isEmpty()) return;
-  currentKey_ = key;
+  CurrentKey_ = key;
   currentName_ = name;
   const QString title = QStringLiteral("刪除程序");
   bool exists = false;
@@ -815,7 +815,7 @@ bool MasterDataForm::syncWithList() {
 }
 
 void MasterDataForm::subFormQuit() {
-  if (!editing_) closeForm();
+  if (!IsEditing_) closeForm();
 }
 
 void MasterDataForm::closeForm() { WindowCore::closeWindow(this); }
@@ -832,7 +832,7 @@ void MasterDataForm::toolbarClicked(const QString& key) {
 // ---- keys ----
 
 bool MasterDataForm::previewKey(QWidget* receiver, QKeyEvent* k) {
-  if (receiver == lstMain && !editing_) {
+  if (receiver == lstMain && !IsEditing_) {
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       subFormModify();
       return true;
@@ -847,30 +847,30 @@ bool MasterDataForm::previewKey(QWidget* receiver, QKeyEvent* k) {
 
 bool MasterDataForm::formKeyDown(QKeyEvent* k) {
   if (k->key() == Qt::Key_Escape) {
-    if (editing_) subFormCancel();
+    if (IsEditing_) subFormCancel();
     else subFormQuit();
     return true;
   }
   if (!setup_.shortcuts) return false;
   if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_N && WindowCore::ctrlOnly(k))) {
-    if (editing_) return false;
+    if (IsEditing_) return false;
     subFormAddNew();
     return true;
   }
   if (k->key() == Qt::Key_F2) {
-    if (editing_) return false;
+    if (IsEditing_) return false;
     subFormModify();
     return true;
   }
   if (k->key() == Qt::Key_S && WindowCore::ctrlOnly(k)) {
-    if (!editing_) return false;
+    if (!IsEditing_) return false;
     subFormSave();
     return true;
   }
   if (k->key() == Qt::Key_Q && WindowCore::ctrlOnly(k)) {
-    if (!editing_) return false;
+    if (!IsEditing_) return false;
     // Closes at once; the edit is dropped and nothing asks.
-    editing_ = adding_ = false;
+    IsEditing_ = IsAddNew_ = false;
     closeForm();
     return true;
   }

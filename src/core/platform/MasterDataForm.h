@@ -43,6 +43,7 @@
 #include "core/lookups/MasterRows.h"
 #include "core/platform/Toolbar.h"
 #include "core/platform/ListBox.h"
+#include "core/platform/WindowCore.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,7 +59,7 @@ class StepRunner;
 class MasterDataForm : public QDialog {
   Q_OBJECT
 public:
-  enum class Mode { Browse, Add, Modify };
+  using Mode = WindowCore::Mode;
 
   struct Setup {
     QString designCaption;      // "供應廠商資料建檔"
@@ -111,9 +112,9 @@ public:
 
   // What the window holds.
   Mode UserMode() const;
-  bool isEditing() const { return editing_; }
-  bool isAdding() const { return adding_; }
-  QString currentKey() const { return currentKey_; }
+  bool IsEditing() const { return IsEditing_; }
+  bool IsAddNew() const { return IsAddNew_; }
+  QString CurrentKey() const { return CurrentKey_; }
   QString currentName() const { return currentName_; }
   int recordCount() const { return recordCount_; }
   QString designCaption() const { return designCaption_; }
@@ -282,9 +283,9 @@ protected:
 
   Setup setup_;
   QString designCaption_;
-  bool editing_ = false;
-  bool adding_ = false;
-  QString currentKey_, currentName_;
+  bool IsEditing_ = false;
+  bool IsAddNew_ = false;
+  QString CurrentKey_, currentName_;
   QString rememberedKey_, rememberedName_;
   int recordCount_ = 0;
 

@@ -21,6 +21,11 @@ class QWidget;
 
 namespace WindowCore {
 
+// The modes of an editing window (a document or a master-data window): browsing the stored
+// records, adding one, or modifying the one shown. The state behind them reads IsEditing()
+// and IsAddNew() on both kinds.
+enum class Mode { Browse, Add, Modify };
+
 // The padded context text of a procedure's error report.
 QString context(const char* procedure);
 // Runs a command of an event under the common error report: nothing it throws leaves the

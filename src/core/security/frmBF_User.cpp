@@ -170,7 +170,7 @@ void frmBF_User::beginModify() {
 bool frmBF_User::refuse(const QString& text, QLineEdit* box) { return refuseField(text, box); }
 
 bool frmBF_User::FormSaveCheck() {
-  if (isAdding()) {
+  if (IsAddNew()) {
     // The ID as the sign-in takes it: trimmed and upper-cased.
     const QString id = txtIdUser->text().trimmed().toUpper();
     if (id.isEmpty()) return refuse(QStringLiteral("「使用者帳號」尚未輸入\r\n\r\n請重新輸入"), txtIdUser);
@@ -193,7 +193,7 @@ bool frmBF_User::FormSaveCheck() {
 
 void frmBF_User::takeKeyAndName() {
   // A new ID is kept as the sign-in compares it; a modified row keeps its stored ID.
-  currentKey_ = isAdding() ? txtIdUser->text().trimmed().toUpper() : txtIdUser->text();
+  CurrentKey_ = IsAddNew() ? txtIdUser->text().trimmed().toUpper() : txtIdUser->text();
   currentName_ = txtNameUser->text();
 }
 
@@ -201,7 +201,7 @@ modConn::Fields frmBF_User::recordColumns() {
   modConn::Fields f;
   const QString password = txtPWD->text().trimmed();
   // An empty box keeps the stored password when modifying.
-  if (isAdding() || !password.isEmpty()) {
+  if (IsAddNew() || !password.isEmpty()) {
     const QString hash = modSystem::HashPassword(password);
     if (hash.isEmpty())
       throw DbError(DbError::E_STATEMENT, QStringLiteral("密碼無法加密"), QStringLiteral("modSystem.HashPassword"));

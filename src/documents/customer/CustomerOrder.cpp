@@ -74,4 +74,9 @@ QString TakingDeliverySql() {
       "SELECT OrderID FROM OR_HeadOutOrder WHERE Active = 1 AND CustomerOrderID = ? ORDER BY OrderID LIMIT 1");
 }
 
+DocumentStore::Kind StoreKind() {
+  return DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadCustomerOrder"), QStringLiteral("OR_DetailCustomerOrder"),
+                                 QStringLiteral("CustomerID"), LinesSql());
+}
+
 }  // namespace CustomerOrder

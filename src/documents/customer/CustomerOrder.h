@@ -5,11 +5,14 @@
 #include <QString>
 
 #include "core/database/modConn.h"
+#include "documents/shared/DocumentStore.h"
 #include "documents/customer/DocumentLines.h"
 
 namespace CustomerOrder {
 
 constexpr qint16 OrderType = 10;
+// How the kind is stored: its tables, partner, lines and own steps.
+DocumentStore::Kind StoreKind();
 
 // The list: each order with lines, once, by number; "（作廢）" after a nullified one.
 QString ListSql();

@@ -69,4 +69,12 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QString& orderID)
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadCustomerQuote"), QStringLiteral("OR_DetailCustomerQuote"),
+                                                  QStringLiteral("CustomerID"), LinesSql());
+  // A quoted product may be deleted: the quotation keeps its code.
+  k.productsGuarded = false;
+  return k;
+}
+
 }  // namespace CustomerQuote

@@ -6,11 +6,14 @@
 #include <QString>
 
 #include "core/database/modConn.h"
+#include "documents/shared/DocumentStore.h"
 #include "documents/customer/DocumentLines.h"
 
 namespace CustomerQuote {
 
 constexpr qint16 OrderType = 1;
+// How the kind is stored: its tables, partner, lines and own steps.
+DocumentStore::Kind StoreKind();
 
 // The list: each quotation with lines, once, by number; "（作廢）" after a nullified one.
 QString ListSql();

@@ -1,8 +1,10 @@
 #include "documents/customer/OutOrder.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include "core/database/DbError.h"
+#include "core/database/StepRunner.h"
 #include "core/lookups/DocumentAmounts.h"
 #include "core/lookups/NumberFormat.h"
 #include "core/shell/RunState.h"
@@ -250,6 +252,40 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
     lines << f;
   }
   return lines;
+}
+
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadOutOrder"), QStringLiteral("OR_DetailOutOrder"),
+                                                  QStringLiteral("CustomerID"), LinesSql());
+  // Lines of products that no longer exist are passed over.
+  k.linesNeedProducts = true;
+  // A delivery of a customer order marks the order delivered: refused (the order's number
+  // in the refusal) when the order is no longer to be taken.
+  k.saveSteps = [](StepRunner& run, const QString& number, QString* refusal) {
+    QString order, customer;
+    if (!run([&] {
+          QSqlQuery& q = modConn::Run(
+              QStringLiteral("SELECT CustomerOrderID, CustomerID FROM OR_HeadOutOrder WHERE OrderID = ?"), {number});
+          if (q.next()) {
+            order = q.value(0).toString().trimmed();
+            customer = q.value(1).toString();
+          }
+          q.finish();
+        }))
+      return false;
+    if (order.isEmpty()) return true;
+    long changed = 0;
+    if (!run([&] { changed = modConn::ExecuteSQL(MarkOrderSql(), MarkOrderParams(number, order, customer)); }))
+      return false;
+    // A step passed over already makes the commit roll everything back.
+    if (!run.skipped() && changed != 1) *refusal = order;
+    return true;
+  };
+  // Nullifying a delivery reopens the orders it marked.
+  k.nullifySteps = [](StepRunner& run, const QString& number, QString*) {
+    return run([&] { modConn::ExecuteSQL(ReopenOrdersSql(), {number}); });
+  };
+  return k;
 }
 
 }  // namespace OutOrder

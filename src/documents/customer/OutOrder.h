@@ -8,12 +8,15 @@
 #include <optional>
 
 #include "core/database/modConn.h"
+#include "documents/shared/DocumentStore.h"
 #include "core/lookups/CattyTael.h"
 #include "documents/customer/DocumentLines.h"
 
 namespace OutOrder {
 
 constexpr qint16 OrderType = 30;
+// How the kind is stored: its tables, partner, lines and own steps.
+DocumentStore::Kind StoreKind();
 
 // The list: each delivery with lines, once, by number, with its date; "（作廢）" after a
 // nullified one.

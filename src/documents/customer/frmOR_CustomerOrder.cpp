@@ -31,16 +31,12 @@ DocumentForm::Setup orderSetup() {
   DocumentForm::Setup s;
   s.formName = QStringLiteral("frmOR_CustomerOrder");
   s.designCaption = QStringLiteral("客戶訂購單");
-  s.orderType = CustomerOrder::OrderType;
-  s.headTable = QStringLiteral("OR_HeadCustomerOrder");
-  s.detailTable = QStringLiteral("OR_DetailCustomerOrder");
-  s.partnerColumn = QStringLiteral("CustomerID");
+  s.store = CustomerOrder::StoreKind();
   s.listSql = CustomerOrder::ListSql();
   s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerOrder::FirstNumberSql();
   s.findSql = CustomerOrder::FindSql();
   s.findCountSql = CustomerOrder::FindCountSql();
-  s.linesSql = CustomerOrder::LinesSql();
   s.buttons = DocumentForm::standardButtons(true);
   s.nameColumn = colProductName;
   s.wrapFirstColumn = colProductID;

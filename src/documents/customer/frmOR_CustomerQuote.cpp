@@ -31,16 +31,12 @@ DocumentForm::Setup quoteSetup() {
   DocumentForm::Setup s;
   s.formName = QStringLiteral("frmOR_CustomerQuote");
   s.designCaption = QStringLiteral("客戶報價單");
-  s.orderType = CustomerQuote::OrderType;
-  s.headTable = QStringLiteral("OR_HeadCustomerQuote");
-  s.detailTable = QStringLiteral("OR_DetailCustomerQuote");
-  s.partnerColumn = QStringLiteral("CustomerID");
+  s.store = CustomerQuote::StoreKind();
   s.listSql = CustomerQuote::ListSql();
   s.countKeptByDatabase = true;
   s.firstNumberSql = CustomerQuote::FirstNumberSql();
   s.findSql = CustomerQuote::FindSql();
   s.findCountSql = CustomerQuote::FindCountSql();
-  s.linesSql = CustomerQuote::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.nameColumn = colProductName;
   // Add mode first, the customer afterwards: a closed picker leaves the quotation open.
@@ -57,8 +53,6 @@ DocumentForm::Setup quoteSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = CustomerQuote::ProductPickerSql();
-  // A quoted product may be deleted: the quotation keeps its code.
-  s.productsGuarded = false;
   return s;
 }
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "core/database/modDB.h"
-#include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
 #include "core/lookups/CattyTael.h"
 #include "core/lookups/DomainLookups.h"
@@ -46,17 +45,13 @@ DocumentForm::Setup outOrderSetup() {
   DocumentForm::Setup s;
   s.formName = QStringLiteral("frmOR_OutOrder");
   s.designCaption = QStringLiteral("客戶送貨單");
-  s.orderType = OutOrder::OrderType;
-  s.headTable = QStringLiteral("OR_HeadOutOrder");
-  s.detailTable = QStringLiteral("OR_DetailOutOrder");
-  s.partnerColumn = QStringLiteral("CustomerID");
+  s.store = OutOrder::StoreKind();
   s.listSql = OutOrder::ListSql();
   s.countKeptByDatabase = true;
   s.firstNumberSql = OutOrder::FirstNumberSql();
   s.findSql = OutOrder::FindSql();
   s.findCountSql = OutOrder::FindCountSql();
   s.captionLineCount = true;
-  s.linesSql = OutOrder::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.printShortcut = false;
   s.createdWidth = 14352;
@@ -87,8 +82,6 @@ DocumentForm::Setup outOrderSetup() {
   s.product.code = colProductID;
   s.product.next = colPrice;
   s.product.pickerSql = OutOrder::ProductPickerSql();
-  // Lines of products that no longer exist are passed over.
-  s.linesNeedProducts = true;
   return s;
 }
 
@@ -313,12 +306,6 @@ bool frmOR_OutOrder::eventFilter(QObject* watched, QEvent* e) {
   return DocumentForm::eventFilter(watched, e);
 }
 
-// ---- Nullify ----
-
-bool frmOR_OutOrder::nullifySteps(StepRunner& run, const QString& number, QString*) {
-  return run([&] { modConn::ExecuteSQL(OutOrder::ReopenOrdersSql(), {number}); });
-}
-
 // ---- Save ----
 
 modConn::Fields frmOR_OutOrder::newHeaderColumns() {
@@ -405,28 +392,10 @@ QList<modConn::Fields> frmOR_OutOrder::FormSaveLines(const QString& number) {
   return OutOrder::Lines(rows, existingProducts(rows), number);
 }
 
-bool frmOR_OutOrder::FormSaveSteps(StepRunner& run, const QString& number) {
-  const QString order = txtCustomerOrderID->text().trimmed();
-  if (order.isEmpty()) return true;
-  long changed = 0;
-  if (!run([&] {
-        changed = modConn::ExecuteSQL(OutOrder::MarkOrderSql(), OutOrder::MarkOrderParams(number, order, CurrentPartnerID_));
-      }))
-    return false;
-  // A step passed over already makes the commit roll everything back.
-  if (run.skipped()) return true;
-  if (changed != 1) {
-    markRefused_ = true;
-    return false;
-  }
-  return true;
-}
-
 bool frmOR_OutOrder::FormSave() {
-  markRefused_ = false;
   const bool saved = DocumentForm::FormSave();
   // Told after the transaction has been rolled back, so that no lock waits on the user.
-  if (!saved && markRefused_)
+  if (!saved && saveOutcome_ == DocumentStore::Outcome::Refused)
     Modal::msgBox(QStringLiteral("客戶訂購單無法出貨\r\n\r\n此「訂單編號： ") + txtCustomerOrderID->text().trimmed() +
                       QStringLiteral(" 」已作廢、不屬於此客戶，或者已由其它送貨單出貨\r\n本送貨單未儲存"),
                   Modal::Icon::Warning, kCheckTitle);

@@ -57,8 +57,6 @@ protected:
   // quantity. The amounts follow.
   void productFilled(int Row, bool found) override;
   std::optional<CattyTael::Fixed> lineAmount(int Row) const override;
-  bool FormSaveSteps(StepRunner& run, const QString& number) override;
-  bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   void lockPartner() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -81,6 +79,5 @@ private:
   // The customer whose order the order box holds, so that another customer drops it.
   QString orderCustomer_;
   QString takenOrder_;  // the customer order whose lines the grid holds
-  bool markRefused_ = false;
   bool validatingOrder_ = false;
 };

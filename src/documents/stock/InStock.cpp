@@ -211,4 +211,13 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadInStock"), QStringLiteral("OR_DetailInStock"),
+                                                  QStringLiteral("SupplierID"), LinesSql());
+  k.partnerRows = MasterRows::Kind::Supplier;
+  // Lines of products that no longer exist are passed over.
+  k.linesNeedProducts = true;
+  return k;
+}
+
 }  // namespace InStock

@@ -9,12 +9,15 @@
 #include <optional>
 
 #include "core/database/modConn.h"
+#include "documents/shared/DocumentStore.h"
 #include "core/lookups/CattyTael.h"
 #include "documents/customer/DocumentLines.h"
 
 namespace InStock {
 
 constexpr qint16 OrderType = 20;
+// How the kind is stored: its tables, partner, lines and own steps.
+DocumentStore::Kind StoreKind();
 
 // The list: each receipt with lines, once, by number, with its date; "（作廢）" after a
 // nullified one.

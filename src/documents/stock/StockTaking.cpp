@@ -142,4 +142,13 @@ QList<modConn::Fields> Lines(const QList<GridRow>& rows, const QSet<QString>& pr
   return lines;
 }
 
+DocumentStore::Kind StoreKind() {
+  DocumentStore::Kind k = DocumentStore::Kind::of(OrderType, QStringLiteral("OR_HeadStockTaking"), QStringLiteral("OR_DetailStockTaking"),
+                                                  QStringLiteral("StockRoomID"), LinesSql());
+  k.partnerRows = std::nullopt;
+  // Lines of products that no longer exist are passed over.
+  k.linesNeedProducts = true;
+  return k;
+}
+
 }  // namespace StockTaking

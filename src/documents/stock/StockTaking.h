@@ -13,11 +13,14 @@
 #include <optional>
 
 #include "core/database/modConn.h"
+#include "documents/shared/DocumentStore.h"
 #include "core/lookups/CattyTael.h"
 
 namespace StockTaking {
 
 constexpr qint16 OrderType = 60;
+// How the kind is stored: its tables, partner, lines and own steps.
+DocumentStore::Kind StoreKind();
 // Every adjustment carries this partner code (its StockRoomID), by which it is numbered.
 QString StockRoom();
 

@@ -39,17 +39,13 @@ DocumentForm::Setup inStockSetup() {
   DocumentForm::Setup s;
   s.formName = QStringLiteral("frmOR_InStock");
   s.designCaption = QStringLiteral("廠商入庫單");
-  s.orderType = InStock::OrderType;
-  s.headTable = QStringLiteral("OR_HeadInStock");
-  s.detailTable = QStringLiteral("OR_DetailInStock");
-  s.partnerColumn = QStringLiteral("SupplierID");
+  s.store = InStock::StoreKind();
   s.listSql = InStock::ListSql();
   s.countKeptByDatabase = true;
   s.firstNumberSql = InStock::FirstNumberSql();
   s.findSql = InStock::FindSql();
   s.findCountSql = InStock::FindCountSql();
   s.captionLineCount = true;
-  s.linesSql = InStock::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons.first().caption = QStringLiteral("　新增　");
   s.createdWidth = s.openedWidth = 14832;
@@ -82,8 +78,6 @@ DocumentForm::Setup inStockSetup() {
   s.product.code = colProductID;
   s.product.next = colQty;
   s.product.pickerSql = InStock::ProductPickerSql();
-  // Lines of products that no longer exist are passed over.
-  s.linesNeedProducts = true;
   return s;
 }
 

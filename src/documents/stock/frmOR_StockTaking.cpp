@@ -27,10 +27,7 @@ DocumentForm::Setup stockTakingSetup() {
   DocumentForm::Setup s;
   s.formName = QStringLiteral("frmOR_StockTaking");
   s.designCaption = QStringLiteral("盤點單");
-  s.orderType = StockTaking::OrderType;
-  s.headTable = QStringLiteral("OR_HeadStockTaking");
-  s.detailTable = QStringLiteral("OR_DetailStockTaking");
-  s.partnerColumn = QStringLiteral("StockRoomID");
+  s.store = StockTaking::StoreKind();
   s.fixedPartner = StockTaking::StockRoom();
   s.listSql = StockTaking::ListSql();
   s.countKeptByDatabase = true;
@@ -38,7 +35,6 @@ DocumentForm::Setup stockTakingSetup() {
   s.findSql = StockTaking::FindSql();
   s.findCountSql = StockTaking::FindCountSql();
   s.captionLineCount = true;
-  s.linesSql = StockTaking::LinesSql();
   s.buttons = DocumentForm::standardButtons(false);
   s.buttons[0].caption = QStringLiteral("　新增　");
   // The adjustment is never printed: Print and Ctrl+P do nothing.
@@ -69,8 +65,6 @@ DocumentForm::Setup stockTakingSetup() {
                {QStringLiteral("備註"), 2100, general, true}};
   s.emptyRows = emptyRows;
   s.product.unitId = colUnitID;
-  // Lines of products that no longer exist are passed over.
-  s.linesNeedProducts = true;
   return s;
 }
 
@@ -143,7 +137,7 @@ int frmOR_StockTaking::fillRows(const QString& sql, const modConn::Params& param
 
 void frmOR_StockTaking::FlexLoadLines(const QString& number) {
   LoadedLineCount_ = 0;
-  LoadedLineCount_ = fillRows(setup_.linesSql, {number}, true);
+  LoadedLineCount_ = fillRows(setup_.store.linesSql, {number}, true);
 }
 
 void frmOR_StockTaking::LoadStockProducts() {

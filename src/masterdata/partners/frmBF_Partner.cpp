@@ -98,12 +98,12 @@ bool frmBF_Partner::confirmDelete(const QString& key, const QString& name) {
 }
 
 bool frmBF_Partner::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && isEditing()) {
+  if (e->type() == QEvent::FocusOut && IsEditing()) {
     if (watched == keyBox()) {
       const QString code = keyBox()->text().trimmed().toUpper();
       if (keyBox()->text() != code) keyBox()->setText(code);
-      currentKey_ = code;
-    } else if (watched == nameBox() && isAdding()) {
+      CurrentKey_ = code;
+    } else if (watched == nameBox() && IsAddNew()) {
       shortNameBox()->setText(nameBox()->text().left(4));
     }
   }

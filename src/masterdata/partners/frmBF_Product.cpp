@@ -248,7 +248,7 @@ bool frmBF_Product::eventFilter(QObject* watched, QEvent* e) {
     auto* box = static_cast<QLineEdit*>(watched);
     const QString t = box->text().trimmed().toUpper();
     if (t != box->text()) box->setText(t);
-    if (watched == txtProductID && isAdding()) currentKey_ = t;
+    if (watched == txtProductID && IsAddNew()) CurrentKey_ = t;
   }
   return MasterDataForm::eventFilter(watched, e);
 }
@@ -272,7 +272,7 @@ bool frmBF_Product::FormSaveCheck() {
   // Ctrl+S never leaves the supplier box: its check is made here too.
   const QString supplier = txtSupplierID->text().trimmed();
   if (!supplier.isEmpty() && !modDB_ZORIV::IsExistSupplier(supplier)) return refuseField(supplierMissingText(supplier), txtSupplierID);
-  if (isAdding()) {
+  if (IsAddNew()) {
     const QString other =
         modDB::GetScalarString(QStringLiteral("SELECT ProductID FROM BF_Product WHERE ProductName = ? LIMIT 1"), {name});
     if (!other.isEmpty())
@@ -282,7 +282,7 @@ bool frmBF_Product::FormSaveCheck() {
     return true;
   }
   // A saved product: its unit must agree with the documents in force that name it.
-  const auto refusal = ProductRules::CheckUnitChange(currentKey_, cmbMeasurementUnit->currentData().toLongLong());
+  const auto refusal = ProductRules::CheckUnitChange(CurrentKey_, cmbMeasurementUnit->currentData().toLongLong());
   if (refusal) return refuseField(refusal->message, cmbMeasurementUnit);
   return true;
 }

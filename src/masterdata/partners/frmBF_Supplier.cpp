@@ -77,7 +77,7 @@ frmBF_Supplier::frmBF_Supplier(QWidget* parent) : frmBF_Partner(supplier(), pare
 
 bool frmBF_Supplier::FormSaveCheck() {
   takeKeyAndName();
-  const QString code = currentKey_, name = currentName_;
+  const QString code = CurrentKey_, name = currentName_;
   const int length = modSystem_ZORIV::FixedLengthSupplierID;
   // The boxes named take the focus without their text selected.
   if (code.size() != length)
@@ -85,7 +85,7 @@ bool frmBF_Supplier::FormSaveCheck() {
                            QString::number(length) + QStringLiteral(" 碼"),
                        txtSupplierID, false);
   // A supplier stored without a name is still there: its code is taken all the same.
-  if (isAdding() && modDB::IsExistValue(QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"), code))
+  if (IsAddNew() && modDB::IsExistValue(QStringLiteral("BF_Supplier"), QStringLiteral("SupplierID"), code))
     return refuseField(QStringLiteral("「廠商代碼： ") + code + QStringLiteral(" 」已有重複\r\n\r\n廠商名稱：") +
                            modDB::GetScalarString(QStringLiteral("SELECT SupplierName FROM BF_Supplier WHERE SupplierID = ?"),
                                                   {code}),

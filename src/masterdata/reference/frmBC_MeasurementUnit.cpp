@@ -143,7 +143,7 @@ modConn::Fields frmBC_MeasurementUnit::recordColumns() {
 bool frmBC_MeasurementUnit::deleteAllowed() const { return !sscUnitWeight->isChecked(); }
 
 void frmBC_MeasurementUnit::subFormDelete() {
-  if (isEditing()) return;
+  if (IsEditing()) return;
   bool ask = false;
   guarded("subFormDeleteConfirm", [&] {
     // Nothing is asked about that the panel does not show.

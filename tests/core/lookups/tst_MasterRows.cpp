@@ -299,7 +299,7 @@ private slots:
       products.reset(new frmBF_Product);
       products->show();
       QVERIFY(PartnerDriver::pick(*products, "P003：青蔥"));
-      QCOMPARE(products->currentKey(), QStringLiteral("P003"));
+      QCOMPARE(products->CurrentKey(), QStringLiteral("P003"));
     }
     OtherWorkstation other([row](QSqlDatabase& db) { saveNaming(db, row); }, true);
     QVERIFY(other.ready());
@@ -317,7 +317,7 @@ private slots:
       QCOMPARE(seam.messages[0].text, QStringLiteral("單據紀錄已有此貨品紀錄，不允許刪除\r\n\r\n單據名稱：送貨單\r\n"
                                                      "單據代碼：Q1\r\n產品名稱：青蔥"));
       QCOMPARE(seam.messages[0].title, QStringLiteral("刪除檢核"));
-      QCOMPARE(products->currentKey(), QStringLiteral("P003"));
+      QCOMPARE(products->CurrentKey(), QStringLiteral("P003"));
     } else {
       QCOMPARE(seam.reports.size(), 1);
       QVERIFY2(seam.reports[0].contains(c.reason), qPrintable(seam.reports[0]));

@@ -73,13 +73,13 @@ public:
     Setup s;
     s.formName = QStringLiteral("frmStandIn");
     s.designCaption = QStringLiteral("測試單據");
-    s.orderType = 10;
-    s.headTable = QStringLiteral("OR_HeadCustomerOrder");
-    s.detailTable = QStringLiteral("OR_DetailCustomerOrder");
+    s.store.orderType = 10;
+    s.store.headTable = QStringLiteral("OR_HeadCustomerOrder");
+    s.store.detailTable = QStringLiteral("OR_DetailCustomerOrder");
     s.listSql = QStringLiteral("SELECT OrderID AS ListField, OrderID AS BoundColumn FROM OR_HeadCustomerOrder");
     s.firstNumberSql = QStringLiteral("SELECT MIN(OrderID) FROM OR_HeadCustomerOrder");
     s.findSql = QStringLiteral("SELECT OrderID AS 單據代碼 FROM OR_HeadCustomerOrder");
-    s.linesSql = QStringLiteral(
+    s.store.linesSql = QStringLiteral(
         "SELECT D.ProductID, P.ProductName, '', D.MeasurementUnitID, D.Qty FROM OR_DetailCustomerOrder AS D "
         "LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID WHERE D.OrderID = ? ORDER BY D.ItemNo");
     s.columns = {{QStringLiteral("代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true},

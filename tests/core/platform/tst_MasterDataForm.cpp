@@ -261,7 +261,7 @@ private slots:
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     const QString id = modDB::GetScalarString("SELECT OrderItemNoteID FROM BC_OrderItemNote WHERE OrderItemNote = '去皮'");
     QVERIFY(!id.isEmpty());
-    QCOMPARE(w.currentKey(), id);
+    QCOMPARE(w.CurrentKey(), id);
     QCOMPARE(w.windowTitle(), QStringLiteral("單據品項備註：%1 - 去皮（瀏覽模式）").arg(id));
   }
 

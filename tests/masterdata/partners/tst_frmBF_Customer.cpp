@@ -326,7 +326,7 @@ private slots:
     w.subFormSave();
     QVERIFY(!seam.hasMessage("儲存成功"));
     QCOMPARE(seam.reports.size(), 1);
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     w.subFormCancel();
     QVERIFY(TestDb::exec("DELETE FROM BF_Customer WHERE CustomerID = 'C002'"));
     seam.clear();

@@ -316,7 +316,7 @@ private slots:
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢核"));
     QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
     QCOMPARE(products(), before);
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     if (focus == "cmbMeasurementUnit")  // opened for another choice
       QVERIFY(w.cmbMeasurementUnit->view()->isVisible());
     else
@@ -414,7 +414,7 @@ private slots:
     w.subFormSave();
     QCOMPARE(seam.reports.size(), 2);
     QVERIFY(!seam.hasMessage("儲存成功"));
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
   }
 
   // Modify writes the four modification columns, keeps a category it cannot show, and a

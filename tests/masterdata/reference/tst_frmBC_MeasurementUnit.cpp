@@ -137,7 +137,7 @@ private slots:
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
     QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
     QVERIFY(w.txtMeasurementUnitName->hasFocus());
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     QCOMPARE(w.txtMeasurementUnitName->text(), name);  // nothing typed is lost
     QCOMPARE(count("Note = '新'"), 0L);
   }
@@ -292,7 +292,7 @@ private slots:
     w.subFormSave();
     QVERIFY(!seam.hasMessage("儲存成功"));
     QCOMPARE(seam.reports.size(), 1);
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     w.subFormCancel();
     QVERIFY(TestDb::exec("DELETE FROM BC_MeasurementUnit WHERE MeasurementUnitID = 11"));
     seam.clear();

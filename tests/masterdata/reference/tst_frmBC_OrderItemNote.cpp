@@ -70,7 +70,7 @@ private slots:
     QCOMPARE(seam.messages[0].text, message);
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
     QCOMPARE(QApplication::focusWidget(), w.txtOrderItemNote);
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     QCOMPARE(w.txtOrderItemNote->text(), text);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_OrderItemNote"), 2L);
   }

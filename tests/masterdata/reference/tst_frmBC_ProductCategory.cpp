@@ -75,7 +75,7 @@ private slots:
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
     QCOMPARE(QApplication::focusWidget(), w.txtProductCategoryName);
     QCOMPARE(w.txtProductCategoryName->selectedText(), selected ? name : QString());
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     QCOMPARE(w.txtProductCategoryName->text(), name);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_ProductCategory WHERE Note = ' 註 '"), 0L);
   }
@@ -111,7 +111,7 @@ private slots:
     QCOMPARE(relay.cuts(), 1);
     const QString seen = CommitRelay::unlikeSaved(seam, fault);
     QVERIFY2(seen.isEmpty(), qPrintable(seen));
-    QVERIFY(!w.isEditing());
+    QVERIFY(!w.IsEditing());
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_ProductCategory WHERE ProductCategoryName = '瓜果類'"), 1L);
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BC_ProductCategory"), 3L);
   }

@@ -100,7 +100,7 @@ private slots:
     QCOMPARE(seam.messages[0].title, QStringLiteral("儲存檢查"));
     QCOMPARE(seam.messages[0].icon, Modal::Icon::Warning);
     QVERIFY(w.txtCompanyName->hasFocus());
-    QVERIFY(w.isEditing());
+    QVERIFY(w.IsEditing());
     QCOMPARE(w.txtCompanyName->text(), name);
     QCOMPARE(w.txtCompanyVAT->text(), QStringLiteral(" 8a "));
     QCOMPARE(modDB::GetScalarLong("SELECT COUNT(*) FROM BF_SelfCompanyTitle WHERE PhoneTel = '02-1234'"), 0L);
@@ -180,7 +180,7 @@ private slots:
     w.subFormSave();
     QCOMPARE(::marks(), marks);
     QCOMPARE(seam.reports.size(), refused.isEmpty() ? 0 : 1);
-    QCOMPARE(w.isEditing(), !refused.isEmpty());
+    QCOMPARE(w.IsEditing(), !refused.isEmpty());
     QCOMPARE(seam.hasMessage("儲存成功"), refused.isEmpty());
     if (refused.isEmpty()) QCOMPARE(w.sscSystemDefault->isChecked(), ticked);
   }
