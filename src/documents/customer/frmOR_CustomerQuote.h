@@ -23,8 +23,6 @@ public:
 
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
@@ -34,15 +32,13 @@ protected:
   // A code that names no product empties the price; the first product fixes the customer.
   void productFilled(int Row, bool found) override;
   QString partnerMissingText(const QString& code) const override;
+  // While adding, lines are typed for a customer that exists; the first line fixes it.
+  bool readyForLines() override;
 
 private:
-  // While adding, lines are typed for a customer that exists; the first line fixes it.
-  bool customerReadyForLines();
   void fixCustomer();
   // Why the customer box cannot be saved or typed for ("" when it can).
   QString customerProblem() const;
-  void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
-  void txtBuffPrice_Enter();
 
   bool customerFixed_ = false;
 };
