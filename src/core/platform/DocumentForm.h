@@ -83,17 +83,17 @@ public:
     Typing typing = Typing::None;
     RowNeed typedOn = RowNeed::Any;
     // The column's own editor (Text, Quantity): its name, field type and typing limit.
-    QString editor;
+    QString editor = {};
     qint16 fieldType = 0;
     int limit = 0;
     // The text an editor's Enter writes into the cell, from what was typed (unset: as typed);
     // none refuses it after telling the user, the editor staying open for correction.
-    std::function<std::optional<QString>(const QString& typed)> accept;
+    std::function<std::optional<QString>(const QString& typed)> accept = {};
     // The item note: its picker's statement and the column that keeps the note's number.
-    QString notePickerSql;
+    QString notePickerSql = {};
     int noteIdColumn = -1;
     // After an editor or the item-note picker (the product cells go to product.next).
-    Next next;
+    Next next = {};
   };
   // A column of the line grid.
   struct LineColumn {
@@ -101,7 +101,7 @@ public:
     int width = 0;  // twips; 0 hides the column
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool input = false;  // takes input: its heading is drawn in blue
-    CellRole role;
+    CellRole role = {};
   };
 
   struct Setup {

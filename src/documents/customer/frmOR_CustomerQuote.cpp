@@ -56,10 +56,8 @@ DocumentForm::Setup quoteSetup() {
   DocumentForm::CellRole price{Cell::Text, Need::InUse, Typing::Digits, Need::InUse,
                                QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 4};
   price.accept = [](const QString& typed) -> std::optional<QString> {
-    const int value = CustomerQuote::PriceOf(typed);
-    if (value >= 1) return QString::number(value);
-    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
-    return std::nullopt;
+    if (!frmOR_CustomerQuote::priceAccepted(typed)) return std::nullopt;
+    return QString::number(CustomerQuote::PriceOf(typed));
   };
   price.next = {1, -1, Need::InUse, colProductID};
   s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true,
@@ -180,6 +178,12 @@ QList<modConn::Fields> frmOR_CustomerQuote::FormSaveLines(const QString& number)
 }
 
 // ---- Lines ----
+
+bool frmOR_CustomerQuote::priceAccepted(const QString& price) {
+  if (CustomerQuote::PriceOf(price) >= 1) return true;
+  Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
+  return false;
+}
 
 void frmOR_CustomerQuote::productFilled(int Row, bool found) {
   if (!found) flxMain->setTextMatrix(Row, colPrice, QString());

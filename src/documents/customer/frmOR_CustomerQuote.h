@@ -20,6 +20,9 @@ public:
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
   // The customer can no longer change: taken from the picker, or lines were typed for it.
   bool CustomerFixed() const { return customerFixed_; }
+  // A price in whole dollars, at least 1, as the quotation's and the delivery's price editors
+  // take it: false after telling the user.
+  static bool priceAccepted(const QString& price);
 
 
 protected:

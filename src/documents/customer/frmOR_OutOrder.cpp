@@ -21,7 +21,7 @@
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
-#include "documents/customer/CustomerQuote.h"
+#include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
 
 namespace {
@@ -78,9 +78,8 @@ DocumentForm::Setup outOrderSetup() {
                                QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 6};
   price.accept = [](const QString& typed) -> std::optional<QString> {
     const QString price = OutOrder::PriceFromTyped(typed);
-    if (CustomerQuote::PriceOf(price) >= 1) return OutOrder::ShownPrice(price);
-    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
-    return std::nullopt;
+    if (!frmOR_CustomerQuote::priceAccepted(price)) return std::nullopt;
+    return OutOrder::ShownPrice(price);
   };
   price.next = {0, colQty};
   DocumentForm::CellRole qty{Cell::Quantity, Need::InUse, Typing::Digits, Need::Coded,
