@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "core/platform/CellEditor.h"
 #include "core/platform/FlexGrid.h"
 
 template <class W>
@@ -63,6 +64,25 @@ struct DocumentDriver {
     key(Qt::Key_Return);
     if (!typed.isNull()) type(typed);
     key(Qt::Key_Return);
+  }
+  // Keys as a case table writes them: characters typed, <Enter> and <Esc> pressed.
+  static void press(const QString& keys) {
+    for (int i = 0; i < keys.size(); ++i) {
+      if (keys.at(i) != u'<') {
+        type(keys.mid(i, 1));
+        continue;
+      }
+      const int end = keys.indexOf(u'>', i);
+      key(keys.mid(i + 1, end - i - 1) == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+      i = end;
+    }
+  }
+  // The grid's current cell as "row,col".
+  QString at() const { return QStringLiteral("%1,%2").arg(grid()->Row()).arg(grid()->Col()); }
+  // The open cell editor as "name:text" ("" when none is open).
+  QString openEditor() const {
+    const CellEditor* e = w->openCellEditor();
+    return e ? e->objectName() + u':' + e->text() : QString();
   }
   // A header box emptied and typed into, as far as the box takes it.
   void typeInto(QLineEdit* box, const QString& text) {

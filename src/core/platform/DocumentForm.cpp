@@ -284,6 +284,7 @@ void DocumentForm::guarded(const char* procedure, const std::function<void()>& c
 // ---- Opening ----
 
 void DocumentForm::Form_Load() {
+  buildColumnEditors();
   StepRunner run(QStringLiteral("例外程序　　　　：Form_Load\r\n"));
   if (!run([this] { BaseCaption_ = setup_.designCaption; })) return;
   if (!run([this] { subFormUserModeModify(false); })) return;
@@ -1252,6 +1253,114 @@ void DocumentForm::FlexEditQty(CellEditor* editor, int Row, int Col, const QStri
   EditRowIsCatty_ = FlexRowIsCatty(Row);
   editor->setAllowSeparator(EditRowIsCatty_);
   FlexEditCell(editor, Row, Col, Text, Typed);
+}
+
+// ---- The cells' roles ----
+
+void DocumentForm::buildColumnEditors() {
+  for (int c = 0; c < setup_.columns.size(); ++c) {
+    const CellRole& role = setup_.columns.at(c).role;
+    if (role.cell != Cell::Text && role.cell != Cell::Quantity) continue;
+    columnEditors_.insert(c, addCellEditor(role.editor, role.fieldType, role.limit, [this, c] { columnEditorEnter(c); }));
+  }
+}
+
+bool DocumentForm::rowMeets(int row, RowNeed need) const {
+  switch (need) {
+    case RowNeed::Any:
+      return true;
+    case RowNeed::InUse:
+      return rowInUse(row);
+    case RowNeed::Coded:
+      return setup_.product.code >= 0 && !flxMain->TextMatrix(row, setup_.product.code).isEmpty();
+  }
+  return false;
+}
+
+void DocumentForm::gridEnter(int row, int col) {
+  if (col < 0 || col >= setup_.columns.size()) return;
+  if (rowMeets(row, setup_.columns.at(col).role.enterOn)) openCell(row, col, flxMain->TextMatrix(row, col), false);
+}
+
+void DocumentForm::gridCharacter(int row, int col, QChar c) {
+  if (col < 0 || col >= setup_.columns.size()) return;
+  const CellRole& role = setup_.columns.at(col).role;
+  bool opens = false;
+  switch (role.typing) {
+    case Typing::None:
+      break;
+    case Typing::Digits:
+      opens = c.isDigit() && rowMeets(row, role.typedOn);
+      break;
+    case Typing::Characters:
+      opens = rowMeets(row, role.typedOn);
+      break;
+    case Typing::LettersAnywhere:
+      opens = c.isLetter() || rowMeets(row, role.typedOn);
+      break;
+  }
+  if (opens) openCell(row, col, QString(c), true);
+}
+
+void DocumentForm::openCell(int row, int col, const QString& text, bool typed) {
+  const CellRole& role = setup_.columns.at(col).role;
+  switch (role.cell) {
+    case Cell::None:
+      break;
+    case Cell::ProductCode:
+      if (readyForLines()) FlexEditProductID(row, col, text, typed);
+      break;
+    case Cell::ProductPicker:
+      if (!typed && readyForLines()) FlexSelectProduct(row);
+      break;
+    case Cell::Text:
+      FlexEditCell(columnEditor(col), row, col, text, typed);
+      break;
+    case Cell::Quantity:
+      FlexEditQty(columnEditor(col), row, col, text, typed);
+      break;
+    case Cell::ItemNote:
+      if (typed) break;
+      // A closed picker leaves the note as it was; either way the cursor moves on.
+      FlexPickItemNote(row, role.notePickerSql, col, role.noteIdColumn);
+      EditRow_ = row;
+      EditCol_ = col;
+      moveOn(role.next, row, col);
+      cellDone(row, col);
+      break;
+  }
+}
+
+void DocumentForm::columnEditorEnter(int col) {
+  const CellRole& role = setup_.columns.at(col).role;
+  CellEditor* editor = columnEditor(col);
+  QString text = editor->text();
+  if (role.accept) {
+    const std::optional<QString> accepted = role.accept(text);
+    if (!accepted) {
+      modUI::SetFocusTextBox(editor, true);
+      return;
+    }
+    text = *accepted;
+  }
+  const int row = EditRow_;
+  FlexWriteEditCell(editor, text);
+  moveOn(role.next, row, col);
+  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+  cellDone(row, col);
+}
+
+void DocumentForm::moveOn(const Next& next, int row, int col) {
+  const int column = next.column < 0 ? col : next.column;
+  if (next.rows == 0) {
+    EditCol_ = column;
+    flxMain->setCurrent(row, column);
+    return;
+  }
+  if (row + next.rows >= flxMain->Rows()) return;
+  EditRow_ = row + next.rows;
+  EditCol_ = rowMeets(EditRow_, next.unless) ? column : next.otherwise;
+  flxMain->setCurrent(EditRow_, EditCol_);
 }
 
 // ---- Cell editors ----

@@ -2,19 +2,17 @@
 // The document window: a toolbar, a header (number, date, partner, operator, note), a line
 // grid edited through floating cell editors, and the list of the documents of its kind; three
 // modes (browse, add, modify). Written once; each document window configures it with its
-// tables, statements, texts, buttons, line columns and product columns, adds its own header
-// controls and cell editors, and overrides the hooks where its rules differ (grid keys, line
-// rule and checks, partner changed, how a new document starts, further save and nullify
-// steps, printing).
+// tables, statements, texts, buttons, line columns (with what each cell opens and where Enter
+// goes from it) and product columns, adds its own header controls, and overrides the hooks
+// where its rules differ (line rule and checks, partner changed, how a new document starts, a
+// step after a cell's value is in, further save and nullify steps, printing).
 //
 //   class frmOR_CustomerQuote : public DocumentForm {
-//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {   // columns, product columns, ...
-//       txtBuffPrice = addCellEditor("txtBuffPrice", modUI::FieldType::Quantity, 4,
-//                                    [this] { txtBuffPrice_Enter(); });
+//     frmOR_CustomerQuote() : DocumentForm(quoteSetup()) {   // columns and their cells, ...
 //       Form_Load();
+//       txtBuffPrice = columnEditor(colPrice);             // the price column's editor
 //     }
-//     void gridEnter(int row, int col) override;         // Enter and double-click by column
-//     void gridCharacter(int row, int col, QChar c) override;
+//     bool readyForLines() override;                      // its customer first
 //     QList<modConn::Fields> FormSaveLines(const QString& number) override;  // its line rule
 //   };
 #include <QHash>
@@ -53,12 +51,59 @@ public:
   enum class NewStart { PartnerPicker, Window };
   // Whether the grid's Insert and Delete keys insert and delete rows.
   enum class RowPolicy { Allowed, Refused };
+  // What a cell of a line column opens in add and modify mode (Enter, a double-click, or a
+  // character typed).
+  enum class Cell {
+    None,
+    ProductCode,    // the product code editor, over the code
+    ProductPicker,  // the record picker of the product columns (Enter and double-click only)
+    Text,           // the column's own editor
+    Quantity,       // the column's own editor, taking the catty separator on a catty row
+    ItemNote,       // the item-note picker (Enter and double-click only)
+  };
+  // The rows a cell opens on: any, a row in use (its name shown), a row with a product code.
+  enum class RowNeed { Any, InUse, Coded };
+  // The characters typed on a cell that open its editor with them (upper-case letters, digits).
+  enum class Typing {
+    None,
+    Digits,           // a digit, on a row that meets typedOn
+    Characters,       // a letter or a digit, on a row that meets typedOn
+    LettersAnywhere,  // a letter on any row; a digit on a row that meets typedOn
+  };
+  // Where the cursor goes once a cell's value is in: the same row or the next (none after the
+  // last); there, this column or another, and on a next row that lacks what `unless` asks,
+  // the column `otherwise`.
+  struct Next {
+    int rows = 0;
+    int column = -1;  // -1: the cell's own column
+    RowNeed unless = RowNeed::Any;
+    int otherwise = -1;
+  };
+  struct CellRole {
+    Cell cell = Cell::None;
+    RowNeed enterOn = RowNeed::Any;  // Enter and double-click
+    Typing typing = Typing::None;
+    RowNeed typedOn = RowNeed::Any;
+    // The column's own editor (Text, Quantity): its name, field type and typing limit.
+    QString editor = {};
+    qint16 fieldType = 0;
+    int limit = 0;
+    // The text an editor's Enter writes into the cell, from what was typed (unset: as typed);
+    // none refuses it after telling the user, the editor staying open for correction.
+    std::function<std::optional<QString>(const QString& typed)> accept = {};
+    // The item note: its picker's statement and the column that keeps the note's number.
+    QString notePickerSql = {};
+    int noteIdColumn = -1;
+    // After an editor or the item-note picker (the product cells go to product.next).
+    Next next = {};
+  };
   // A column of the line grid.
   struct LineColumn {
     QString heading;
     int width = 0;  // twips; 0 hides the column
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool input = false;  // takes input: its heading is drawn in blue
+    CellRole role = {};
   };
 
   struct Setup {
@@ -319,9 +364,18 @@ protected:
   // The caption's text after the nullified mark in browse mode.
   virtual QString captionExtra() const;
   // The grid's keys by column, in add and modify mode (Enter and double-click; an upper-case
-  // letter A-Z or a digit).
-  virtual void gridEnter(int row, int col) = 0;
-  virtual void gridCharacter(int row, int col, QChar c) = 0;
+  // letter A-Z or a digit): by default what the column's role opens.
+  virtual void gridEnter(int row, int col);
+  virtual void gridCharacter(int row, int col, QChar c);
+  // Whether products may be put on lines now (a window may want its partner first); false
+  // after telling the user.
+  virtual bool readyForLines() { return true; }
+  // A cell's value is in (its editor's text written, the item-note picker closed) and the
+  // cursor has moved on: the window's own step after it (a figure worked out from it, …).
+  virtual void cellDone(int row, int col) {
+    Q_UNUSED(row);
+    Q_UNUSED(col);
+  }
 
   // ---- Building blocks ----
   // The header and the grid of the windows whose list stands beside a narrower grid: the
@@ -350,6 +404,8 @@ protected:
   bool FlexPickItemNote(int Row, const QString& pickerSql, int noteCol, int noteIdCol);
   // Opens a quantity editor, which takes the catty separator on a row weighed in catties.
   void FlexEditQty(CellEditor* editor, int Row, int Col, const QString& Text, bool Typed);
+  // The editor of a column whose role has one (made by Form_Load), else none.
+  CellEditor* columnEditor(int col) const { return columnEditors_.value(col); }
   // Hides an editor without writing; the grid takes the focus when asked.
   void closeCellEditor(CellEditor* editor, bool focusGrid);
   // Hides an editor and writes text into the cell it was open over, the line's amount and the
@@ -398,6 +454,7 @@ protected:
   bool WrapArmed_ = false;
   bool EditRowIsCatty_ = false;
   QList<CellEditor*> cellEditors_;
+  QHash<int, CellEditor*> columnEditors_;
 
   // Runs a command of an event under the common error report.
   void guarded(const char* procedure, const std::function<void()>& command);
@@ -409,6 +466,15 @@ private:
   void buildWindow();
   // The store of the window's kind of document.
   DocumentStore store() const;
+  // The editors of the column table, made after the window's own controls so that they float
+  // above them.
+  void buildColumnEditors();
+  bool rowMeets(int row, RowNeed need) const;
+  // Opens what a column's role opens on a cell (typed: with the character typed).
+  void openCell(int row, int col, const QString& text, bool typed);
+  // A column editor's Enter: the text accepted, written, the cursor moved on.
+  void columnEditorEnter(int col);
+  void moveOn(const Next& next, int row, int col);
   // Tells a refused save what is gone, after the transaction was rolled back.
   void tellGone(const DocumentStore::Gone& gone);
   void txtPartnerID_Change();

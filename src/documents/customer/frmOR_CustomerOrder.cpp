@@ -41,11 +41,20 @@ DocumentForm::Setup orderSetup() {
   s.nameColumn = colProductName;
   s.wrapFirstColumn = colProductID;
   s.wrapLastColumn = colQty;
-  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
-               {QStringLiteral("產品名稱"), 1500},
+  using Cell = DocumentForm::Cell;
+  using Need = DocumentForm::RowNeed;
+  using Typing = DocumentForm::Typing;
+  // A quantity is typed to six characters; entered, the next line's quantity, or its code when
+  // it holds no product.
+  DocumentForm::CellRole qty{Cell::Quantity, Need::InUse, Typing::Digits, Need::InUse,
+                             QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6};
+  qty.next = {1, -1, Need::InUse, colProductID};
+  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true,
+                {Cell::ProductCode, Need::Any, Typing::Characters}},
+               {QStringLiteral("產品名稱"), 1500, Qt::AlignLeft | Qt::AlignVCenter, false, {Cell::ProductPicker}},
                {QStringLiteral("單位"), 1100},
                {QString(), 0},
-               {QStringLiteral("數量"), 1000, Qt::AlignRight | Qt::AlignVCenter, true}};
+               {QStringLiteral("數量"), 1000, Qt::AlignRight | Qt::AlignVCenter, true, qty}};
   s.emptyRows = emptyRows;
   s.product.code = colProductID;
   s.product.next = colQty;
@@ -63,13 +72,12 @@ frmOR_CustomerOrder::frmOR_CustomerOrder(QWidget* parent) : DocumentForm(orderSe
   sspOutOrderID = addPanel(QStringLiteral("sspOutOrderID"), QString(), 1680, 1800, 2052, 372);
   sspOutOrderID->setToolTip(QStringLiteral("顯示此訂購單是否已有相對應之出貨單滿足訂購需求，"
                                            "若已被滿足之此訂購單將不再被計算於入庫建議量中"));
-  // A quantity is typed to six characters.
-  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
   setButtonAction(QStringLiteral("Barcode"), [this] { subFormBarcode(); });
   setPrintHandler([](const PrintedDocument& d) {
     DocumentPrint::PrintCustomerOrder({d.orderID, d.partnerID, d.orderDate, d.partnerName});
   });
   Form_Load();
+  txtBuffQty = columnEditor(colQty);
 }
 
 void frmOR_CustomerOrder::subFormClear() {
@@ -137,47 +145,10 @@ bool frmOR_CustomerOrder::FormSaveCheckLines() {
   return false;
 }
 
-// ---- Grid keys ----
-
-void frmOR_CustomerOrder::gridEnter(int row, int col) {
-  switch (col) {
-    case colProductID:
-      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colProductName:
-      FlexSelectProduct(row);
-      break;
-    case colQty:
-      if (rowInUse(row)) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    default:
-      break;
-  }
-}
-
-void frmOR_CustomerOrder::gridCharacter(int row, int col, QChar c) {
-  if (col == colProductID) {
-    FlexEditProductID(row, col, QString(c), true);
-  } else if (col == colQty && c.isDigit() && rowInUse(row)) {
-    FlexEditQty(txtBuffQty, row, col, QString(c), true);
-  }
-}
+// ---- Lines ----
 
 void frmOR_CustomerOrder::productFilled(int Row, bool found) {
   if (!found) flxMain->setTextMatrix(Row, colQty, QString());
-}
-
-// ---- The editors ----
-
-void frmOR_CustomerOrder::txtBuffQty_Enter() {
-  closeCellEditor(txtBuffQty, false);
-  flxMain->setTextMatrix(EditRow_, EditCol_, txtBuffQty->text());
-  if (EditRow_ + 1 < flxMain->Rows()) {
-    ++EditRow_;
-    EditCol_ = rowInUse(EditRow_) ? colQty : colProductID;
-    flxMain->setCurrent(EditRow_, EditCol_);
-  }
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }
 
 void frmOR_CustomerOrder::subFormBarcode() { frmAP_BarcodePrint::PrintByInStock(CurrentOrderID_); }

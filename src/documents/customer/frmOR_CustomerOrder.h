@@ -23,8 +23,6 @@ public:
   void subFormBarcode();
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
   void subFormClear() override;
   void showHeader(const Recordset& rs) override;
   modConn::Fields newHeaderColumns() override;
@@ -34,7 +32,4 @@ protected:
   bool nullifySteps(StepRunner& run, const QString& number, QString* refusal) override;
   // A code that names no product empties the quantity.
   void productFilled(int Row, bool found) override;
-
-private:
-  void txtBuffQty_Enter();
 };

@@ -43,11 +43,25 @@ DocumentForm::Setup quoteSetup() {
   s.newStart = DocumentForm::NewStart::Window;
   s.partnerButtonWhileAdding = true;
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
-               {QStringLiteral("產品名稱"), 1500},
+  using Cell = DocumentForm::Cell;
+  using Need = DocumentForm::RowNeed;
+  using Typing = DocumentForm::Typing;
+  // A price in whole dollars, at least 1 and at most four digits: corrected in its editor, not
+  // lost at the save; written as the stored price reads back ("0120" is 120). Entered, the
+  // next line's price, or its code when it holds no product.
+  DocumentForm::CellRole price{Cell::Text, Need::InUse, Typing::Digits, Need::InUse,
+                               QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 4};
+  price.accept = [](const QString& typed) -> std::optional<QString> {
+    if (!frmOR_CustomerQuote::priceAccepted(typed)) return std::nullopt;
+    return QString::number(CustomerQuote::PriceOf(typed));
+  };
+  price.next = {1, -1, Need::InUse, colProductID};
+  s.columns = {{QStringLiteral("產品代碼"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true,
+                {Cell::ProductCode, Need::Any, Typing::Characters}},
+               {QStringLiteral("產品名稱"), 1500, Qt::AlignLeft | Qt::AlignVCenter, false, {Cell::ProductPicker}},
                {QStringLiteral("單位"), 1100},
                {QString(), 0},
-               {QStringLiteral("單價"), 1000, right, true},
+               {QStringLiteral("單價"), 1000, right, true, price},
                {QStringLiteral("品項備註"), 0}};
   s.emptyRows = emptyRows;
   s.product.code = colProductID;
@@ -71,12 +85,11 @@ frmOR_CustomerQuote::frmOR_CustomerQuote(QWidget* parent) : DocumentForm(quoteSe
   sspCustomerName = sspPartnerName;
   cmdSelectCustomer = cmdSelectPartner;
   TypingLimit::apply(txtCustomerID, modSystem_ZORIV::FixedLengthCustomerID);
-  // A price in whole dollars, at most four digits.
-  txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 4, [this] { txtBuffPrice_Enter(); });
   setPrintHandler([](const PrintedDocument& d) {
     DocumentPrint::PrintCustomerQuote({d.orderID, d.partnerID, d.orderDate, d.partnerName});
   });
   Form_Load();
+  txtBuffPrice = columnEditor(colPrice);
 }
 
 // ---- Starting a quotation ----
@@ -115,7 +128,7 @@ QString frmOR_CustomerQuote::partnerMissingText(const QString&) const {
   return QStringLiteral("「客戶代碼」輸入不正確\r\n\r\n請重新輸入");
 }
 
-bool frmOR_CustomerQuote::customerReadyForLines() {
+bool frmOR_CustomerQuote::readyForLines() {
   if (!IsAddNew_ || customerFixed_) return true;
   // A line's unit follows its customer: lines are typed for a customer that exists, and
   // that customer then stays.
@@ -158,61 +171,15 @@ QList<modConn::Fields> frmOR_CustomerQuote::FormSaveLines(const QString& number)
   return CustomerQuote::Lines(gridRows(flxMain), number);
 }
 
-// ---- Grid keys ----
+// ---- Lines ----
 
-void frmOR_CustomerQuote::gridEnter(int row, int col) {
-  switch (col) {
-    case colProductID:
-      if (!customerReadyForLines()) return;
-      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colProductName:
-      if (!customerReadyForLines()) return;
-      FlexSelectProduct(row);
-      break;
-    case colPrice:
-      if (rowInUse(row)) FlexEditPrice(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    default:
-      break;
-  }
-}
-
-void frmOR_CustomerQuote::gridCharacter(int row, int col, QChar c) {
-  if (col == colProductID) {
-    if (!customerReadyForLines()) return;
-    FlexEditProductID(row, col, QString(c), true);
-  } else if (col == colPrice && c.isDigit() && rowInUse(row)) {
-    FlexEditPrice(row, col, QString(c), true);
-  }
-}
-
-void frmOR_CustomerQuote::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
-  FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
+bool frmOR_CustomerQuote::priceAccepted(const QString& price) {
+  if (CustomerQuote::PriceOf(price) >= 1) return true;
+  Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
+  return false;
 }
 
 void frmOR_CustomerQuote::productFilled(int Row, bool found) {
   if (!found) flxMain->setTextMatrix(Row, colPrice, QString());
   else if (IsAddNew_ && !customerFixed_) fixCustomer();
-}
-
-// ---- The editors ----
-
-void frmOR_CustomerQuote::txtBuffPrice_Enter() {
-  const QString price = txtBuffPrice->text();
-  if (CustomerQuote::PriceOf(price) < 1) {
-    // A price is whole dollars, at least 1: the line is corrected here, not lost at the save.
-    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
-    modUI::SetFocusTextBox(txtBuffPrice, true);
-    return;
-  }
-  closeCellEditor(txtBuffPrice, false);
-  // Written as the stored price reads back ("0120" is 120).
-  flxMain->setTextMatrix(EditRow_, EditCol_, QString::number(CustomerQuote::PriceOf(price)));
-  if (EditRow_ + 1 < flxMain->Rows()) {
-    ++EditRow_;
-    EditCol_ = rowInUse(EditRow_) ? colPrice : colProductID;
-    flxMain->setCurrent(EditRow_, EditCol_);
-  }
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }

@@ -20,11 +20,12 @@ public:
   QString CurrentCustomerID() const { return CurrentPartnerID_; }
   // The customer can no longer change: taken from the picker, or lines were typed for it.
   bool CustomerFixed() const { return customerFixed_; }
+  // A price in whole dollars, at least 1, as the quotation's and the delivery's price editors
+  // take it: false after telling the user.
+  static bool priceAccepted(const QString& price);
 
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
@@ -34,15 +35,13 @@ protected:
   // A code that names no product empties the price; the first product fixes the customer.
   void productFilled(int Row, bool found) override;
   QString partnerMissingText(const QString& code) const override;
+  // While adding, lines are typed for a customer that exists; the first line fixes it.
+  bool readyForLines() override;
 
 private:
-  // While adding, lines are typed for a customer that exists; the first line fixes it.
-  bool customerReadyForLines();
   void fixCustomer();
   // Why the customer box cannot be saved or typed for ("" when it can).
   QString customerProblem() const;
-  void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
-  void txtBuffPrice_Enter();
 
   bool customerFixed_ = false;
 };

@@ -20,7 +20,7 @@
 #include "core/platform/ModalSeam.h"
 #include "core/platform/Twips.h"
 #include "core/shell/RunState.h"
-#include "documents/customer/CustomerQuote.h"
+#include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
 
 namespace {
@@ -63,18 +63,40 @@ DocumentForm::Setup outOrderSetup() {
   s.newStart = DocumentForm::NewStart::Window;
   s.partnerButtonWhileAdding = true;
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  using Cell = DocumentForm::Cell;
+  using Need = DocumentForm::RowNeed;
+  using Typing = DocumentForm::Typing;
+  // Along a line: the price, the quantity, the note, then the next line's code. A price shown
+  // grouped ("1,200") is read as the whole number it shows; as the quotation's, it is whole
+  // dollars, at least 1, corrected in its editor rather than at the save.
+  DocumentForm::CellRole price{Cell::Text, Need::InUse, Typing::Digits, Need::Coded,
+                               QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 6};
+  price.accept = [](const QString& typed) -> std::optional<QString> {
+    const QString price = OutOrder::PriceFromTyped(typed);
+    if (!frmOR_CustomerQuote::priceAccepted(price)) return std::nullopt;
+    return OutOrder::ShownPrice(price);
+  };
+  price.next = {0, colQty};
+  DocumentForm::CellRole qty{Cell::Quantity, Need::InUse, Typing::Digits, Need::Coded,
+                             QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6};
+  qty.next = {0, colNote};
+  DocumentForm::CellRole note{Cell::ItemNote, Need::InUse};
+  note.notePickerSql = OutOrder::ItemNotePickerSql();
+  note.noteIdColumn = colNoteID;
+  note.next = {1, colProductID};
   // Every column within the grid's frame, beside its vertical scroll bar: 備註 shows whole and
   // the code never scrolls out of view.
-  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true},
-               {QStringLiteral("產品名稱"), 1500},
+  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true,
+                {Cell::ProductCode, Need::Any, Typing::Characters}},
+               {QStringLiteral("產品名稱"), 1500, Qt::AlignLeft | Qt::AlignVCenter, false, {Cell::ProductPicker}},
                {QStringLiteral("單位"), 1000, Qt::AlignCenter},
                {QString(), 0},
-               {QStringLiteral("售價"), 1000, right, true},
+               {QStringLiteral("售價"), 1000, right, true, price},
                {QStringLiteral("單據訂量"), 1000, right},
                {QStringLiteral("目前存量"), 1000, right},
-               {QStringLiteral("出貨量"), 1000, right, true},
+               {QStringLiteral("出貨量"), 1000, right, true, qty},
                {QStringLiteral("小計金額"), 1200, right},
-               {QStringLiteral("備註"), 1400, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("備註"), 1400, Qt::AlignLeft | Qt::AlignVCenter, true, note},
                {QString(), 0}};
   s.emptyRows = emptyRows;
   s.amountColumn = colAmount;
@@ -132,13 +154,12 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget* parent) : DocumentForm(outOrderSetup(), 
 
   // The totals row stays under the headings.
   flxMain->setFixedRows(2);
-  txtBuffPrice = addCellEditor(QStringLiteral("txtBuffPrice"), modUI::FieldType::Quantity, 6, [this] { txtBuffPrice_Enter(); });
-  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::Quantity, 6, [this] { txtBuffQty_Enter(); });
-
   setPrintHandler([](const PrintedDocument& d) {
     DocumentPrint::PrintOutOrder({d.orderID, d.partnerID, d.orderDate, d.partnerName});
   });
   Form_Load();
+  txtBuffPrice = columnEditor(colPrice);
+  txtBuffQty = columnEditor(colQty);
 }
 
 void frmOR_OutOrder::placeControls() { placeBesideList(2292, 2052); }
@@ -416,45 +437,6 @@ std::optional<CattyTael::Fixed> frmOR_OutOrder::lineAmount(int Row) const {
                               flxMain->TextMatrix(Row, colQty));
 }
 
-void frmOR_OutOrder::gridEnter(int row, int col) {
-  EditRowIsCatty_ = FlexRowIsCatty(row);
-  switch (col) {
-    case colProductID:
-      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colProductName:
-      FlexSelectProduct(row);
-      break;
-    case colPrice:
-      if (rowInUse(row)) FlexEditPrice(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colQty:
-      if (rowInUse(row)) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colNote:
-      if (rowInUse(row)) FlexSelectItemNote(row);
-      break;
-    default:
-      break;
-  }
-}
-
-void frmOR_OutOrder::gridCharacter(int row, int col, QChar c) {
-  EditRowIsCatty_ = FlexRowIsCatty(row);
-  const bool hasCode = !flxMain->TextMatrix(row, colProductID).isEmpty();
-  if (col == colProductID) {
-    FlexEditProductID(row, col, QString(c), true);
-  } else if (col == colPrice && c.isDigit() && hasCode) {
-    FlexEditPrice(row, col, QString(c), true);
-  } else if (col == colQty && c.isDigit() && hasCode) {
-    FlexEditQty(txtBuffQty, row, col, QString(c), true);
-  }
-}
-
-void frmOR_OutOrder::FlexEditPrice(int Row, int Col, const QString& Text, bool Typed) {
-  FlexEditCell(txtBuffPrice, Row, Col, Text, Typed);
-}
-
 void frmOR_OutOrder::productFilled(int Row, bool found) {
   if (found) {
     // A weight product takes the customer's unit; its price and stock are in that unit.
@@ -469,33 +451,6 @@ void frmOR_OutOrder::productFilled(int Row, bool found) {
   FlexRefreshSubTotal();
 }
 
-void frmOR_OutOrder::FlexSelectItemNote(int Row) {
-  FlexPickItemNote(Row, OutOrder::ItemNotePickerSql(), colNote, colNoteID);
-  if (Row + 1 >= flxMain->Rows()) return;
-  EditRow_ = Row + 1;
-  EditCol_ = colProductID;
-  flxMain->setCurrent(EditRow_, EditCol_);
-  flxMain->scrollTo(flxMain->currentIndex(), QAbstractItemView::PositionAtTop);
-}
-
-void frmOR_OutOrder::txtBuffPrice_Enter() {
-  // A price shown grouped ("1,200") is read as the whole number it shows.
-  const QString price = OutOrder::PriceFromTyped(txtBuffPrice->text());
-  if (CustomerQuote::PriceOf(price) < 1) {
-    // As the quotation's: whole dollars, at least 1, corrected here rather than at the save.
-    Modal::msgBox(QStringLiteral("「單價」輸入不正確\r\n\r\n請重新輸入"), Modal::Icon::Warning, QStringLiteral("單價檢查"));
-    modUI::SetFocusTextBox(txtBuffPrice, true);
-    return;
-  }
-  FlexWriteEditCell(txtBuffPrice, OutOrder::ShownPrice(price));
-  EditCol_ = colQty;
-  flxMain->setCurrent(EditRow_, colQty);
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
-}
-
-void frmOR_OutOrder::txtBuffQty_Enter() {
-  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
-  EditCol_ = colNote;
-  flxMain->setCurrent(EditRow_, colNote);
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
+void frmOR_OutOrder::cellDone(int row, int col) {
+  if (col == colNote && row + 1 < flxMain->Rows()) flxMain->scrollTo(flxMain->currentIndex(), QAbstractItemView::PositionAtTop);
 }

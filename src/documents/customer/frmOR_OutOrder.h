@@ -42,8 +42,6 @@ public:
   bool txtCustomerOrderID_Validate();
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
   void subFormClear() override;
   void showHeader(const Recordset& rs) override;
   modConn::Fields newHeaderColumns() override;
@@ -59,13 +57,11 @@ protected:
   std::optional<CattyTael::Fixed> lineAmount(int Row) const override;
   void lockPartner() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // A note picked, the next line's code is shown at the top of the grid.
+  void cellDone(int row, int col) override;
 
 private:
   void placeControls();
-  void FlexEditPrice(int Row, int Col, const QString& Text, bool Typed);
-  void FlexSelectItemNote(int Row);
-  void txtBuffPrice_Enter();
-  void txtBuffQty_Enter();
   bool txtCustomerID_KeyDown(QKeyEvent* e);
   void txtCustomerOrderID_KeyDown();
   void takeCustomerOrder(const QString& number);

@@ -61,16 +61,36 @@ DocumentForm::Setup inStockSetup() {
   s.newStart = DocumentForm::NewStart::Window;
   s.partnerButtonWhileAdding = true;
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true},
-               {QStringLiteral("產品名稱"), 1400},
+  using Cell = DocumentForm::Cell;
+  using Need = DocumentForm::RowNeed;
+  using Typing = DocumentForm::Typing;
+  // The cost, then the quantity of the line; the quantity and the note then go down a line, to
+  // its product name when it has no code. A cost is the whole number its text begins with (0
+  // for a text without one); a quantity is kept as typed, for the save check to judge.
+  DocumentForm::CellRole cost{Cell::Text, Need::InUse, Typing::Digits, Need::InUse,
+                              QStringLiteral("txtBuffCost"), modUI::FieldType::Quantity, 6};
+  cost.accept = [](const QString& typed) -> std::optional<QString> { return OutOrder::PriceFromTyped(typed); };
+  cost.next = {0, colQty};
+  const DocumentForm::Next down{1, -1, Need::Coded, colProductName};
+  DocumentForm::CellRole qty{Cell::Quantity, Need::InUse, Typing::Digits, Need::InUse,
+                             QStringLiteral("txtBuffQty"), modUI::FieldType::WholeNumber, 6};
+  qty.next = down;
+  DocumentForm::CellRole note{Cell::ItemNote, Need::InUse};
+  note.notePickerSql = InStock::ItemNotePickerSql();
+  note.noteIdColumn = colNoteID;
+  note.next = down;
+  // A new line starts with a letter: a digit opens the code only over a line's code.
+  s.columns = {{QStringLiteral("產品代碼"), 1200, Qt::AlignLeft | Qt::AlignVCenter, true,
+                {Cell::ProductCode, Need::Any, Typing::LettersAnywhere, Need::InUse}},
+               {QStringLiteral("產品名稱"), 1400, Qt::AlignLeft | Qt::AlignVCenter, false, {Cell::ProductPicker}},
                {QStringLiteral("單位"), 1100, Qt::AlignCenter},
                {QString(), 0},
-               {QStringLiteral("成本"), 1000, right, true},
+               {QStringLiteral("成本"), 1000, right, true, cost},
                {QStringLiteral("目前訂量"), 1100, right},
                {QStringLiteral("目前存量"), 1100, right},
-               {QStringLiteral("入庫量"), 1100, right, true},
+               {QStringLiteral("入庫量"), 1100, right, true, qty},
                {QStringLiteral("小計金額"), 1300, right},
-               {QStringLiteral("備註"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true},
+               {QStringLiteral("備註"), 1500, Qt::AlignLeft | Qt::AlignVCenter, true, note},
                {QString(), 0}};
   s.emptyRows = emptyRows;
   s.amountColumn = colAmount;
@@ -106,8 +126,6 @@ frmOR_InStock::frmOR_InStock(QWidget* parent) : DocumentForm(inStockSetup(), par
 
   // The totals row stays under the headings.
   flxMain->setFixedRows(2);
-  txtBuffCost = addCellEditor(QStringLiteral("txtBuffCost"), modUI::FieldType::Quantity, 6, [this] { txtBuffCost_Enter(); });
-  txtBuffQty = addCellEditor(QStringLiteral("txtBuffQty"), modUI::FieldType::WholeNumber, 6, [this] { txtBuffQty_Enter(); });
 
   // Printed as stored: the header comes from the receipt's own row, not from the boxes.
   setPrintHandler([](const PrintedDocument& d) {
@@ -118,6 +136,8 @@ frmOR_InStock::frmOR_InStock(QWidget* parent) : DocumentForm(inStockSetup(), par
     DocumentPrint::PrintInStock({d.orderID, supplier, date, modDB_ZORIV::GetSupplierName(supplier)});
   });
   Form_Load();
+  txtBuffCost = columnEditor(colCost);
+  txtBuffQty = columnEditor(colQty);
 }
 
 // ---- The supplier ----
@@ -254,36 +274,6 @@ QList<modConn::Fields> frmOR_InStock::FormSaveLines(const QString& number) {
 
 // ---- Grid ----
 
-void frmOR_InStock::gridEnter(int row, int col) {
-  const bool named = rowInUse(row);
-  switch (col) {
-    case colProductID:
-      FlexEditProductID(row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colProductName:
-      FlexSelectProduct(row);
-      break;
-    case colCost:
-      if (named) FlexEditCell(txtBuffCost, row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colQty:
-      if (named) FlexEditQty(txtBuffQty, row, col, flxMain->TextMatrix(row, col), false);
-      break;
-    case colNote:
-      if (named) FlexSelectItemNote(row);
-      break;
-    default:
-      break;
-  }
-}
-
-void frmOR_InStock::gridCharacter(int row, int col, QChar c) {
-  const bool named = rowInUse(row);
-  if (col == colProductID && (c.isLetter() || named)) FlexEditProductID(row, col, QString(c), true);
-  else if (col == colCost && c.isDigit() && named) FlexEditCell(txtBuffCost, row, col, QString(c), true);
-  else if (col == colQty && c.isDigit() && named) FlexEditQty(txtBuffQty, row, col, QString(c), true);
-}
-
 void frmOR_InStock::productFilled(int Row, bool found) {
   const QString code = flxMain->TextMatrix(Row, colProductID);
   if (found) {
@@ -301,33 +291,4 @@ void frmOR_InStock::productFilled(int Row, bool found) {
   GridGrowth(Row);
   FlexRefreshRowAmount(Row);
   FlexRefreshSubTotal();
-}
-
-void frmOR_InStock::moveToNextRow(int col) {
-  if (EditRow_ + 1 >= flxMain->Rows()) return;
-  ++EditRow_;
-  EditCol_ = flxMain->TextMatrix(EditRow_, colProductID).isEmpty() ? colProductName : col;
-  flxMain->setCurrent(EditRow_, EditCol_);
-}
-
-void frmOR_InStock::FlexSelectItemNote(int Row) {
-  // A closed picker leaves the line's note as it was; either way the next row follows.
-  FlexPickItemNote(Row, InStock::ItemNotePickerSql(), colNote, colNoteID);
-  EditRow_ = Row;
-  moveToNextRow(colNote);
-}
-
-void frmOR_InStock::txtBuffCost_Enter() {
-  // The whole number the text begins with; 0 for a text without one.
-  FlexWriteEditCell(txtBuffCost, OutOrder::PriceFromTyped(txtBuffCost->text()));
-  EditCol_ = colQty;
-  flxMain->setCurrent(EditRow_, colQty);
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
-}
-
-void frmOR_InStock::txtBuffQty_Enter() {
-  // As typed: the save check judges the text.
-  FlexWriteEditCell(txtBuffQty, txtBuffQty->text());
-  moveToNextRow(colQty);
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
 }

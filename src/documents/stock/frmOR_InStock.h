@@ -36,8 +36,6 @@ public:
   void FlexShowCattyTael();
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
   bool FormSaveCheckHeader() override;
   bool FormSaveCheckLines() override;
@@ -56,12 +54,6 @@ protected:
   modConn::Params productPickerParams() const override;
 
 private:
-  void FlexSelectItemNote(int Row);
-  void txtBuffCost_Enter();
-  void txtBuffQty_Enter();
-  // Moves the edit cell to the next row: to its column col when it has a product code,
-  // else to its product name.
-  void moveToNextRow(int col);
   void readSupplierUnit(const QString& code);
   QList<InStock::GridRow> gridRows() const;
 

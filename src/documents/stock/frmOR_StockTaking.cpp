@@ -51,6 +51,19 @@ DocumentForm::Setup stockTakingSetup() {
   s.mouseEditing = false;
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
   const auto general = Qt::AlignLeft | Qt::AlignVCenter;
+  using Cell = DocumentForm::Cell;
+  using Need = DocumentForm::RowNeed;
+  using Typing = DocumentForm::Typing;
+  // The listed rows only; each figure or note entered goes down its own column.
+  const DocumentForm::Next down{1};
+  DocumentForm::CellRole adjust{Cell::Quantity, Need::InUse, Typing::Digits, Need::InUse,
+                                QStringLiteral("txtBuffSTQty"), modUI::FieldType::Quantity, 6};
+  adjust.next = down;
+  DocumentForm::CellRole after = adjust;
+  after.editor = QStringLiteral("txtBuffStockQtyAfter");
+  DocumentForm::CellRole note{Cell::Text, Need::InUse, Typing::None, Need::InUse,
+                              QStringLiteral("txtBuffItemNote"), modUI::FieldType::FreeCode, 32};
+  note.next = down;
   // Every column within the grid's frame, beside its vertical scroll bar: 備註 is narrowed so
   // that it shows whole.
   s.columns = {{QStringLiteral("產品代碼"), 1500},
@@ -60,9 +73,9 @@ DocumentForm::Setup stockTakingSetup() {
                {QString(), 0, right},
                {QStringLiteral("目前存量"), 1300, right},
                {QStringLiteral("單據盤點量"), 0},
-               {QStringLiteral("調整量"), 1300, right, true},
-               {QStringLiteral("調整後存量"), 1400, right},
-               {QStringLiteral("備註"), 2100, general, true}};
+               {QStringLiteral("調整量"), 1300, right, true, adjust},
+               {QStringLiteral("調整後存量"), 1400, right, false, after},
+               {QStringLiteral("備註"), 2100, general, true, note}};
   s.emptyRows = emptyRows;
   s.product.unitId = colUnitID;
   return s;
@@ -74,13 +87,10 @@ frmOR_StockTaking::frmOR_StockTaking(QWidget* parent) : DocumentForm(stockTaking
   for (const char* key : {"Import", "Export"})
     if (QAction* a = button(QString::fromLatin1(key))) a->setVisible(false);
   placeBesideList(2052, 1932);
-  txtBuffSTQty = addCellEditor(QStringLiteral("txtBuffSTQty"), modUI::FieldType::Quantity, 6,
-                               [this] { editorEnter(txtBuffSTQty, colAfter); });
-  txtBuffStockQtyAfter = addCellEditor(QStringLiteral("txtBuffStockQtyAfter"), modUI::FieldType::Quantity, 6,
-                                       [this] { editorEnter(txtBuffStockQtyAfter, colAdjust); });
-  txtBuffItemNote = addCellEditor(QStringLiteral("txtBuffItemNote"), modUI::FieldType::FreeCode, 32,
-                                  [this] { editorEnter(txtBuffItemNote, 0); });
   Form_Load();
+  txtBuffSTQty = columnEditor(colAdjust);
+  txtBuffStockQtyAfter = columnEditor(colAfter);
+  txtBuffItemNote = columnEditor(colItemNote);
 }
 
 QString frmOR_StockTaking::partnerName(const QString&) { return QString(); }
@@ -154,28 +164,9 @@ void frmOR_StockTaking::startNewDocument() {
 
 // ---- Keys and editors ----
 
-void frmOR_StockTaking::gridEnter(int row, int col) {
-  if (!rowInUse(row)) return;
-  const QString text = flxMain->TextMatrix(row, col);
-  if (col == colAdjust) FlexEditQty(txtBuffSTQty, row, col, text, false);
-  else if (col == colAfter) FlexEditQty(txtBuffStockQtyAfter, row, col, text, false);
-  else if (col == colItemNote) FlexEditCell(txtBuffItemNote, row, col, text, false);
-}
-
-void frmOR_StockTaking::gridCharacter(int row, int col, QChar c) {
-  if (!c.isDigit() || !rowInUse(row)) return;
-  if (col == colAdjust) FlexEditQty(txtBuffSTQty, row, col, QString(c), true);
-  else if (col == colAfter) FlexEditQty(txtBuffStockQtyAfter, row, col, QString(c), true);
-}
-
-void frmOR_StockTaking::editorEnter(CellEditor* editor, int target) {
-  const QString text = editor->text();
-  const int row = EditRow_, col = EditCol_;
-  closeCellEditor(editor, false);
-  flxMain->setTextMatrix(row, col, text);
-  if (row + 1 < flxMain->Rows()) flxMain->setCurrent(row + 1, col);
-  if (flxMain->isEnabled() && flxMain->isVisible()) modUI::SetFocusGrid(flxMain, false);
-  if (target) FlexRowAdjust(row, target);
+void frmOR_StockTaking::cellDone(int row, int col) {
+  if (col == colAdjust) FlexRowAdjust(row, colAfter);
+  else if (col == colAfter) FlexRowAdjust(row, colAdjust);
 }
 
 void frmOR_StockTaking::FlexRowAdjust(int Row, int Target) {

@@ -29,8 +29,8 @@ public:
   void FlexRowAdjust(int Row, int Target);
 
 protected:
-  void gridEnter(int row, int col) override;
-  void gridCharacter(int row, int col, QChar c) override;
+  // A figure typed works out the other one of its row.
+  void cellDone(int row, int col) override;
   void FlexInitialize(int Mode) override;
   void FlexLoadLines(const QString& number) override;
   QList<modConn::Fields> FormSaveLines(const QString& number) override;
@@ -45,7 +45,6 @@ private:
   // them give each row's exact values.
   // Answers the rows read.
   int fillRows(const QString& sql, const modConn::Params& params, bool loaded);
-  void editorEnter(CellEditor* editor, int target);
 
   QVector<StockTaking::RowValues> values_;  // by grid row
 };

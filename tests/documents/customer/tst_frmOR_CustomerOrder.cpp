@@ -41,6 +41,7 @@
 #include "documents/customer/frmOR_CustomerOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/DocumentDriver.h"
+#include "support/CellKeys.h"
 #include "support/Failures.h"
 #include "support/LockWatch.h"
 #include "support/MasterData.h"
@@ -1181,6 +1182,26 @@ private slots:
   }
 
   // ---- The grid ----
+
+  // Where Enter goes from each editor and picker; two stored lines, modified.
+  void cellKeys_data() {
+    CellKeys::addRows({
+        {"a quantity goes down to the next line's quantity", 1, 4, "<Enter>3<Enter>", "", "", "2,4", "1,4=3"},
+        {"a quantity above an empty row goes to its code", 2, 4, "<Enter>5<Enter>", "", "", "3,0", "2,4=5"},
+        {"a code goes to the quantity", 3, 0, "P002<Enter>", "", "", "3,4", "3,1=蘋果"},
+        {"the name opens the product picker", 3, 1, "<Enter>", "record:P002", "", "3,4", "3,0=P002"},
+    });
+  }
+  void cellKeys() {
+    USE_FRESH_DB();
+    SignIn::clerk();
+    QVERIFY(makeMasterData());
+    QVERIFY(storeOrder("G24C00103001", "C001", 1, {"P001:5:1", "P002:10:2"}));
+    TestSeam seam;
+    OrderWindow w;
+    w.click("Modify");
+    CellKeys::run(w, seam);
+  }
 
   // Keys in the grid, by column and mode.
   void gridKeys_data() {

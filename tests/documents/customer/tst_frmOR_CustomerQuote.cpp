@@ -23,6 +23,7 @@
 #include "core/shell/RunState.h"
 #include "documents/customer/frmOR_CustomerQuote.h"
 #include "documents/customer/print/DocumentPrint.h"
+#include "support/CellKeys.h"
 #include "support/DocumentDriver.h"
 #include "support/MasterData.h"
 #include "support/SignIn.h"
@@ -382,6 +383,36 @@ private slots:
     QCOMPARE(seam.lastMessageText(), QStringLiteral("儲存成功"));
     QCOMPARE(storedLines(nextNumber("C001", 1)), (QStringList{"1:P002:10:50", "2:P001:5:42"}));
     QCOMPARE(w.cell(2, 4), QStringLiteral("42"));
+  }
+
+  // ---- The grid's cells ----
+
+  // What each column opens and where its Enter goes; two lines typed, an empty row under them.
+  void cellKeys_data() {
+    CellKeys::addRows({
+        {"a price goes down to the next line's price", 1, 4, "<Enter>60<Enter>", "", "", "2,4", "1,4=60"},
+        {"a price above an empty row goes to its code", 2, 4, "<Enter>43<Enter>", "", "", "3,0", "2,4=43"},
+        {"a refused price stays open", 1, 4, "<Enter>0<Enter>", "", "txtBuffPrice:0", "1,4", "1,4=50"},
+        {"a digit opens the price", 1, 4, "7", "", "txtBuffPrice:7", "1,4", ""},
+        {"a letter opens no price", 1, 4, "a", "", "", "1,4", ""},
+        {"no price on an empty row", 3, 4, "<Enter>7", "", "", "3,4", ""},
+        {"a digit opens the code", 3, 0, "7", "", "txtBuffProductID:7", "3,0", ""},
+        {"the name opens the product picker", 3, 1, "<Enter>", "record:P002", "", "3,4", "3,0=P002"},
+        {"the unit opens nothing", 1, 2, "<Enter>7", "", "", "1,2", ""},
+    });
+  }
+  void cellKeys() {
+    USE_FRESH_DB();
+    SignIn::clerk();
+    QVERIFY(makeMasterData());
+    TestSeam seam;
+    QuoteWindow w;
+    seam.dialogHandlers.enqueue(takeCustomer("C001"));
+    w.click("AddNew");
+    w.typeLine(1, "P002", "50");
+    w.typeLine(2, "P001", "42");
+    QCOMPARE(w.cell(2, 4), QStringLiteral("42"));
+    CellKeys::run(w, seam);
   }
 
   // ---- A product that left the product master ----

@@ -31,6 +31,7 @@
 #include "documents/customer/frmOR_OutOrder.h"
 #include "documents/customer/print/DocumentPrint.h"
 #include "support/CommitRelay.h"
+#include "support/CellKeys.h"
 #include "support/SignIn.h"
 #include "support/DocumentDriver.h"
 #include "support/Failures.h"
@@ -520,6 +521,31 @@ private slots:
     QCOMPARE(w.cell(2, 8), QStringLiteral("2,400"));
     QCOMPARE(w.total(), QStringLiteral("2,610"));
     QCOMPARE(seam.reports, QStringList{});
+  }
+
+  // Where each column's Enter goes along a line: price, quantity, note, the next line's code.
+  void cellKeys_data() {
+    CellKeys::addRows({
+        {"a price goes to the quantity", 2, 4, "<Enter>50<Enter>", "", "", "2,7", "2,4=50"},
+        {"a refused price stays open", 2, 4, "<Enter>0<Enter>", "", "txtBuffPrice:0", "2,4", "2,4=40"},
+        {"a quantity goes to the note", 2, 7, "<Enter>2<Enter>", "", "", "2,9", "2,8=80"},
+        {"the note opens its picker, then the next line's code", 2, 9, "<Enter>", "item:1", "", "3,0", "2,9=先送"},
+        {"a closed note picker also goes on", 2, 9, "<Enter>", "cancel", "", "3,0", "2,9="},
+        {"a digit opens the price", 3, 4, "9", "", "txtBuffPrice:9", "3,4", ""},
+        {"a digit opens the quantity", 3, 7, "9", "", "txtBuffQty:9", "3,7", ""},
+        {"no quantity on a row without a code", 5, 7, "9", "", "", "5,7", ""},
+        {"a letter opens no quantity", 3, 7, "a", "", "", "3,7", ""},
+        {"the name opens the product picker, then the price", 5, 1, "<Enter>", "record:P002", "", "5,4", "5,0=P002"},
+    });
+  }
+  void cellKeys() {
+    USE_FRESH_DB();
+    QVERIFY(theOrderOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "C001");
+    QCOMPARE(w.cell(2, 0), QStringLiteral("P001"));
+    CellKeys::run(w, seam);
   }
 
   // One price, one look: 售價 is grouped whatever filled it (the order, a line added by hand,

@@ -13,6 +13,7 @@
 #include "core/database/DbError.h"
 #include "core/database/Dialect.h"
 #include "core/database/modConn.h"
+#include "support/CellKeys.h"
 #include "core/database/modDB.h"
 #include "core/input/modUI.h"
 #include "core/lookups/DocumentNumbers.h"
@@ -578,6 +579,27 @@ private slots:
     for (int r = 2; r < w.grid()->Rows(); ++r)
       if (!w.cell(r, 1).isEmpty()) amounts << InStock::LineAmount(w.cell(r, 4), w.cell(r, 3), w.cell(r, 7));
     QCOMPARE(w.total(), InStock::TotalText(amounts));
+  }
+
+  // Where each column's Enter goes: cost to quantity, quantity and note down a line (to the
+  // name on a row without a code).
+  void cellKeys_data() {
+    CellKeys::addRows({
+        {"a cost goes to the quantity", 3, 4, "<Enter>800<Enter>", "", "", "3,7", "3,4=800"},
+        {"a quantity goes down to the next quantity", 2, 7, "<Enter>6<Enter>", "", "", "3,7", "2,7=6"},
+        {"a quantity above an empty row goes to its name", 4, 7, "<Enter>6<Enter>", "", "", "5,1", "4,7=6"},
+        {"the note opens its picker, then goes down", 2, 9, "<Enter>", "item:1", "", "3,9", "2,9=冷藏"},
+        {"the name opens the product picker, then the quantity", 5, 1, "<Enter>", "record:P002", "", "5,7", "5,0=P002"},
+        {"no cost on an empty row", 5, 4, "<Enter>8", "", "", "5,4", ""},
+    });
+  }
+  void cellKeys() {
+    USE_FRESH_DB();
+    QVERIFY(ordersOnFile());
+    TestSeam seam;
+    Window w;
+    w.addNew(seam, "S001");
+    CellKeys::run(w, seam);
   }
 
   // The quantity editor takes the catty separator on a catty line only.

@@ -24,6 +24,7 @@
 #include "documents/stock/frmOR_StockTaking.h"
 #include "support/CommitRelay.h"
 #include "support/DocumentDriver.h"
+#include "support/CellKeys.h"
 #include "support/MasterData.h"
 #include "support/OtherWorkstation.h"
 #include "support/SignIn.h"
@@ -584,6 +585,26 @@ private slots:
     QCOMPARE(w.cell(1, 7), QStringLiteral("4"));
     QCOMPARE(storedLines("X24ZZZZ03001"), QStringList{"1:P001:5:2:1:"});
     QCOMPARE(count("SELECT COUNT(*) FROM OR_DetailStockTaking"), 1);
+  }
+
+  // Each editor's Enter goes down its own column; the note takes free text.
+  void cellKeys_data() {
+    CellKeys::addRows({
+        {"an adjustment goes down", 1, 7, "<Enter>5<Enter>", "", "", "2,7", "1,7=5"},
+        {"a stock after goes down", 1, 8, "<Enter>5<Enter>", "", "", "2,8", "1,8=5"},
+        {"Enter opens the note", 1, 9, "<Enter>", "", "txtBuffItemNote:", "1,9", ""},
+        {"a note goes down", 2, 9, "<Enter>AB<Enter>", "", "", "3,9", "2,9=AB"},
+        {"a digit opens the adjustment", 2, 7, "4", "", "txtBuffSTQty:4", "2,7", ""},
+    });
+  }
+  void cellKeys() {
+    USE_FRESH_DB();
+    QVERIFY(MasterData::clerkAtWork({}, {{"P001", "高麗菜", 5}, {"P002", "蘋果", 10}},
+                                    {"UPDATE BF_Product SET SortOrder = 1 WHERE ProductID = 'P001'"}));
+    TestSeam seam;
+    AdjustmentWindow w;
+    w.click("AddNew");
+    CellKeys::run(w, seam);
   }
 
   void badInput_data() { TestDb::addEngineRows(); }
