@@ -75,10 +75,16 @@ bool convert(const SheetSource& grid, const Options& o, Result& r) {
 }  // namespace
 
 Result Run(QWidget* window, const SheetSource& grid, const Options& options) {
-  Busy busy(window);
   Result r;
+  bool converted = false;
+  {
+    Busy busy(window);
+    converted = convert(grid, options, r);
+  }
+  // The window that exported is the active child again before the workbook comes to the
+  // front: the main window's area, left for the office, comes back to the child it had last.
   // Also after an empty grid or a failed start or copy: the layer shows what was started.
-  if (convert(grid, options, r)) {
+  if (converted) {
     StepRunner step(QStringLiteral("例外程序：\tsubConverExcel"));
     step([&] { modVBA_Excel::ShowExcelAndNotify(r.app); });
   } else {

@@ -190,6 +190,11 @@ void tst_GridExportDesktop::workbookInFrontOfTheProgram() {
            qPrintable(QStringLiteral("active %1, workbook %2, program %3").arg(activeWindow()).arg(workbook).arg(main.winId())));
   QCOMPARE(area->activeSubWindow(), reportChild);
   QVERIFY(main.isEnabled());
+  // The clerk closes the workbook and is back in the program, at the window that exported.
+  closeWindow(workbook);
+  last_ = {};
+  QVERIFY(eventually([&] { return activeWindow() == main.winId(); }));
+  QVERIFY(eventually([&] { return area->activeSubWindow() == reportChild; }, 2000));
 }
 
 // The office's windowless drawing (as its windowless build has only): nothing can be seen, so
