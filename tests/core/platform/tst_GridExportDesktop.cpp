@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -128,6 +129,7 @@ private slots:
   void workbookInFrontOfTheProgram();
   void officeWithoutWindows();
   void closingTheWorkbookEndsTheOffice();
+  void secondExportWhileTheFirstIsOpen();
 
 private:
   QTemporaryDir home_;
@@ -228,6 +230,23 @@ void tst_GridExportDesktop::closingTheWorkbookEndsTheOffice() {
   QVERIFY(officeProcesses() > 0);
   closeWindow(workbook);
   QVERIFY2(eventually([] { return officeProcesses() == 0; }), "the office stayed behind without a window");
+}
+
+// A second export while the first workbook is still open (kept, as a report window keeps its
+// last export): the running office takes the second workbook too, and both sheets are shown.
+void tst_GridExportDesktop::secondExportWhileTheFirstIsOpen() {
+  QWidget window;
+  GridExport::Options o;
+  o.title = QStringLiteral("匯出測試");
+  const GridExport::Result first = GridExport::Run(&window, FixtureGrid(), o);
+  const quint64 firstBook = first.app.d->systemWindow;
+  QVERIFY(firstBook != 0);
+  const auto closeFirst = qScopeGuard([firstBook] { closeWindow(firstBook); });
+  last_ = GridExport::Run(&window, FixtureGrid(), o);
+  QCOMPARE(seam_.seen.size(), 2);
+  QCOMPARE(seam_.seen[1].text, QStringLiteral("Excel轉檔列印結束"));
+  QVERIFY(last_.app.d->systemWindow != 0);
+  QVERIFY(last_.app.d->systemWindow != firstBook);
 }
 
 QTEST_MAIN(tst_GridExportDesktop)
