@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -162,17 +163,28 @@ void tst_GridExportDesktop::workbookInFrontOfTheProgram() {
   main.setObjectName(QStringLiteral("frmAP_Main"));
   auto* area = new QMdiArea;
   main.setCentralWidget(area);
-  auto* order = area->addSubWindow(new QWidget);
+  auto* orderForm = new QWidget;
+  new QLineEdit(orderForm);
+  auto* order = area->addSubWindow(orderForm);
   order->setWindowTitle(QStringLiteral("客戶訂購單"));
-  auto* report = new QDialog;  // as a report window is
+  auto* report = new QDialog;  // as a report window is, its criteria box holding the keyboard
+  auto* criteria = new QLineEdit(report);
   auto* reportChild = area->addSubWindow(report);
   reportChild->setWindowTitle(QStringLiteral("供應商結帳查詢"));
+  auto* noteForm = new QWidget;
+  new QLineEdit(noteForm);
+  auto* note = area->addSubWindow(noteForm);
+  note->setWindowTitle(QStringLiteral("客戶訂購單"));
   main.resize(900, 700);
   main.show();
   order->show();
   reportChild->show();
+  note->show();
+  area->setActiveSubWindow(note);
+  area->setActiveSubWindow(order);
   area->setActiveSubWindow(reportChild);
   QVERIFY(QTest::qWaitForWindowActive(&main));
+  criteria->setFocus();
   QVERIFY(eventually([&] { return activeWindow() == main.winId(); }));
 
   GridExport::Options o;
