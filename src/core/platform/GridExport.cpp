@@ -1,8 +1,10 @@
 #include "core/platform/GridExport.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/database/StepRunner.h"
 #include "core/input/modUI.h"
@@ -34,6 +36,31 @@ public:
 
 private:
   QWidget* window_;
+  QPointer<QMdiSubWindow> child_;
+};
+
+// The workbook is in front: when the main window is activated again (the workbook closed, or
+// the user back in the program), the area hands the activation to the child it sees fit (the
+// one that took the keyboard while the exporting window was busy). The window that exported
+// is then made the active child again, once.
+class ActiveOnReturn : public QObject {
+public:
+  explicit ActiveOnReturn(QMdiSubWindow* child) : QObject(child), child_(child) {
+    child->mdiArea()->window()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) {
+      watched->removeEventFilter(this);
+      // After the area's own handling of the activation.
+      QTimer::singleShot(0, child_, [child = child_] {
+        if (child && child->mdiArea()) child->mdiArea()->setActiveSubWindow(child);
+      });
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
   QPointer<QMdiSubWindow> child_;
 };
 
@@ -75,12 +102,20 @@ bool convert(const SheetSource& grid, const Options& o, Result& r) {
 }  // namespace
 
 Result Run(QWidget* window, const SheetSource& grid, const Options& options) {
-  Busy busy(window);
   Result r;
+  bool converted = false;
+  {
+    Busy busy(window);
+    converted = convert(grid, options, r);
+  }
+  // The window that exported is the active child again before the workbook comes to the
+  // front: the main window's area, left for the office, comes back to the child it had last.
   // Also after an empty grid or a failed start or copy: the layer shows what was started.
-  if (convert(grid, options, r)) {
+  if (converted) {
     StepRunner step(QStringLiteral("例外程序：\tsubConverExcel"));
     step([&] { modVBA_Excel::ShowExcelAndNotify(r.app); });
+    QMdiSubWindow* child = childWindowOf(window);
+    if (child && child->mdiArea() && !child->mdiArea()->window()->isActiveWindow()) new ActiveOnReturn(child);
   } else {
     // Left from the error report: the workbook was never shown, and is not left hidden.
     modVBA_Excel::DiscardWorkbook(r.app);

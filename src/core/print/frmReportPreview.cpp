@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,6 +45,20 @@ frmReportPreview::frmReportPreview(Report::Layout layout, Report::Rows rows, QWi
 
   // The page opens at its width, readable, rather than whole and small.
   if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction"))) fitWidth->trigger();
+
+  // The page is shown from its top, the heading in view, whenever the preview is laid out
+  // again (opened, maximised, resized, zoomed) until the user scrolls it; the toolkit keeps the
+  // view's middle instead, which leaves the heading above the view.
+  if (auto* pages = findChild<QPrintPreviewWidget*>()) {
+    page_ = pages->findChild<QGraphicsView*>();
+    if (page_) {
+      QScrollBar* bar = page_->verticalScrollBar();
+      connect(bar, &QAbstractSlider::actionTriggered, this, [this] { scrolled_ = true; });
+      connect(pages, &QPrintPreviewWidget::previewChanged, this, [this, bar] {
+        if (!scrolled_) bar->setValue(bar->minimum());
+      });
+    }
+  }
 
   // Keys for what the toolbar does: Ctrl++ and Ctrl+- zoom as its buttons do, Ctrl+P prints.
   QToolBar* bar = findChild<QToolBar*>();
@@ -82,6 +98,12 @@ frmReportPreview::frmReportPreview(Report::Layout layout, Report::Rows rows, QWi
 }
 
 frmReportPreview::~frmReportPreview() = default;
+
+void frmReportPreview::showEvent(QShowEvent* e) {
+  QPrintPreviewDialog::showEvent(e);
+  // The keyboard is at the page, so that the arrows and Page Up/Down scroll it.
+  if (page_) page_->setFocus(Qt::OtherFocusReason);
+}
 
 bool frmReportPreview::writePdf(const QString& path) const { return Report::WritePdf(layout_, rows_, path); }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The modal preview window of a printed document, from which the user prints. Its pages,
 // the printer's and a PDF file's are all drawn by the one report renderer. It opens at the
-// page's width; Ctrl++ and Ctrl+- zoom, Ctrl+P prints.
+// page's width and at the page's top, the keyboard at the page; Ctrl++ and Ctrl+- zoom,
+// Ctrl+P prints.
 #include <QPrintPreviewDialog>
 #include <memory>
 
 #include "core/print/ReportLayout.h"
 
+class QGraphicsView;
 class QPrinter;
 
 class frmReportPreview : public QPrintPreviewDialog {
@@ -24,8 +26,13 @@ public:
   // closes the preview; a cancelled choice leaves the preview open.
   void print();
 
+protected:
+  void showEvent(QShowEvent* e) override;
+
 private:
   std::unique_ptr<QPrinter> printer_;
+  QGraphicsView* page_ = nullptr;  // the pages' view inside the toolkit's preview
+  bool scrolled_ = false;          // the user has scrolled the pages
   Report::Layout layout_;
   Report::Rows rows_;
 };

@@ -241,6 +241,9 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
   const QString dir = programDir();
   // Headless, each start has an office of its own: the previous one has ended first.
   if (r.headless) endHeadlessOffice();
+  // A reference left from an earlier connection to the same office would stand for its object
+  // on this connection too, bound to the ended one: none is kept.
+  else r.last.clear();
   const QString pipe = drawPipeName();
   r.pipe = pipe;
 
@@ -301,7 +304,7 @@ css::uno::Reference<css::uno::XComponentContext> Office::Start() {
 bool Office::Headless() { return run().headless; }
 
 void Office::StopListening() {
-  const OfficeRun& r = run();
+  OfficeRun& r = run();
   if (r.headless || r.pipe.isEmpty()) return;
   // A launcher hands the request to the running office (the one with the user's profile) and
   // ends once the office has taken it.
@@ -312,6 +315,7 @@ void Office::StopListening() {
   office.setStandardErrorFile(QProcess::nullDevice());
   office.start();
   office.waitForFinished(kStartTimeoutMs);
+  r.last.clear();
 }
 
 void Testing::UseHeadlessOffice(const QString& profileDir) {

@@ -672,6 +672,12 @@ void ShowExcelAndNotify(Application& App) {
     else Office::StopListening();
   } catch (const css::uno::Exception&) {
   }
+  // Nor any reference into it: the next export reaches the same running office on a new
+  // connection, where a reference kept from this one would stand for the same object, bound
+  // to this ended connection ("bridge already disposed").
+  app.document.clear();
+  app.desktop.clear();
+  app.context.clear();
 }
 
 void DiscardWorkbook(Application& App) {

@@ -11,12 +11,14 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -128,6 +130,7 @@ private slots:
   void workbookInFrontOfTheProgram();
   void officeWithoutWindows();
   void closingTheWorkbookEndsTheOffice();
+  void secondExportWhileTheFirstIsOpen();
 
 private:
   QTemporaryDir home_;
@@ -160,17 +163,28 @@ void tst_GridExportDesktop::workbookInFrontOfTheProgram() {
   main.setObjectName(QStringLiteral("frmAP_Main"));
   auto* area = new QMdiArea;
   main.setCentralWidget(area);
-  auto* order = area->addSubWindow(new QWidget);
+  auto* orderForm = new QWidget;
+  new QLineEdit(orderForm);
+  auto* order = area->addSubWindow(orderForm);
   order->setWindowTitle(QStringLiteral("客戶訂購單"));
-  auto* report = new QDialog;  // as a report window is
+  auto* report = new QDialog;  // as a report window is, its criteria box holding the keyboard
+  auto* criteria = new QLineEdit(report);
   auto* reportChild = area->addSubWindow(report);
   reportChild->setWindowTitle(QStringLiteral("供應商結帳查詢"));
+  auto* noteForm = new QWidget;
+  new QLineEdit(noteForm);
+  auto* note = area->addSubWindow(noteForm);
+  note->setWindowTitle(QStringLiteral("客戶訂購單"));
   main.resize(900, 700);
   main.show();
   order->show();
   reportChild->show();
+  note->show();
+  area->setActiveSubWindow(note);
+  area->setActiveSubWindow(order);
   area->setActiveSubWindow(reportChild);
   QVERIFY(QTest::qWaitForWindowActive(&main));
+  criteria->setFocus();
   QVERIFY(eventually([&] { return activeWindow() == main.winId(); }));
 
   GridExport::Options o;
@@ -190,6 +204,11 @@ void tst_GridExportDesktop::workbookInFrontOfTheProgram() {
            qPrintable(QStringLiteral("active %1, workbook %2, program %3").arg(activeWindow()).arg(workbook).arg(main.winId())));
   QCOMPARE(area->activeSubWindow(), reportChild);
   QVERIFY(main.isEnabled());
+  // The clerk closes the workbook and is back in the program, at the window that exported.
+  closeWindow(workbook);
+  last_ = {};
+  QVERIFY(eventually([&] { return activeWindow() == main.winId(); }));
+  QVERIFY(eventually([&] { return area->activeSubWindow() == reportChild; }, 2000));
 }
 
 // The office's windowless drawing (as its windowless build has only): nothing can be seen, so
@@ -223,6 +242,23 @@ void tst_GridExportDesktop::closingTheWorkbookEndsTheOffice() {
   QVERIFY(officeProcesses() > 0);
   closeWindow(workbook);
   QVERIFY2(eventually([] { return officeProcesses() == 0; }), "the office stayed behind without a window");
+}
+
+// A second export while the first workbook is still open (kept, as a report window keeps its
+// last export): the running office takes the second workbook too, and both sheets are shown.
+void tst_GridExportDesktop::secondExportWhileTheFirstIsOpen() {
+  QWidget window;
+  GridExport::Options o;
+  o.title = QStringLiteral("匯出測試");
+  const GridExport::Result first = GridExport::Run(&window, FixtureGrid(), o);
+  const quint64 firstBook = first.app.d->systemWindow;
+  QVERIFY(firstBook != 0);
+  const auto closeFirst = qScopeGuard([firstBook] { closeWindow(firstBook); });
+  last_ = GridExport::Run(&window, FixtureGrid(), o);
+  QCOMPARE(seam_.seen.size(), 2);
+  QCOMPARE(seam_.seen[1].text, QStringLiteral("Excel轉檔列印結束"));
+  QVERIFY(last_.app.d->systemWindow != 0);
+  QVERIFY(last_.app.d->systemWindow != firstBook);
 }
 
 QTEST_MAIN(tst_GridExportDesktop)

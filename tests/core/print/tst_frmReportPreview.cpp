@@ -1,8 +1,10 @@
 // The print preview: it opens at the page's width with its whole toolbar in view, zooms by
 // Ctrl++ and Ctrl+-, and prints by Ctrl+P after asking for the printer through the modal seam.
+#include <QGraphicsView>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +48,36 @@ private slots:
     auto* more = p.findChild<QToolBar*>()->findChild<QToolButton*>("qt_toolbar_ext_button");
     QVERIFY(!more || !more->isVisible());
     QCOMPARE(p.windowTitle(), QStringLiteral("Orvella - 出貨單預覽"));
+  }
+
+  // The page opens at its top, the firm's name and the heading in view, and the keyboard
+  // scrolls it: Page Down and Page Up, with no click into the page first.
+  void opensAtThePageTop_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("as it opens") << false;
+    QTest::newRow("maximised") << true;
+  }
+  void opensAtThePageTop() {
+    QFETCH(bool, maximised);
+    frmReportPreview p(drpOR::OutOrder(), deliveryRows());
+    if (maximised) p.setWindowState(p.windowState() | Qt::WindowMaximized);  // as a quotation opens it
+    QVERIFY(shown(p));
+    auto* page = p.findChild<QPrintPreviewWidget*>()->findChild<QGraphicsView*>();
+    QVERIFY(page);
+    QScrollBar* bar = page->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > bar->minimum());  // at the page's width the page is taller than the view
+    QCOMPARE(bar->value(), bar->minimum());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QVERIFY(bar->value() > bar->minimum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(bar->value(), bar->minimum());
+    // Zoomed, the page stays where the user put it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    const int down = bar->value();
+    QTest::keyClick(&p, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(bar->value() > bar->minimum());
+    QVERIFY(down > bar->minimum());
   }
 
   void zoomKeys() {
