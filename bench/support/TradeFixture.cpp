@@ -305,7 +305,11 @@ bool fill(QSqlDatabase& db, const Options& o, Summary* s, QString* error) {
       open = false;
     }
   }
-  if (!sqlite && !exec(db, QStringLiteral("ANALYZE"), error)) return false;
+  // As a database in use for years stands: its planner figures taken (on SQLite what the
+  // program's own PRAGMA optimize gathers at its close) and, on PostgreSQL, its pages marked
+  // all-visible by the vacuum, so that a month of the history is read from the index alone
+  // whether it is the last written or not.
+  if (!exec(db, sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"), error)) return false;
   if (s) {
     s->first = first;
     s->last = last;

@@ -1,4 +1,6 @@
 -- Each keeps SM_StockBalance equal to what the lines of documents in force hold.
+-- A document's triggers sum its lines per product through the document's number: "+" keeps
+-- the product's index out of it, which would read every line the product ever had.
 
 -- A line of goods receipts written, changed or removed: its old and new contributions.
 CREATE TRIGGER TR_OR_DetailInStock_StockInsert AFTER INSERT ON OR_DetailInStock
@@ -42,7 +44,7 @@ BEGIN
   WHERE D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL;
   UPDATE SM_StockBalance SET InQty = round(InQty + (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailInStock AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailInStock AS D WHERE D.OrderID = NEW.OrderID);
@@ -53,7 +55,7 @@ WHEN OLD.OrderID IS NOT NEW.OrderID OR OLD.Active IS NOT NEW.Active
 BEGIN
   UPDATE SM_StockBalance SET InQty = round(InQty - (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailInStock AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE OLD.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailInStock AS D WHERE D.OrderID = OLD.OrderID);
@@ -62,7 +64,7 @@ BEGIN
   WHERE NEW.Active = 1 AND D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL;
   UPDATE SM_StockBalance SET InQty = round(InQty + (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailInStock AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE NEW.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailInStock AS D WHERE D.OrderID = NEW.OrderID);
@@ -73,7 +75,7 @@ WHEN OLD.Active = 1
 BEGIN
   UPDATE SM_StockBalance SET InQty = round(InQty - (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailInStock AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailInStock AS D WHERE D.OrderID = OLD.OrderID);
@@ -121,7 +123,7 @@ BEGIN
   WHERE D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL;
   UPDATE SM_StockBalance SET OutQty = round(OutQty + (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailOutOrder AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailOutOrder AS D WHERE D.OrderID = NEW.OrderID);
@@ -132,7 +134,7 @@ WHEN OLD.OrderID IS NOT NEW.OrderID OR OLD.Active IS NOT NEW.Active
 BEGIN
   UPDATE SM_StockBalance SET OutQty = round(OutQty - (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailOutOrder AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE OLD.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailOutOrder AS D WHERE D.OrderID = OLD.OrderID);
@@ -141,7 +143,7 @@ BEGIN
   WHERE NEW.Active = 1 AND D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL;
   UPDATE SM_StockBalance SET OutQty = round(OutQty + (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailOutOrder AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE NEW.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailOutOrder AS D WHERE D.OrderID = NEW.OrderID);
@@ -152,7 +154,7 @@ WHEN OLD.Active = 1
 BEGIN
   UPDATE SM_StockBalance SET OutQty = round(OutQty - (
     SELECT SUM(COALESCE(D.Qty, 0)) FROM OR_DetailOutOrder AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailOutOrder AS D WHERE D.OrderID = OLD.OrderID);
@@ -200,7 +202,7 @@ BEGIN
   WHERE D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL AND D.ItemActive = 1;
   UPDATE SM_StockBalance SET STQty = round(STQty + (
     SELECT SUM(COALESCE(D.STQty, 0)) FROM OR_DetailStockTaking AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID AND D.ItemActive = 1), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailStockTaking AS D WHERE D.OrderID = NEW.OrderID AND D.ItemActive = 1);
@@ -211,7 +213,7 @@ WHEN OLD.OrderID IS NOT NEW.OrderID OR OLD.Active IS NOT NEW.Active
 BEGIN
   UPDATE SM_StockBalance SET STQty = round(STQty - (
     SELECT SUM(COALESCE(D.STQty, 0)) FROM OR_DetailStockTaking AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID AND D.ItemActive = 1), 10)
   WHERE OLD.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailStockTaking AS D WHERE D.OrderID = OLD.OrderID AND D.ItemActive = 1);
@@ -220,7 +222,7 @@ BEGIN
   WHERE NEW.Active = 1 AND D.OrderID = NEW.OrderID AND D.ProductID IS NOT NULL AND D.ItemActive = 1;
   UPDATE SM_StockBalance SET STQty = round(STQty + (
     SELECT SUM(COALESCE(D.STQty, 0)) FROM OR_DetailStockTaking AS D
-    WHERE D.OrderID = NEW.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = NEW.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID AND D.ItemActive = 1), 10)
   WHERE NEW.Active = 1 AND (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailStockTaking AS D WHERE D.OrderID = NEW.OrderID AND D.ItemActive = 1);
@@ -231,7 +233,7 @@ WHEN OLD.Active = 1
 BEGIN
   UPDATE SM_StockBalance SET STQty = round(STQty - (
     SELECT SUM(COALESCE(D.STQty, 0)) FROM OR_DetailStockTaking AS D
-    WHERE D.OrderID = OLD.OrderID AND D.ProductID = SM_StockBalance.ProductID
+    WHERE D.OrderID = OLD.OrderID AND +D.ProductID = SM_StockBalance.ProductID
       AND COALESCE(D.MeasurementUnitID, 0) = SM_StockBalance.MeasurementUnitID AND D.ItemActive = 1), 10)
   WHERE (ProductID, MeasurementUnitID) IN (
     SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0) FROM OR_DetailStockTaking AS D WHERE D.OrderID = OLD.OrderID AND D.ItemActive = 1);
