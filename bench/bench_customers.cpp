@@ -12,9 +12,9 @@
 #include <QListView>
 #include <cstdio>
 
-#include "core/database/DbError.h"
-#include "core/database/modConn.h"
-#include "masterdata/partners/frmBF_Customer.h"
+#include "base/errors/DbError.h"
+#include "data/database/modConn.h"
+#include "windows/masterdata/partners/frmBF_Customer.h"
 #include "BenchHarness.h"
 
 namespace {

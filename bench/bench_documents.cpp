@@ -32,16 +32,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/database/DbSchema.h"
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/database/modDB.h"
-#include "core/platform/ModalSeam.h"
-#include "core/shell/RunState.h"
-#include "documents/customer/CustomerOrder.h"
-#include "documents/customer/OutOrder.h"
-#include "documents/customer/frmOR_CustomerOrder.h"
-#include "documents/customer/frmOR_OutOrder.h"
+#include "data/database/DbSchema.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
+#include "data/database/modDB.h"
+#include "base/platform/ModalSeam.h"
+#include "base/run/RunState.h"
+#include "domain/documents/customer/CustomerOrder.h"
+#include "domain/documents/customer/OutOrder.h"
+#include "windows/documents/customer/frmOR_CustomerOrder.h"
+#include "windows/documents/customer/frmOR_OutOrder.h"
 #include "BenchHarness.h"
 #include "TradeFixture.h"
 

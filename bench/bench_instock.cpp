@@ -24,14 +24,14 @@
 #include <functional>
 #include <vector>
 
-#include "core/database/DbError.h"
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/database/modDB.h"
-#include "core/platform/FlexGrid.h"
-#include "core/shell/RunState.h"
-#include "documents/stock/InStock.h"
-#include "documents/stock/frmOR_InStock.h"
+#include "base/errors/DbError.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
+#include "data/database/modDB.h"
+#include "uikit/platform/FlexGrid.h"
+#include "base/run/RunState.h"
+#include "domain/documents/stock/InStock.h"
+#include "windows/documents/stock/frmOR_InStock.h"
 #include "BenchHarness.h"
 #include "TradeBench.h"
 #include "TradeFixture.h"

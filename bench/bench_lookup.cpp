@@ -14,10 +14,10 @@
 #include <functional>
 
 #include "BenchHarness.h"
-#include "core/database/DbSchema.h"
-#include "core/database/modConn.h"
-#include "core/database/modDB.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "data/database/DbSchema.h"
+#include "data/database/modConn.h"
+#include "data/database/modDB.h"
 
 namespace {
 

@@ -22,16 +22,16 @@
 #include <functional>
 #include <vector>
 
-#include "core/database/DbError.h"
-#include "core/database/DbSchema.h"
-#include "core/database/modConn.h"
-#include "core/input/modUI.h"
-#include "core/lookups/modDB_ZORIV.h"
-#include "core/pickers/frmAP_ModSelectItem.h"
-#include "core/pickers/frmAP_ModSelectRecord.h"
-#include "core/platform/FlexGrid.h"
-#include "core/platform/ModalSeam.h"
-#include "core/shell/RunState.h"
+#include "base/errors/DbError.h"
+#include "data/database/DbSchema.h"
+#include "data/database/modConn.h"
+#include "uikit/input/modUI.h"
+#include "domain/lookups/modDB_ZORIV.h"
+#include "uikit/pickers/frmAP_ModSelectItem.h"
+#include "uikit/pickers/frmAP_ModSelectRecord.h"
+#include "uikit/platform/FlexGrid.h"
+#include "base/platform/ModalSeam.h"
+#include "base/run/RunState.h"
 #include "BenchHarness.h"
 
 namespace {

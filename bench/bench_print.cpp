@@ -10,12 +10,12 @@
 #include <cstdio>
 
 #include "BenchHarness.h"
-#include "core/database/DbSchema.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
-#include "core/print/ReportRenderer.h"
-#include "documents/customer/print/deMain.h"
-#include "documents/customer/print/drpOR.h"
+#include "data/database/DbSchema.h"
+#include "data/database/modConn.h"
+#include "base/run/RunState.h"
+#include "print/report/ReportRenderer.h"
+#include "domain/documents/shared/deMain.h"
+#include "domain/documents/shared/drpOR.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-#include "core/database/modConn.h"
-#include "core/platform/FlexGrid.h"
-#include "core/shell/RunState.h"
-#include "masterdata/partners/frmBF_Product.h"
-#include "masterdata/partners/frmBF_ProductPriceList.h"
+#include "data/database/modConn.h"
+#include "uikit/platform/FlexGrid.h"
+#include "base/run/RunState.h"
+#include "windows/masterdata/partners/frmBF_Product.h"
+#include "windows/masterdata/partners/frmBF_ProductPriceList.h"
 #include "BenchHarness.h"
 
 namespace {

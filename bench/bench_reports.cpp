@@ -30,14 +30,14 @@
 #include "BenchHarness.h"
 #include "TradeBench.h"
 #include "TradeFixture.h"
-#include "core/database/modConn.h"
-#include "core/database/modDB.h"
-#include "core/platform/FlexGrid.h"
-#include "documents/stock/frmOR_InStock.h"
-#include "reports/frmPB_CustomerOutOrder.h"
-#include "reports/frmPB_SupplierInStock.h"
-#include "reports/frmRP_StockCompany.h"
-#include "reports/frmRP_SupplierInCustomerOrder.h"
+#include "data/database/modConn.h"
+#include "data/database/modDB.h"
+#include "uikit/platform/FlexGrid.h"
+#include "windows/documents/stock/frmOR_InStock.h"
+#include "windows/reports/frmPB_CustomerOutOrder.h"
+#include "windows/reports/frmPB_SupplierInStock.h"
+#include "windows/reports/frmRP_StockCompany.h"
+#include "windows/reports/frmRP_SupplierInCustomerOrder.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "BenchHarness.h"
 #include "TradeBench.h"
 #include "TradeFixture.h"
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/spreadsheet/OfficeTesting.h"
-#include "core/spreadsheet/SheetSource.h"
-#include "core/spreadsheet/modVBA_Excel.h"
+#include "sheet/spreadsheet/OfficeTesting.h"
+#include "sheet/spreadsheet/SheetSource.h"
+#include "sheet/spreadsheet/modVBA_Excel.h"
 
 namespace {
 

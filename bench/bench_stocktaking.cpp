@@ -21,13 +21,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/database/modDB.h"
-#include "core/platform/FlexGrid.h"
-#include "core/shell/RunState.h"
-#include "documents/stock/StockTaking.h"
-#include "documents/stock/frmOR_StockTaking.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
+#include "data/database/modDB.h"
+#include "uikit/platform/FlexGrid.h"
+#include "base/run/RunState.h"
+#include "domain/documents/stock/StockTaking.h"
+#include "windows/documents/stock/frmOR_StockTaking.h"
 #include "BenchHarness.h"
 #include "TradeBench.h"
 #include "TradeFixture.h"

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/database/modConn.h"
-#include "core/security/Permissions.h"
-#include "core/shell/WindowCatalog.h"
+#include "data/database/modConn.h"
+#include "domain/security/Permissions.h"
+#include "shell/WindowCatalog.h"
 #include "BenchHarness.h"
 #include "TradeBench.h"
 #include "TradeFixture.h"

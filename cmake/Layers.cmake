@@ -1,70 +1,30 @@
-# The program's layers, bottom to top. Each layer is a library that links only the layers
-# below it, and each sees only its own headers and those of the layers below: the headers are
-# reached through a per-layer folder of links (build/layers/<layer>/core/database/modConn.h and
-# so on), and src/ itself is on no include path. An include that reaches up does not compile.
+# The program's layers, bottom to top. A file's layer is its top folder under src/
+# (src/<layer>/<area>/...), and each layer is a library that links only the layers below it.
 #
-#   base     run-wide values, the error type, the modal seam's interface, the error report
+#   base     run-wide values, the error type, the modal seam's interface, the error report,
+#            the workstation's stored settings
 #   values   the pure value rules under everything that computes: catty/tael text and the
 #            number format writer (the SQLite engine's own functions compute with them)
 #   data     connection, query helpers, step runner, dialect, schema, engine functions
 #   domain   lookups, periods, document numbers, document rules, permissions, passwords and
-#            the first administrator, the edit boxes' character filter, the print model
-#            and the customer documents' layouts and print data; the index headers of the
-#            modules whose functions live in several files (core/modules)
+#            the first administrator, the edit boxes' character filter, the print model and
+#            the documents' layouts and print data; the index headers of the modules whose
+#            functions live in several files (domain/modules)
 #   sheet    the spreadsheet export (the office's UNO interface)
 #   print    the renderer and the preview of the print model
 #   uikit    grid, cell editors, edit-box behaviour, pickers, the window kinds, the error dialog
 #   windows  the work windows and the commands they start, the reports
 #   shell    the main window, start-up and the window catalog
 #
-# A file belongs to the first layer (bottom up) one of whose patterns (relative to src/; "*"
-# within a folder, "**" into subfolders) it matches; a new file in a folder listed here needs no edit. A file that no layer claims stops
-# the configure step, so that nothing lands outside the layers unseen.
+# Each layer sees only its own headers and those of the layers it links. Every file of a layer
+# is reached through the layer's own folder of links (build/layers/<layer>/<layer>/<area>/...),
+# and the layer's sources are compiled through those links too, so that a quoted include looks
+# beside the link, never beside the file in src/: neither a same-folder include nor "../"
+# reaches another layer's folder, and src/ itself is on no include path. An include that
+# reaches up does not compile (tests/scripts/layer-probes.cmake shows it for every folder).
+# A file under src/ whose top folder is no layer stops the configure step.
 
 set(ORVELLA_LAYERS base values data domain sheet print uikit windows shell)
-
-set(ORVELLA_LAYER_base_FILES
-  core/shell/RunState.*
-  core/database/DbError.h
-  core/platform/ModalSeam.*
-  core/errors/ErrorReport.*
-  core/settings/WorkstationSettings.*)
-set(ORVELLA_LAYER_values_FILES
-  core/lookups/CattyTael.*
-  core/lookups/NumberFormat.*)
-set(ORVELLA_LAYER_data_FILES
-  core/database/*)
-set(ORVELLA_LAYER_domain_FILES
-  core/modules/*
-  core/lookups/*
-  core/calculator/UnitQtyCalculation.*
-  core/input/CharacterFilter.*
-  core/security/Passwords.*
-  core/security/Permissions.*
-  core/security/FirstAdministrator.*
-  core/print/ReportLayout.*
-  masterdata/*/[A-Z]*
-  documents/*/print/de*
-  documents/*/print/drp*
-  documents/*/[A-Z]*)
-set(ORVELLA_LAYER_sheet_FILES
-  core/spreadsheet/*)
-set(ORVELLA_LAYER_print_FILES
-  core/print/*)
-set(ORVELLA_LAYER_uikit_FILES
-  core/platform/*
-  core/input/*
-  core/pickers/*
-  core/errors/*)
-set(ORVELLA_LAYER_windows_FILES
-  core/calculator/*
-  core/security/*
-  core/settings/*
-  documents/**
-  masterdata/**
-  reports/**)
-set(ORVELLA_LAYER_shell_FILES
-  core/shell/*)
 
 # Each layer: the layer below it (all lower layers come along), and what it needs of its own.
 set(ORVELLA_LAYER_base_LINKS Qt6::Core)
@@ -81,40 +41,29 @@ file(GLOB_RECURSE _orvella_all CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/sr
      ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 list(REMOVE_ITEM _orvella_all main.cpp)
 
-# The links are made afresh at every configure, so that a moved header leaves none behind.
-set(ORVELLA_LAYER_INCLUDES ${CMAKE_BINARY_DIR}/layers)
-file(REMOVE_RECURSE ${ORVELLA_LAYER_INCLUDES})
+# The links are made afresh at every configure, so that a moved file leaves none behind.
+set(ORVELLA_LAYER_TREE ${CMAKE_BINARY_DIR}/layers)
+file(REMOVE_RECURSE ${ORVELLA_LAYER_TREE})
 
 foreach(layer IN LISTS ORVELLA_LAYERS)
   set(_sources "")
-  foreach(pattern IN LISTS ORVELLA_LAYER_${layer}_FILES)
-    # A glob pattern of the path relative to src/: "*" within one folder, "**" into subfolders.
-    string(REPLACE "." "\\." _re "${pattern}")
-    string(REPLACE "**" "@ANY@" _re "${_re}")
-    string(REPLACE "*" "[^/]*" _re "${_re}")
-    string(REPLACE "@ANY@" ".*" _re "${_re}")
-    foreach(file IN LISTS _orvella_all)
-      if(file MATCHES "^${_re}$")
-        list(APPEND _sources ${file})
-      endif()
-    endforeach()
-  endforeach()
-  list(REMOVE_DUPLICATES _sources)
-  list(REMOVE_ITEM _orvella_all ${_sources})
-
   set(_paths "")
-  foreach(file IN LISTS _sources)
-    list(APPEND _paths ${CMAKE_SOURCE_DIR}/src/${file})
-    if(file MATCHES "\\.h$")
-      get_filename_component(_dir ${ORVELLA_LAYER_INCLUDES}/${layer}/${file} DIRECTORY)
+  foreach(file IN LISTS _orvella_all)
+    if(file MATCHES "^${layer}/")
+      list(APPEND _sources ${file})
+      get_filename_component(_dir ${ORVELLA_LAYER_TREE}/${layer}/${file} DIRECTORY)
       file(MAKE_DIRECTORY ${_dir})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${file} ${ORVELLA_LAYER_INCLUDES}/${layer}/${file} SYMBOLIC)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${file} ${ORVELLA_LAYER_TREE}/${layer}/${file} SYMBOLIC)
+      list(APPEND _paths ${ORVELLA_LAYER_TREE}/${layer}/${file})
     endif()
   endforeach()
-  file(MAKE_DIRECTORY ${ORVELLA_LAYER_INCLUDES}/${layer})
+  if(_sources)
+    list(REMOVE_ITEM _orvella_all ${_sources})
+  endif()
+  file(MAKE_DIRECTORY ${ORVELLA_LAYER_TREE}/${layer})
 
   add_library(orvella_${layer} STATIC ${_paths})
-  target_include_directories(orvella_${layer} PUBLIC ${ORVELLA_LAYER_INCLUDES}/${layer})
+  target_include_directories(orvella_${layer} PUBLIC ${ORVELLA_LAYER_TREE}/${layer})
   target_link_libraries(orvella_${layer} PUBLIC ${ORVELLA_LAYER_${layer}_LINKS})
   target_compile_options(orvella_${layer} PRIVATE -Wall -Wextra)
   set(ORVELLA_LAYER_${layer}_SOURCES ${_sources})
@@ -122,8 +71,21 @@ endforeach()
 
 if(_orvella_all)
   list(JOIN _orvella_all "\n  " _unclaimed)
-  message(FATAL_ERROR "Files under src/ that no layer claims (cmake/Layers.cmake):\n  ${_unclaimed}")
+  message(FATAL_ERROR "Files under src/ outside every layer's folder (src/<layer>/..., "
+                      "cmake/Layers.cmake):\n  ${_unclaimed}")
 endif()
+
+# The paths the build compiles these sources through (their links), for what sets properties
+# on single sources: each item of the list named by <var>, a path under src/, is replaced.
+function(orvella_layer_paths var)
+  set(_out "")
+  foreach(path IN LISTS ${var})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/src ${path})
+    string(REGEX MATCH "^[^/]+" _layer "${_rel}")
+    list(APPEND _out ${ORVELLA_LAYER_TREE}/${_layer}/${_rel})
+  endforeach()
+  set(${var} ${_out} PARENT_SCOPE)
+endfunction()
 
 # What every layer shares: the version, and the engines' schemas inside the program.
 target_compile_definitions(orvella_base PUBLIC

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "core/shell/modMain.h"
+#include "shell/modMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -9,11 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "core/database/DbSchema.h"
-#include "core/database/modConn.h"
-#include "core/security/FirstAdministrator.h"
-#include "core/settings/WorkstationSettings.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "base/settings/WorkstationSettings.h"
+#include "data/database/DbSchema.h"
+#include "data/database/modConn.h"
+#include "domain/security/FirstAdministrator.h"
 
 namespace {
 

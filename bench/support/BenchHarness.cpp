@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/database/DbError.h"
-#include "core/database/DbSchema.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
+#include "base/errors/DbError.h"
+#include "base/run/RunState.h"
+#include "data/database/DbSchema.h"
+#include "data/database/modConn.h"
 #include "support/SignIn.h"
 
 namespace Bench {

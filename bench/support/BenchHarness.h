@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/platform/ModalSeam.h"
+#include "base/platform/ModalSeam.h"
 
 namespace Bench {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BenchHarness.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "data/database/modConn.h"
 
 namespace TradeBench {
 

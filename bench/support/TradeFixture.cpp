@@ -15,10 +15,10 @@
 #include <random>
 #include <vector>
 
-#include "core/database/DbSchema.h"
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "data/database/DbSchema.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
 
 namespace TradeFixture {
 

@@ -1,4 +1,4 @@
-# LibreOffice Calc through its UNO C++ interface, for the spreadsheet export (src/core/spreadsheet).
+# LibreOffice Calc through its UNO C++ interface, for the spreadsheet export (src/sheet/spreadsheet).
 # The C++ headers of the UNO types the export uses are generated from the office's type
 # libraries when the build is configured. Only the export's own sources and its test see the
 # UNO headers and their defines; everything that links orvella_sheet gets the UNO libraries.
@@ -112,7 +112,9 @@ target_include_directories(orvella_uno SYSTEM INTERFACE ${ORVELLA_UNO_INCLUDE_DI
 target_compile_definitions(orvella_uno INTERFACE LINUX UNX CPPU_ENV=gcc3
   ORVELLA_OFFICE_PROGRAM_DIR="${ORVELLA_OFFICE_PROGRAM_DIR}")
 
-file(GLOB _orvella_uno_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/spreadsheet/*.cpp)
+file(GLOB _orvella_uno_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/sheet/spreadsheet/*.cpp)
+# The sources are compiled through their links in the layer's tree.
+orvella_layer_paths(_orvella_uno_sources)
 set_source_files_properties(${_orvella_uno_sources} PROPERTIES
   COMPILE_DEFINITIONS "LINUX;UNX;CPPU_ENV=gcc3;ORVELLA_OFFICE_PROGRAM_DIR=\"${ORVELLA_OFFICE_PROGRAM_DIR}\""
   COMPILE_OPTIONS "-isystem;${ORVELLA_UNO_INCLUDE_DIR};-isystem;${ORVELLA_UNO_HEADERS}")

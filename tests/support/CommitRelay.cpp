@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "core/database/modConn.h"
-#include "core/errors/ErrorReport.h"
+#include "base/errors/ErrorReport.h"
+#include "data/database/modConn.h"
 #include "support/TestSeam.h"
 #include <arpa/inet.h>
 #include <netdb.h>

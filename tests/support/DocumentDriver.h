@@ -9,8 +9,8 @@
 #include <QTest>
 #include <memory>
 
-#include "core/platform/CellEditor.h"
-#include "core/platform/FlexGrid.h"
+#include "uikit/platform/CellEditor.h"
+#include "uikit/platform/FlexGrid.h"
 
 template <class W>
 struct DocumentDriver {

@@ -6,8 +6,8 @@
 #include <QThread>
 #include <sqlite3.h>
 
-#include "core/database/Dialect.h"
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
+#include "data/database/Dialect.h"
 
 LockWatch::LockWatch() : address_(modSystem::ServerIP), catalog_(modSystem::DatabaseName) {}
 

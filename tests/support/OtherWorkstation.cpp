@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QThread>
 
-#include "core/database/DbError.h"
-#include "core/database/Dialect.h"
-#include "core/database/modConn.h"
-#include "core/shell/RunState.h"
+#include "base/errors/DbError.h"
+#include "base/run/RunState.h"
+#include "data/database/Dialect.h"
+#include "data/database/modConn.h"
 
 OtherWorkstation::OtherWorkstation(std::function<void(QSqlDatabase&)> work, bool meanwhile) : meanwhile_(meanwhile) {
   {

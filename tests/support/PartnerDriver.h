@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <QTest>
 
-#include "masterdata/partners/frmBF_Partner.h"
 #include "support/Held.h"
 #include "support/TestDb.h"
 #include "support/TestSeam.h"
+#include "windows/masterdata/partners/frmBF_Partner.h"
 
 namespace PartnerDriver {
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "core/pickers/frmAP_ModSelectItem.h"
-#include "core/pickers/frmAP_ModSelectRecord.h"
-#include "core/platform/FlexGrid.h"
+#include "uikit/pickers/frmAP_ModSelectItem.h"
+#include "uikit/pickers/frmAP_ModSelectRecord.h"
+#include "uikit/platform/FlexGrid.h"
 
 std::function<int(QObject*)> takeItem(const QString& code) {
   return [code](QObject* o) -> int {

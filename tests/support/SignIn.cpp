@@ -1,6 +1,6 @@
 #include "support/SignIn.h"
 
-#include "core/shell/RunState.h"
+#include "base/run/RunState.h"
 
 namespace SignIn {
 

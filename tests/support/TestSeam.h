@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/platform/ModalSeam.h"
+#include "base/platform/ModalSeam.h"
 
 class TestSeam : public Modal::Seam {
 public:

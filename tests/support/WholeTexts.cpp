@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "core/platform/WindowTitle.h"
+#include "uikit/platform/WindowTitle.h"
 
 namespace WholeTexts {
 
