@@ -173,18 +173,18 @@ DocumentStore::Nullified DocumentStore::Nullify(const QString& number, qint64 ve
   return result;
 }
 
-Recordset DocumentStore::ReadHeader(const QString& number) const {
-  return modConn::OpenRecordset(
-      QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind_.headTable, kind_.keyColumn), {number});
+QString DocumentStore::headerSql() const {
+  return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind_.headTable, kind_.keyColumn);
 }
+
+Recordset DocumentStore::ReadHeader(const QString& number) const { return modConn::OpenRecordset(headerSql(), {number}); }
 
 std::optional<DocumentStore::Loaded> DocumentStore::Load(const QString& number) const {
   modConn::Guard guard;
   if (!modConn::OpenConnection())
     throw DbError(DbError::E_FAIL, QStringLiteral("The database cannot be reached"), QStringLiteral("DocumentStore"));
   Loaded loaded;
-  QSqlQuery& head =
-      modConn::Run(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind_.headTable, kind_.keyColumn), {number});
+  QSqlQuery& head = modConn::Run(headerSql(), {number});
   const bool found = head.next();
   if (found) loaded.header = head.record();
   head.finish();

@@ -128,6 +128,8 @@ public:
   std::optional<Loaded> Load(const QString& number) const;
 
 private:
+  // The header row of a document by its number.
+  QString headerSql() const;
   Gone holdNamedRows(const Document& document, bool adding, const QStringList& goneBefore) const;
 
   Kind kind_;
