@@ -331,6 +331,7 @@ CREATE INDEX IX_OR_DetailStockTaking_ProductID ON OR_DetailStockTaking (ProductI
 
 -- ---------------------------------------------------------------- stock balances
 -- include: stock-balances.sql
+-- include: stock-documents.sql
 
 -- ---------------------------------------------------------------- seed rows
 
@@ -701,6 +702,11 @@ $$;
 
 -- ---------------------------------------------------------------- what a commit adds
 -- include: commit-folds.sql
+
+CREATE CONSTRAINT TRIGGER TR_SM_StockDocument_Fold AFTER INSERT ON SM_StockDocument
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW WHEN (current_setting('orvella.fold_armed', true) IS DISTINCT FROM '1' AND orv_fold_arm())
+EXECUTE FUNCTION orv_fold_queued();
 
 -- ---------------------------------------------------------------- names and references of the master files
 -- include: master-guards.sql

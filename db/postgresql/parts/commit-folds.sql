@@ -1,34 +1,93 @@
--- What a transaction queued while it wrote (the stock changes, the document counts and the
--- headers per partner) is added when it commits, by deferred triggers: the first queued row
--- to fire adds everything the transaction queued, the later ones find their rows gone.
--- The three are added in one fixed order, whatever order the statements queued them in:
+-- What a transaction queued while it wrote (the stock changes, the documents it wrote afresh,
+-- the document counts and the headers per partner) is added when it commits, by a deferred
+-- trigger, armed by the first row queued, whose one firing adds everything queued.
+-- They are added in one fixed order, whatever order the statements queued them in:
 -- the stock first, then the document counts, then the headers per partner, each in its key
 -- order. Two commits thus take the rows of the three tables in the same order and never
 -- deadlock, and a commit that waits for every product's stock being written again
--- (orv_stock_settle) holds no count meanwhile.
-CREATE OR REPLACE FUNCTION orv_fold_changes() RETURNS void
-LANGUAGE plpgsql AS $$
+-- (orv_stock_settle) holds no count meanwhile. Its statements are planned once per session.
+CREATE OR REPLACE FUNCTION orv_fold_queued() RETURNS trigger
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET jit = off AS $$
 DECLARE
-  touched VARCHAR[];
-  queued record;
+  lined boolean := current_setting('orvella.stock_queued', true) = '1';
+  fresh boolean := current_setting('orvella.stock_documents', true) = '1';
+  p VARCHAR[];
+  u INTEGER[];
+  qi NUMERIC[];
+  qo NUMERIC[];
+  qs NUMERIC[];
+  touched integer;
+  held integer;
+  ignored text;
 BEGIN
-  -- The stock: the products' rows of SM_ProductStock first, in product order (a commit that
-  -- changes a product waits here for another one changing it, then sees its balances); then
-  -- all change rows into the balances, in product and unit order; then the products' rows.
-  SELECT array_agg(DISTINCT ProductID ORDER BY ProductID) INTO touched FROM SM_StockChange;
-  IF touched IS NOT NULL THEN
-    PERFORM 1 FROM SM_ProductStock WHERE ProductID = ANY (touched) ORDER BY ProductID FOR UPDATE;
-    WITH Gone AS (
-      DELETE FROM SM_StockChange RETURNING ProductID, MeasurementUnitID, InQty, OutQty, STQty
+  ignored := set_config('orvella.fold_armed', '', true);
+  -- The stock: the rows the lines queued and the lines of the documents written afresh, as
+  -- they now stand, summed per product and unit (each source read only when the transaction
+  -- put something there); and the products' rows of SM_ProductStock locked in product order:
+  -- a commit that changes a product waits here for another one changing it, then reads what
+  -- that one wrote.
+  IF lined OR fresh THEN
+    WITH Fresh AS (
+      DELETE FROM SM_StockDocument WHERE fresh RETURNING OrderType, OrderID
+    ), Lined AS (
+      DELETE FROM SM_StockChange WHERE lined RETURNING ProductID, MeasurementUnitID, InQty, OutQty, STQty
+    ), Changes AS (
+      SELECT L.ProductID, L.MeasurementUnitID, L.InQty, L.OutQty, L.STQty
+      FROM Fresh AS N CROSS JOIN LATERAL orv_stock_document_lines(N.OrderType, N.OrderID) AS L
+      UNION ALL
+      SELECT ProductID, MeasurementUnitID, InQty, OutQty, STQty FROM Lined
+    ), Summed AS (
+      SELECT ProductID, MeasurementUnitID, SUM(InQty) AS InQty, SUM(OutQty) AS OutQty, SUM(STQty) AS STQty
+      FROM Changes GROUP BY ProductID, MeasurementUnitID
+    ), Held AS (
+      SELECT ProductID FROM SM_ProductStock WHERE ProductID = ANY (ARRAY(SELECT ProductID FROM Summed))
+      ORDER BY ProductID FOR UPDATE
     )
+    SELECT array_agg(ProductID ORDER BY ProductID, MeasurementUnitID),
+           array_agg(MeasurementUnitID ORDER BY ProductID, MeasurementUnitID),
+           array_agg(InQty ORDER BY ProductID, MeasurementUnitID),
+           array_agg(OutQty ORDER BY ProductID, MeasurementUnitID),
+           array_agg(STQty ORDER BY ProductID, MeasurementUnitID),
+           COUNT(DISTINCT ProductID), (SELECT COUNT(*) FROM Held)
+    INTO p, u, qi, qo, qs, touched, held
+    FROM Summed;
+    ignored := set_config('orvella.stock_queued', '', true);
+    ignored := set_config('orvella.stock_documents', '', true);
+    ignored := set_config('orvella.stock_document', '', true);
+  END IF;
+  IF touched > held THEN
+    -- A product without its row (never the case unless written by hand): the balances, then
+    -- the rows of the products changed written afresh from them.
     INSERT INTO SM_StockBalance AS B (ProductID, MeasurementUnitID, InQty, OutQty, STQty)
-    SELECT ProductID, MeasurementUnitID, SUM(InQty), SUM(OutQty), SUM(STQty)
-    FROM Gone
-    GROUP BY ProductID, MeasurementUnitID
-    ORDER BY ProductID, MeasurementUnitID
+    SELECT * FROM unnest(p, u, qi, qo, qs)
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE
     SET InQty = B.InQty + EXCLUDED.InQty, OutQty = B.OutQty + EXCLUDED.OutQty, STQty = B.STQty + EXCLUDED.STQty;
-    PERFORM orv_stock_settle(touched);
+    PERFORM orv_stock_settle(ARRAY(SELECT DISTINCT unnest(p) ORDER BY 1));
+  ELSIF touched > 0 THEN
+    -- The balances, in product and unit order, and the products' rows by what was added to
+    -- them converted into their stock units, with the stock's text written anew.
+    WITH Kept AS (
+      INSERT INTO SM_StockBalance AS B (ProductID, MeasurementUnitID, InQty, OutQty, STQty)
+      SELECT * FROM unnest(p, u, qi, qo, qs)
+      ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE
+      SET InQty = B.InQty + EXCLUDED.InQty, OutQty = B.OutQty + EXCLUDED.OutQty, STQty = B.STQty + EXCLUDED.STQty
+    ), Added AS (
+      SELECT C.ProductID,
+             SUM(C.InQty * COALESCE(T.TransformFactor, 1)) AS InQty,
+             SUM(C.OutQty * COALESCE(T.TransformFactor, 1)) AS OutQty,
+             SUM(C.STQty * COALESCE(T.TransformFactor, 1)) AS STQty
+      FROM unnest(p, u, qi, qo, qs) AS C(ProductID, MeasurementUnitID, InQty, OutQty, STQty)
+      INNER JOIN SM_ProductStock AS P ON P.ProductID = C.ProductID
+      LEFT JOIN SC_MeasurementUnitTransform AS T
+        ON T.FromUnitID = C.MeasurementUnitID AND T.ToUnitID = P.StockUnitID
+      GROUP BY C.ProductID
+    )
+    UPDATE SM_ProductStock AS S
+    SET InQty = S.InQty + D.InQty, OutQty = S.OutQty + D.OutQty, STQty = S.STQty + D.STQty,
+        StockQtyText = orv_qty_text(S.InQty + D.InQty - (S.OutQty + D.OutQty) + (S.STQty + D.STQty),
+                                    S.StockUnitID, Q.sep, Q.decimals)
+    FROM Added AS D CROSS JOIN orv_qty_settings() AS Q
+    WHERE S.ProductID = D.ProductID;
   END IF;
 
   -- The document counts, kinds in order.
@@ -42,49 +101,39 @@ BEGIN
   WHERE C.OrderType = S.OrderType AND S.Delta <> 0;
 
   -- The headers per partner, locked one at a time in order.
-  FOR queued IN
-    WITH Gone AS (
-      DELETE FROM SM_PartnerDocumentCountChange RETURNING OrderType, PartnerID, Delta
-    )
-    SELECT OrderType, PartnerID, SUM(Delta) AS Delta FROM Gone
-    GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
-  LOOP
-    INSERT INTO SM_PartnerDocumentCount (OrderType, PartnerID, DocumentCount)
-    VALUES (queued.OrderType, queued.PartnerID, queued.Delta)
-    ON CONFLICT (OrderType, PartnerID)
-    DO UPDATE SET DocumentCount = SM_PartnerDocumentCount.DocumentCount + EXCLUDED.DocumentCount;
-  END LOOP;
-END
-$$;
-
--- The deferred triggers of the three queues: only while the row that fired is still queued
--- (the first to fire took them all).
-CREATE OR REPLACE FUNCTION orv_fold_queued() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  CASE TG_TABLE_NAME
-    WHEN 'sm_stockchange' THEN
-      PERFORM 1 FROM SM_StockChange WHERE ChangeID = NEW.ChangeID;
-    WHEN 'sm_documentcountchange' THEN
-      PERFORM 1 FROM SM_DocumentCountChange WHERE ChangeID = NEW.ChangeID;
-    WHEN 'sm_partnerdocumentcountchange' THEN
-      PERFORM 1 FROM SM_PartnerDocumentCountChange WHERE ChangeID = NEW.ChangeID;
-  END CASE;
-  IF FOUND THEN
-    PERFORM orv_fold_changes();
-  END IF;
+  WITH Gone AS (
+    DELETE FROM SM_PartnerDocumentCountChange RETURNING OrderType, PartnerID, Delta
+  )
+  INSERT INTO SM_PartnerDocumentCount AS C (OrderType, PartnerID, DocumentCount)
+  SELECT OrderType, PartnerID, SUM(Delta) FROM Gone
+  GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
+  ON CONFLICT (OrderType, PartnerID) DO UPDATE SET DocumentCount = C.DocumentCount + EXCLUDED.DocumentCount;
   RETURN NULL;
 END
 $$;
 
+-- The deferred trigger of the queues fires once per transaction: only the first row queued
+-- (in any of them) arms it, and its firing adds everything queued. The transaction's setting
+-- orvella.fold_armed says it is armed; it goes with the transaction, a savepoint rolled back
+-- takes it back together with the armed firing, and the firing clears it, so that rows queued
+-- after an earlier firing (constraints made immediate) arm it again. SM_StockDocument's
+-- trigger stands in stock-documents.sql.
+CREATE OR REPLACE FUNCTION orv_fold_arm() RETURNS boolean
+LANGUAGE sql VOLATILE AS $$
+  SELECT set_config('orvella.fold_armed', '1', true) = '1'
+$$;
+
 CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange
 DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();
+FOR EACH ROW WHEN (current_setting('orvella.fold_armed', true) IS DISTINCT FROM '1' AND orv_fold_arm())
+EXECUTE FUNCTION orv_fold_queued();
 
 CREATE CONSTRAINT TRIGGER TR_SM_DocumentCountChange_Fold AFTER INSERT ON SM_DocumentCountChange
 DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();
+FOR EACH ROW WHEN (current_setting('orvella.fold_armed', true) IS DISTINCT FROM '1' AND orv_fold_arm())
+EXECUTE FUNCTION orv_fold_queued();
 
 CREATE CONSTRAINT TRIGGER TR_SM_PartnerDocumentCountChange_Fold AFTER INSERT ON SM_PartnerDocumentCountChange
 DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION orv_fold_queued();
+FOR EACH ROW WHEN (current_setting('orvella.fold_armed', true) IS DISTINCT FROM '1' AND orv_fold_arm())
+EXECUTE FUNCTION orv_fold_queued();

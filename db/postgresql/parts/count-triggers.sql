@@ -10,15 +10,42 @@
 -- line is taken away; a savepoint rolled back takes it back with the line).
 
 -- Whether the document of the kind has a line other than the item given (Null: any line).
+-- The other line is looked for next to the item, above it first, then below: a statement
+-- removing a document's lines one after another finds the next one at once instead of
+-- stepping over every line it already removed.
 CREATE OR REPLACE FUNCTION orv_count_has_line(kind smallint, doc varchar, item integer) RETURNS boolean
 LANGUAGE plpgsql AS $$
 BEGIN
+  IF item IS NULL THEN
+    CASE kind
+      WHEN 1 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerQuote WHERE OrderID = doc);
+      WHEN 10 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerOrder WHERE OrderID = doc);
+      WHEN 20 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailInStock WHERE OrderID = doc);
+      WHEN 30 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailOutOrder WHERE OrderID = doc);
+      WHEN 60 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailStockTaking WHERE OrderID = doc);
+    END CASE;
+  END IF;
   CASE kind
-    WHEN 1 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerQuote WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
-    WHEN 10 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerOrder WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
-    WHEN 20 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailInStock WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
-    WHEN 30 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailOutOrder WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
-    WHEN 60 THEN RETURN EXISTS (SELECT 1 FROM OR_DetailStockTaking WHERE OrderID = doc AND ItemNo IS DISTINCT FROM item);
+    WHEN 1 THEN
+      RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerQuote WHERE OrderID = doc AND ItemNo > item)
+          OR (SELECT ItemNo FROM OR_DetailCustomerQuote WHERE OrderID = doc AND ItemNo < item
+              ORDER BY ItemNo DESC LIMIT 1) IS NOT NULL;
+    WHEN 10 THEN
+      RETURN EXISTS (SELECT 1 FROM OR_DetailCustomerOrder WHERE OrderID = doc AND ItemNo > item)
+          OR (SELECT ItemNo FROM OR_DetailCustomerOrder WHERE OrderID = doc AND ItemNo < item
+              ORDER BY ItemNo DESC LIMIT 1) IS NOT NULL;
+    WHEN 20 THEN
+      RETURN EXISTS (SELECT 1 FROM OR_DetailInStock WHERE OrderID = doc AND ItemNo > item)
+          OR (SELECT ItemNo FROM OR_DetailInStock WHERE OrderID = doc AND ItemNo < item
+              ORDER BY ItemNo DESC LIMIT 1) IS NOT NULL;
+    WHEN 30 THEN
+      RETURN EXISTS (SELECT 1 FROM OR_DetailOutOrder WHERE OrderID = doc AND ItemNo > item)
+          OR (SELECT ItemNo FROM OR_DetailOutOrder WHERE OrderID = doc AND ItemNo < item
+              ORDER BY ItemNo DESC LIMIT 1) IS NOT NULL;
+    WHEN 60 THEN
+      RETURN EXISTS (SELECT 1 FROM OR_DetailStockTaking WHERE OrderID = doc AND ItemNo > item)
+          OR (SELECT ItemNo FROM OR_DetailStockTaking WHERE OrderID = doc AND ItemNo < item
+              ORDER BY ItemNo DESC LIMIT 1) IS NOT NULL;
   END CASE;
 END
 $$;

@@ -45,18 +45,14 @@ END
 $$;
 
 -- The separator stored on unit 5 ("/" when none of "/", "\", "@" is stored) and the
--- settings row's RoundLengthQty (0 to 8), read from the tables.
+-- settings row's RoundLengthQty (0 to 8), read from the tables: one statement, which the
+-- server takes into the statement that reads it.
 CREATE OR REPLACE FUNCTION orv_qty_settings(OUT sep text, OUT decimals integer)
-LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5),
-         (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)
-    INTO sep, decimals;
-  IF sep IS NULL OR sep NOT IN ('/', '\', '@') THEN
-    sep := '/';
-  END IF;
-  decimals := LEAST(GREATEST(COALESCE(decimals, 0), 0), 8);
-END
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN S.sep IN ('/', '\', '@') THEN S.sep ELSE '/' END,
+         LEAST(GREATEST(COALESCE(S.decimals, 0), 0), 8)
+  FROM (SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5)::text AS sep,
+               (SELECT RoundLengthQty FROM SS_SystemSetting WHERE ID = 1)::integer AS decimals) AS S
 $$;
 
 -- The text of a quantity under orv_qty_settings. A statement sees one state of the settings,

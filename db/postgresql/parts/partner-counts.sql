@@ -25,28 +25,7 @@ FROM (SELECT OrderType, PartnerID, DocumentCount FROM SM_PartnerDocumentCount
       SELECT OrderType, PartnerID, Delta FROM SM_PartnerDocumentCountChange) AS K
 GROUP BY OrderType, PartnerID;
 
--- One statement on a kind's headers (arguments: the kind and its partner column, '' for a
--- kind whose headers all count under ''): the headers it wrote count for their partners, the
--- ones it took away no longer do; an update that keeps the partner changes nothing.
-CREATE FUNCTION orv_partner_count_heads() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-  partner text;
-  touched text;
-BEGIN
-  partner := CASE WHEN TG_ARGV[1] = '' THEN '''''' ELSE quote_ident(TG_ARGV[1]) END;
-  -- Written out by concatenation: a two-argument format() would meet the schema's FORMAT.
-  touched := CASE TG_OP
-    WHEN 'INSERT' THEN 'SELECT ' || partner || ' AS p, 1 AS s FROM n'
-    WHEN 'DELETE' THEN 'SELECT ' || partner || ' AS p, -1 AS s FROM o'
-    ELSE 'SELECT ' || partner || ' AS p, 1 AS s FROM n UNION ALL SELECT ' || partner || ', -1 FROM o' END;
-  EXECUTE format(
-    'INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta) '
-    'SELECT %s, x.p, SUM(x.s) FROM (%s) AS x WHERE x.p IS NOT NULL GROUP BY x.p HAVING SUM(x.s) <> 0',
-    TG_ARGV[0]::smallint, touched);
-  RETURN NULL;
-END
-$$;
+-- include: partner-count-heads.sql
 
 CREATE TRIGGER TP_OR_HeadCustomerQuote_Insert AFTER INSERT ON OR_HeadCustomerQuote
 REFERENCING NEW TABLE AS n

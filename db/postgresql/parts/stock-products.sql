@@ -5,7 +5,7 @@
 -- product's stock writes no text per row.
 -- VSM_ProductStockFromBalances says what a row holds. orv_stock_settle writes the rows of the
 -- products named again: at commit for the products whose balances the transaction changed
--- (orv_fold_changes), at once for a product added, renamed or given another unit, and for every
+-- (orv_fold_queued), at once for a product added, renamed or given another unit, and for every
 -- product when what decides a stock unit, a conversion or the text changes (the units' flags,
 -- a conversion, the separator on unit 5, the settings row's RoundLengthQty: rare changes of
 -- the master data).

@@ -22,7 +22,7 @@ CROSS JOIN LATERAL (
 -- order, from the balances and the units as they are once the lock below is held.
 -- Every writer of these rows takes a lock on the table first, in a statement of its own, and
 -- reads afterwards, so that it reads what every writer before it committed: a commit adding
--- a document's changes (orv_fold_changes) and a product's row written afresh take it in a
+-- a document's changes (orv_fold_queued) and a product's row written afresh take it in a
 -- shared mode; writing every product's row again (a unit, a conversion or the quantity
 -- decimals changed) takes it alone, so that it waits for the commits adding changes at that
 -- moment and they wait for it, and no one writes a row from balances read before another's

@@ -575,10 +575,12 @@ private slots:
     QStringList unchecked;
     const QMap<QString, int> sqlite = widths(DbSchema::schemaText(QStringLiteral("sqlite")), &unchecked);
     QMap<QString, int> postgresql = widths(DbSchema::schemaText(QStringLiteral("postgresql")), nullptr);
-    // PostgreSQL alone queues a transaction's stock and count changes until its commit;
-    // SQLite, whose writers take turns anyway, changes them at once and has no such tables.
+    // PostgreSQL alone queues a transaction's stock and count changes (and the documents it
+    // wrote afresh) until its commit; SQLite, whose writers take turns anyway, changes them at
+    // once and has no such tables.
     postgresql.removeIf([](const auto& c) {
       return c.key().startsWith(QLatin1String("SM_StockChange.")) ||
+             c.key().startsWith(QLatin1String("SM_StockDocument.")) ||
              c.key().startsWith(QLatin1String("SM_PartnerDocumentCountChange."));
     });
     QVERIFY(sqlite.size() > 100);

@@ -448,6 +448,9 @@ private slots:
           "UPDATE {lines} SET OrderID = 'N2' WHERE OrderID = 'L1'"}},
         {"a header written again, ignored",
          {"INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1) ON CONFLICT DO NOTHING"}},
+        {"lines written after the queues were added before the commit",
+         {"BEGIN", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('D3', 1)", "SET CONSTRAINTS ALL IMMEDIATE",
+          "SET CONSTRAINTS ALL DEFERRED", "INSERT INTO {lines} (OrderID, ItemNo) VALUES ('E1', 1)", "COMMIT"}},
     };
     const QList<QPair<const char*, QStringList>> sqlite = {
         {"lines replaced by themselves", {"INSERT OR REPLACE INTO {lines} SELECT * FROM {lines} WHERE OrderID = 'D1'"}},
@@ -487,6 +490,106 @@ private slots:
     }
     QCOMPARE(countDifferences(), QString());
     QCOMPARE(partnerCountDifferences(), QString());
+  }
+
+  // A document whose header the transaction writes afresh, then anything done to it and its
+  // lines before the commit: the stock equals what the lines hold at every "?" (read inside
+  // the transaction) and after it ends, as do the counts.
+  void freshDocumentsFollowEveryStatement_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("change");
+    // {head} the header table, {lines} the line table, {qty} its quantity column; {ia} and
+    // {ia1} name and set ItemActive where the lines have it. The database holds D1 with two
+    // lines and the headerless lines L1.
+    const QString head = QStringLiteral("INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('%1', '2026-03-05', %2)");
+    const QString lines = QStringLiteral("INSERT INTO {lines} (OrderID, ItemNo, ProductID, MeasurementUnitID, {qty}{ia}) VALUES ");
+    const QString n1 = lines + "('N1', 1, 'P01', 5, 2{ia1}), ('N1', 2, 'P02', 6, 3{ia1})";
+    const QList<QPair<const char*, QStringList>> both = {
+        {"its lines changed, removed and added",
+         {"BEGIN", head.arg("N1").arg(1), n1, "?", "UPDATE {lines} SET {qty} = 7 WHERE OrderID = 'N1' AND ItemNo = 1",
+          "UPDATE {lines} SET ProductID = 'P03', MeasurementUnitID = 10 WHERE OrderID = 'N1' AND ItemNo = 2",
+          "DELETE FROM {lines} WHERE OrderID = 'N1' AND ItemNo = 1", lines + "('N1', 3, 'P04', NULL, 1.5{ia1})", "?",
+          "COMMIT"}},
+        {"nullified and restored",
+         {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {head} SET Active = 0 WHERE OrderID = 'N1'", "?",
+          lines + "('N1', 3, 'P05', 5, 4{ia1})", "?", "UPDATE {head} SET Active = 1 WHERE OrderID = 'N1'", "?", "COMMIT"}},
+        {"written nullified, then restored",
+         {"BEGIN", head.arg("N1").arg(0), n1, "?", "UPDATE {head} SET Active = 1 WHERE OrderID = 'N1'", "?", "COMMIT"}},
+        {"renumbered, lines written under both numbers",
+         {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {head} SET OrderID = 'N2' WHERE OrderID = 'N1'",
+          lines + "('N2', 5, 'P03', 2, 1{ia1})", "?", "UPDATE {lines} SET OrderID = 'N2' WHERE OrderID = 'N1'", "?", "COMMIT"}},
+        {"renumbered onto lines without a header",
+         {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {head} SET OrderID = 'L1' WHERE OrderID = 'N1'", "?",
+          lines + "('L1', 7, 'P05', 6, 2{ia1})", "COMMIT"}},
+        {"removed, then written again",
+         {"BEGIN", head.arg("N1").arg(1), n1, "DELETE FROM {head} WHERE OrderID = 'N1'", "?",
+          lines + "('N1', 3, 'P04', 6, 5{ia1})", head.arg("N1").arg(1), "?", "COMMIT"}},
+        {"removed, and a stored document renumbered to its number",
+         {"BEGIN", head.arg("N1").arg(1), n1, "DELETE FROM {head} WHERE OrderID = 'N1'",
+          "UPDATE {head} SET OrderID = 'N1' WHERE OrderID = 'D1'", "?", lines + "('N1', 7, 'P05', 5, 1{ia1})", "?",
+          "COMMIT"}},
+        {"a stored document removed and written afresh under its number",
+         {"BEGIN", "DELETE FROM {head} WHERE OrderID = 'D1'", head.arg("D1").arg(1), "?",
+          "DELETE FROM {lines} WHERE OrderID = 'D1' AND ItemNo = 1", lines + "('D1', 9, 'P03', 10, 3{ia1})", "?", "COMMIT"}},
+        {"two documents written by turns",
+         {"BEGIN", head.arg("N1").arg(1), head.arg("N2").arg(1), lines + "('N1', 1, 'P01', 5, 2{ia1})",
+          lines + "('N2', 1, 'P02', 10, 1{ia1})", lines + "('N1', 2, 'P03', 2, 4{ia1})",
+          "UPDATE {lines} SET OrderID = 'N1', ItemNo = 3 WHERE OrderID = 'N2' AND ItemNo = 1", "?",
+          "DELETE FROM {head} WHERE OrderID = 'N1'", "?", "COMMIT"}},
+        {"lines moved between it and a stored document",
+         {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {lines} SET OrderID = 'N1', ItemNo = 11 WHERE OrderID = 'D1' AND ItemNo = 1",
+          "UPDATE {lines} SET OrderID = 'D1', ItemNo = 12 WHERE OrderID = 'N1' AND ItemNo = 2", "?",
+          "UPDATE {lines} SET OrderID = 'L1', ItemNo = 13 WHERE OrderID = 'N1' AND ItemNo = 1", "?", "COMMIT"}},
+        {"its lines written first",
+         {"BEGIN", n1, head.arg("N1").arg(1), "?", lines + "('N1', 3, 'P05', 5, 1{ia1})", "?", "COMMIT"}},
+        {"taken back to savepoints",
+         {"BEGIN", "SAVEPOINT S1", head.arg("N1").arg(1), n1, "ROLLBACK TO SAVEPOINT S1", "?", n1, "?",
+          head.arg("N1").arg(1), "SAVEPOINT S2", "DELETE FROM {head} WHERE OrderID = 'N1'", "ROLLBACK TO SAVEPOINT S2",
+          lines + "('N1', 3, 'P04', 6, 2{ia1})", "?", "COMMIT"}},
+        {"rolled back", {"BEGIN", head.arg("N1").arg(1), n1, "?", "ROLLBACK"}},
+    };
+    const QList<QPair<const char*, QStringList>> postgresql = {
+        {"added at every statement (constraints immediate)",
+         {"BEGIN", "SET CONSTRAINTS ALL IMMEDIATE", head.arg("N1").arg(1), n1, "?",
+          "UPDATE {lines} SET {qty} = 9 WHERE OrderID = 'N1' AND ItemNo = 2", "UPDATE {head} SET Active = 0 WHERE OrderID = 'N1'",
+          "?", "UPDATE {head} SET Active = 1 WHERE OrderID = 'N1'", "COMMIT"}},
+        {"its header and lines in one statement",
+         {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('N1', '2026-03-05', 1) RETURNING OrderID) " +
+          lines.mid(0, lines.size() - 7) + " SELECT H.OrderID, 1, 'P01', 5, 2{ia1} FROM H"}},
+    };
+    for (const QString& engine : TestDb::engines())
+      for (const auto& c : both + (engine == QLatin1String("sqlite") ? QList<QPair<const char*, QStringList>>() : postgresql))
+        QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(c.first))) << engine << c.second;
+  }
+  void freshDocumentsFollowEveryStatement() {
+    USE_FRESH_DB();
+    QFETCH(QStringList, change);
+    QVERIFY(products());
+    for (const Kind& k : kKinds) {
+      auto fill = [&k](QString s) {
+        return s.replace("{head}", k.head)
+            .replace("{lines}", k.lines)
+            .replace("{qty}", k.qty)
+            .replace("{ia1}", k.itemActive ? ", 1" : "")
+            .replace("{ia}", k.itemActive ? ", ItemActive" : "");
+      };
+      QVERIFY(TestDb::execAll(
+          {fill("INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('D1', '2026-03-05', 1)"),
+           fill("INSERT INTO {lines} (OrderID, ItemNo, ProductID, MeasurementUnitID, {qty}{ia}) VALUES "
+                "('D1', 1, 'P01', 5, 4{ia1}), ('D1', 2, 'P02', 6, 1.5{ia1}), ('L1', 1, 'P03', 10, 2{ia1})")}));
+      for (const QString& c : change) {
+        if (c == QLatin1String("?")) {
+          QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+          QCOMPARE(textDifferences(), QString());
+          continue;
+        }
+        QString error;
+        QVERIFY2(TestDb::execAll({fill(c)}, &error), qPrintable(error));
+      }
+      QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
+      QCOMPARE(textDifferences(), QString());
+      QCOMPARE(countDifferences(), QString());
+    }
   }
 
   // A transaction reads its own lines, not yet committed, in the stock's text too.

@@ -1,0 +1,91 @@
+-- The documents of goods receipts (20), delivery orders (30) and stock adjustments (60) whose
+-- header a transaction wrote afresh, one row each while the header stands under that number:
+-- their lines are added to the stock at commit as they then stand (orv_fold_queued), so that
+-- writing, changing or removing one of their lines queues nothing (stock-triggers.sql). Rows
+-- here are only ever those of the reader's own open transaction. The transaction's setting
+-- orvella.stock_documents is 1 while it has such rows, orvella.stock_document names the last
+-- header it wrote ('30/<OrderID>'), whose lines' triggers are not even called.
+CREATE TABLE SM_StockDocument (
+  ChangeID  BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  OrderType SMALLINT NOT NULL,
+  OrderID   VARCHAR(24) NOT NULL
+);
+CREATE INDEX IX_SM_StockDocument_OrderID ON SM_StockDocument (OrderID);
+
+-- Whether the transaction wrote the header of the document of the kind afresh.
+CREATE OR REPLACE FUNCTION orv_stock_fresh(kind smallint, doc varchar) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT current_setting('orvella.stock_documents', true) = '1'
+         AND EXISTS (SELECT 1 FROM SM_StockDocument WHERE OrderID = doc AND OrderType = kind)
+$$;
+
+-- What the lines of a document in force hold, per product and unit (a line without a unit
+-- under 0), as the stock counts them; nothing for a document not in force or without a header.
+-- One statement, which the server takes into the statement that reads it (the commit's fold
+-- reads each document's lines by its number); planned as a document's few rows.
+CREATE OR REPLACE FUNCTION orv_stock_document_lines(kind smallint, doc varchar)
+RETURNS TABLE (ProductID VARCHAR, MeasurementUnitID INTEGER, InQty NUMERIC, OutQty NUMERIC, STQty NUMERIC)
+LANGUAGE sql STABLE ROWS 20 AS $$
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), SUM(COALESCE(D.Qty, 0)), 0::numeric, 0::numeric
+  FROM OR_HeadInStock AS H INNER JOIN OR_DetailInStock AS D ON D.OrderID = H.OrderID
+  WHERE kind = 20 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL
+  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
+  UNION ALL
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, SUM(COALESCE(D.Qty, 0)), 0::numeric
+  FROM OR_HeadOutOrder AS H INNER JOIN OR_DetailOutOrder AS D ON D.OrderID = H.OrderID
+  WHERE kind = 30 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL
+  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
+  UNION ALL
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, 0::numeric, SUM(COALESCE(D.STQty, 0))
+  FROM OR_HeadStockTaking AS H INNER JOIN OR_DetailStockTaking AS D ON D.OrderID = H.OrderID
+  WHERE kind = 60 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL AND D.ItemActive = 1
+  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
+$$;
+
+-- A header of the kind written, removed, renumbered or changing Active: true when its document
+-- is one the transaction wrote afresh, whose lines the commit adds as they then stand (the
+-- caller queues nothing). A header inserted becomes one; removed, it is one no longer (its
+-- lines were never queued); renumbered, it stays one under its new number.
+CREATE OR REPLACE FUNCTION orv_stock_fresh_head(kind smallint, op text, old_doc varchar, new_doc varchar)
+RETURNS boolean
+LANGUAGE plpgsql AS $$
+DECLARE
+  ignored text;
+BEGIN
+  IF op = 'INSERT' THEN
+    INSERT INTO SM_StockDocument (OrderType, OrderID) VALUES (kind, new_doc);
+    ignored := set_config('orvella.stock_documents', '1', true);
+    ignored := set_config('orvella.stock_document', kind || '/' || new_doc, true);
+    RETURN true;
+  END IF;
+  IF NOT orv_stock_fresh(kind, old_doc) THEN
+    RETURN false;
+  END IF;
+  IF op = 'DELETE' THEN
+    DELETE FROM SM_StockDocument WHERE OrderID = old_doc AND OrderType = kind;
+  ELSIF new_doc IS DISTINCT FROM old_doc THEN
+    UPDATE SM_StockDocument SET OrderID = new_doc WHERE OrderID = old_doc AND OrderType = kind;
+  END IF;
+  IF op = 'DELETE' OR new_doc IS DISTINCT FROM old_doc THEN
+    ignored := set_config('orvella.stock_document', '', true);
+  END IF;
+  RETURN true;
+END
+$$;
+
+-- The transaction's setting orvella.stock_queued is 1 while SM_StockChange holds rows of it,
+-- so that a commit or a reader of the stock that queued nothing there never reads that table
+-- (nor the rows of earlier transactions the server has not yet vacuumed away).
+CREATE OR REPLACE FUNCTION orv_stock_queued() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  ignored text;
+BEGIN
+  ignored := set_config('orvella.stock_queued', '1', true);
+  RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER TR_SM_StockChange_Queued BEFORE INSERT ON SM_StockChange
+FOR EACH ROW WHEN (current_setting('orvella.stock_queued', true) IS DISTINCT FROM '1')
+EXECUTE FUNCTION orv_stock_queued();

@@ -1,0 +1,6 @@
+-- Version 4 to 5: the triggers counting headers per partner run statements planned once per
+-- session and table, in place of a statement written and planned afresh at every save; the
+-- quantity settings are read by one statement the reader takes in. Runs inside
+-- orvella-newdb --upgrade's transaction.
+-- include: partner-count-heads.sql
+-- include: final-qty.sql
