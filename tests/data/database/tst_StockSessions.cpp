@@ -128,9 +128,9 @@ private slots:
 
   // One workstation saves a goods receipt, a delivery or a stock adjustment while another
   // changes what the stock is kept in: adds a unit, moves the default unit (the global
-  // settings' save), saves a conversion or the quantity decimals. Whichever of the two commits
-  // first, the kept stock is the stock of the lines in force, and its text is written under
-  // the settings as they are.
+  // settings' save), saves a conversion or the quantity decimals, or gives a product another
+  // unit. Whichever of the two commits first, the kept stock is the stock of the lines in
+  // force, and its text is written under the settings as they are.
   void administrationMeetsASave_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("save");
@@ -168,6 +168,7 @@ private slots:
         {"a conversion saved",
          {"UPDATE SC_MeasurementUnitTransform SET TransformFactor = 1.5 WHERE FromUnitID = 2 AND ToUnitID = 5"}},
         {"the quantity decimals saved", {"UPDATE SS_SystemSetting SET RoundLengthQty = 1 WHERE ID = 1"}},
+        {"a product given another unit", {"UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'P01'"}},
     };
     // Every change in both orders, the three kinds of save taking turns.
     for (const QString& engine : TestDb::engines()) {
