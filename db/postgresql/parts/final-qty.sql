@@ -45,10 +45,10 @@ END
 $$;
 
 -- The separator stored on unit 5 ("/" when none of "/", "\", "@" is stored) and the
--- settings row's RoundLengthQty (0 to 8), read from the tables: one statement, which the
--- server takes into the statement that reads it.
-CREATE OR REPLACE FUNCTION orv_qty_settings(OUT sep text, OUT decimals integer)
-LANGUAGE sql STABLE AS $$
+-- settings row's RoundLengthQty (0 to 8), read from the tables: one row of one statement,
+-- which the server takes into the statement that reads it.
+CREATE OR REPLACE FUNCTION orv_qty_settings() RETURNS TABLE (sep text, decimals integer)
+LANGUAGE sql STABLE ROWS 1 AS $$
   SELECT CASE WHEN S.sep IN ('/', '\', '@') THEN S.sep ELSE '/' END,
          LEAST(GREATEST(COALESCE(S.decimals, 0), 0), 8)
   FROM (SELECT (SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5)::text AS sep,

@@ -1,32 +1,60 @@
--- One statement on a kind's headers (arguments: the kind and its partner column, '' for a
--- kind whose headers all count under ''): the headers it wrote count for their partners, the
--- ones it took away no longer do; an update that keeps the partner changes nothing. Its
--- statements are written once for every kind, the partner read from the row by its column's
--- name, so that the server plans them once per session and table, not at every save.
-CREATE OR REPLACE FUNCTION orv_partner_count_heads() RETURNS trigger
+-- A kind's header written, removed or moved to another partner (arguments: the kind and its
+-- partner column, '' for a kind whose headers all count under ''): it counts for the partner it
+-- names, no longer for the one it named. One trigger call per header, planned once per session
+-- and table; an update that keeps the partner does not call it.
+CREATE OR REPLACE FUNCTION orv_partner_count_head() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   kind smallint := TG_ARGV[0];
   col text := TG_ARGV[1];
+  partner text;
 BEGIN
-  IF TG_OP = 'INSERT' THEN
-    INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta)
-    SELECT kind, x.p, COUNT(*)
-    FROM (SELECT CASE WHEN col = '' THEN '' ELSE to_jsonb(n) ->> col END AS p FROM n) AS x
-    WHERE x.p IS NOT NULL GROUP BY x.p;
-  ELSIF TG_OP = 'DELETE' THEN
-    INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta)
-    SELECT kind, x.p, -COUNT(*)
-    FROM (SELECT CASE WHEN col = '' THEN '' ELSE to_jsonb(o) ->> col END AS p FROM o) AS x
-    WHERE x.p IS NOT NULL GROUP BY x.p;
-  ELSE
-    INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta)
-    SELECT kind, x.p, SUM(x.s)
-    FROM (SELECT CASE WHEN col = '' THEN '' ELSE to_jsonb(n) ->> col END AS p, 1 AS s FROM n
-          UNION ALL
-          SELECT CASE WHEN col = '' THEN '' ELSE to_jsonb(o) ->> col END, -1 FROM o) AS x
-    WHERE x.p IS NOT NULL GROUP BY x.p HAVING SUM(x.s) <> 0;
+  IF TG_OP <> 'INSERT' THEN
+    partner := CASE WHEN col = '' THEN '' ELSE to_jsonb(OLD) ->> col END;
+    IF partner IS NOT NULL THEN
+      INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta) VALUES (kind, partner, -1);
+    END IF;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    partner := CASE WHEN col = '' THEN '' ELSE to_jsonb(NEW) ->> col END;
+    IF partner IS NOT NULL THEN
+      INSERT INTO SM_PartnerDocumentCountChange (OrderType, PartnerID, Delta) VALUES (kind, partner, 1);
+    END IF;
   END IF;
   RETURN NULL;
 END
 $$;
+
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Insert AFTER INSERT ON OR_HeadCustomerQuote
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Delete AFTER DELETE ON OR_HeadCustomerQuote
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerQuote_Update AFTER UPDATE OF CustomerID ON OR_HeadCustomerQuote
+FOR EACH ROW WHEN (NEW.CustomerID IS DISTINCT FROM OLD.CustomerID)
+EXECUTE FUNCTION orv_partner_count_head('1', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Insert AFTER INSERT ON OR_HeadCustomerOrder
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Delete AFTER DELETE ON OR_HeadCustomerOrder
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadCustomerOrder_Update AFTER UPDATE OF CustomerID ON OR_HeadCustomerOrder
+FOR EACH ROW WHEN (NEW.CustomerID IS DISTINCT FROM OLD.CustomerID)
+EXECUTE FUNCTION orv_partner_count_head('10', 'customerid');
+CREATE TRIGGER TP_OR_HeadInStock_Insert AFTER INSERT ON OR_HeadInStock
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadInStock_Delete AFTER DELETE ON OR_HeadInStock
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadInStock_Update AFTER UPDATE OF SupplierID ON OR_HeadInStock
+FOR EACH ROW WHEN (NEW.SupplierID IS DISTINCT FROM OLD.SupplierID)
+EXECUTE FUNCTION orv_partner_count_head('20', 'supplierid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Insert AFTER INSERT ON OR_HeadOutOrder
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('30', 'customerid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Delete AFTER DELETE ON OR_HeadOutOrder
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('30', 'customerid');
+CREATE TRIGGER TP_OR_HeadOutOrder_Update AFTER UPDATE OF CustomerID ON OR_HeadOutOrder
+FOR EACH ROW WHEN (NEW.CustomerID IS DISTINCT FROM OLD.CustomerID)
+EXECUTE FUNCTION orv_partner_count_head('30', 'customerid');
+-- Every adjustment counts, whatever it names: no update moves one.
+CREATE TRIGGER TP_OR_HeadStockTaking_Insert AFTER INSERT ON OR_HeadStockTaking
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('60', '');
+CREATE TRIGGER TP_OR_HeadStockTaking_Delete AFTER DELETE ON OR_HeadStockTaking
+FOR EACH ROW EXECUTE FUNCTION orv_partner_count_head('60', '');
