@@ -7,7 +7,9 @@
 -- A line written to the document that the session's last line went to, with no line taken
 -- away since, changes no count: the trigger is not even called for it (the session's setting
 -- orvella.lined_document names that document for the rest of the transaction, or until a
--- line is taken away; a savepoint rolled back takes it back with the line).
+-- line is taken away; a savepoint rolled back takes it back with the line). A header written
+-- without lines names its document in orvella.unlined_document until its first line, which
+-- then counts it without looking (until a header is removed or renumbered).
 
 -- Whether the document of the kind has a line other than the item given (Null: any line).
 -- The other line is looked for next to the item, above it first, then below: a statement
@@ -66,7 +68,9 @@ $$;
 
 -- A line written, removed or moved to another document (argument: the kind): the document
 -- it leaves no longer counts when it was its last line, the one it joins counts from its
--- first line (each only with a header).
+-- first line (each only with a header). A document whose header the session's transaction
+-- just wrote without lines (the setting orvella.unlined_document) counts from its first line
+-- without looking.
 CREATE OR REPLACE FUNCTION orv_count_lines() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -80,7 +84,10 @@ BEGIN
     END IF;
   END IF;
   IF TG_OP <> 'DELETE' THEN
-    IF NOT orv_count_has_line(kind, NEW.OrderID, NULL) AND orv_count_has_header(kind, NEW.OrderID) THEN
+    IF current_setting('orvella.unlined_document', true) = kind || '/' || NEW.OrderID THEN
+      ignored := set_config('orvella.unlined_document', '', true);
+      INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
+    ELSIF NOT orv_count_has_line(kind, NEW.OrderID, NULL) AND orv_count_has_header(kind, NEW.OrderID) THEN
       INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
     END IF;
     ignored := set_config('orvella.lined_document', kind || '/' || NEW.OrderID, true);
@@ -97,18 +104,26 @@ CREATE OR REPLACE FUNCTION orv_count_heads() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   kind smallint := TG_ARGV[0];
+  lined boolean;
+  ignored text;
 BEGIN
-  IF TG_OP <> 'INSERT' AND orv_count_has_line(kind, OLD.OrderID, NULL) THEN
-    INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
+  IF TG_OP <> 'INSERT' THEN
+    ignored := set_config('orvella.unlined_document', '', true);
+    IF orv_count_has_line(kind, OLD.OrderID, NULL) THEN
+      INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
+    END IF;
   END IF;
-  IF TG_OP <> 'DELETE' AND orv_count_has_line(kind, NEW.OrderID, NULL)
-     AND (TG_OP = 'UPDATE' OR NOT orv_count_has_header(kind, NEW.OrderID)) THEN
-    INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
+  IF TG_OP <> 'DELETE' THEN
+    lined := orv_count_has_line(kind, NEW.OrderID, NULL);
+    IF lined AND (TG_OP = 'UPDATE' OR NOT orv_count_has_header(kind, NEW.OrderID)) THEN
+      INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
+    ELSIF NOT lined AND TG_OP = 'INSERT' THEN
+      -- The header stands without lines: its first line makes it count (orv_count_lines).
+      ignored := set_config('orvella.unlined_document', kind || '/' || NEW.OrderID, true);
+    END IF;
+    RETURN NEW;
   END IF;
-  IF TG_OP = 'DELETE' THEN
-    RETURN OLD;
-  END IF;
-  RETURN NEW;
+  RETURN OLD;
 END
 $$;
 
