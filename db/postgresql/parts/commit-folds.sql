@@ -55,15 +55,7 @@ BEGIN
     ignored := set_config('orvella.stock_documents', '', true);
     ignored := set_config('orvella.stock_document', '', true);
   END IF;
-  IF touched > held THEN
-    -- A product without its row (never the case unless written by hand): the balances, then
-    -- the rows of the products changed written afresh from them.
-    INSERT INTO SM_StockBalance AS B (ProductID, MeasurementUnitID, InQty, OutQty, STQty)
-    SELECT * FROM unnest(p, u, qi, qo, qs)
-    ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE
-    SET InQty = B.InQty + EXCLUDED.InQty, OutQty = B.OutQty + EXCLUDED.OutQty, STQty = B.STQty + EXCLUDED.STQty;
-    PERFORM orv_stock_settle(ARRAY(SELECT DISTINCT unnest(p) ORDER BY 1));
-  ELSIF touched > 0 THEN
+  IF touched > 0 THEN
     -- The balances, in product and unit order, and the products' rows by what was added to
     -- them converted into their stock units, with the stock's text written anew.
     WITH Kept AS (
@@ -88,6 +80,11 @@ BEGIN
                                     S.StockUnitID, Q.sep, Q.decimals)
     FROM Added AS D CROSS JOIN orv_qty_settings() AS Q
     WHERE S.ProductID = D.ProductID;
+    -- A product without its row (never the case unless written by hand): the rows of the
+    -- products changed written afresh from their balances.
+    IF touched > held THEN
+      PERFORM orv_stock_settle(ARRAY(SELECT DISTINCT unnest(p) ORDER BY 1));
+    END IF;
   END IF;
 
   -- The document counts, kinds in order.
