@@ -43,14 +43,11 @@ BEGIN
       SELECT ProductID FROM SM_ProductStock WHERE ProductID = ANY (ARRAY(SELECT ProductID FROM Summed))
       ORDER BY ProductID FOR UPDATE
     )
-    SELECT array_agg(ProductID ORDER BY ProductID, MeasurementUnitID),
-           array_agg(MeasurementUnitID ORDER BY ProductID, MeasurementUnitID),
-           array_agg(InQty ORDER BY ProductID, MeasurementUnitID),
-           array_agg(OutQty ORDER BY ProductID, MeasurementUnitID),
-           array_agg(STQty ORDER BY ProductID, MeasurementUnitID),
-           COUNT(DISTINCT ProductID), (SELECT COUNT(*) FROM Held)
+    SELECT array_agg(ProductID), array_agg(MeasurementUnitID), array_agg(InQty), array_agg(OutQty),
+           array_agg(STQty), (SELECT COUNT(*) FROM (SELECT ProductID FROM Summed GROUP BY ProductID) AS D),
+           (SELECT COUNT(*) FROM Held)
     INTO p, u, qi, qo, qs, touched, held
-    FROM Summed;
+    FROM (SELECT * FROM Summed ORDER BY ProductID, MeasurementUnitID) AS O;
     ignored := set_config('orvella.stock_queued', '', true);
     ignored := set_config('orvella.stock_documents', '', true);
     ignored := set_config('orvella.stock_document', '', true);

@@ -19,27 +19,25 @@ LANGUAGE sql STABLE AS $$
          AND EXISTS (SELECT 1 FROM SM_StockDocument WHERE OrderID = doc AND OrderType = kind)
 $$;
 
--- What the lines of a document in force hold, per product and unit (a line without a unit
--- under 0), as the stock counts them; nothing for a document not in force or without a header.
--- One statement, which the server takes into the statement that reads it (the commit's fold
--- reads each document's lines by its number); planned as a document's few rows.
+-- What the lines of a document in force hold, line by line, as the stock counts them (a line
+-- without a unit under unit 0); nothing for a document not in force or without a header. Its
+-- readers sum them per product and unit. One statement, which the server takes into the
+-- statement that reads it (the commit's fold reads each document's lines by its number);
+-- planned as a document's few rows.
 CREATE OR REPLACE FUNCTION orv_stock_document_lines(kind smallint, doc varchar)
 RETURNS TABLE (ProductID VARCHAR, MeasurementUnitID INTEGER, InQty NUMERIC, OutQty NUMERIC, STQty NUMERIC)
 LANGUAGE sql STABLE ROWS 20 AS $$
-  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), SUM(COALESCE(D.Qty, 0)), 0::numeric, 0::numeric
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), COALESCE(D.Qty, 0), 0::numeric, 0::numeric
   FROM OR_HeadInStock AS H INNER JOIN OR_DetailInStock AS D ON D.OrderID = H.OrderID
   WHERE kind = 20 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL
-  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
   UNION ALL
-  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, SUM(COALESCE(D.Qty, 0)), 0::numeric
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, COALESCE(D.Qty, 0), 0::numeric
   FROM OR_HeadOutOrder AS H INNER JOIN OR_DetailOutOrder AS D ON D.OrderID = H.OrderID
   WHERE kind = 30 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL
-  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
   UNION ALL
-  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, 0::numeric, SUM(COALESCE(D.STQty, 0))
+  SELECT D.ProductID, COALESCE(D.MeasurementUnitID, 0), 0::numeric, 0::numeric, COALESCE(D.STQty, 0)
   FROM OR_HeadStockTaking AS H INNER JOIN OR_DetailStockTaking AS D ON D.OrderID = H.OrderID
   WHERE kind = 60 AND H.OrderID = doc AND H.Active = 1 AND D.ProductID IS NOT NULL AND D.ItemActive = 1
-  GROUP BY D.ProductID, COALESCE(D.MeasurementUnitID, 0)
 $$;
 
 -- A header of the kind written, removed, renumbered or changing Active: true when its document
