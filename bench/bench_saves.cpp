@@ -7,7 +7,8 @@
 //   a customer order of 26 lines, modified and saved again (its lines removed and written anew);
 //   a stock adjustment of every product (5,000 lines).
 // And the cost of one line of that adjustment near its start against one near its end.
-// Bounds: a save within 2 times its statements without triggers; the adjustment's lines
+// Each round opens both sides' sessions afresh. Bounds, each on the median of the rounds' own
+// ratios: a save within 2 times its statements without triggers; the adjustment's lines
 // 4,901 to 5,000 within 1.3 times its lines 11 to 110 (the median of each). SQLite always;
 // PostgreSQL as well when ORVELLA_TEST_PG names a server. Exits with 1 when a bound is not
 // met or a save did not do its work.
@@ -19,7 +20,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -133,10 +136,26 @@ bool dropTriggers(QSqlDatabase& db) {
   return execAll(db, drop + QStringList{QStringLiteral("COMMIT")});
 }
 
-bool measureSaves(const QString& name, bool sqlite, QSqlDatabase& with, QSqlDatabase& without, int runs, const QDate& day) {
+// The two sides' sessions of one round: on PostgreSQL the same database, the side without
+// triggers by its session's replication role; on SQLite a copy of the file without them.
+struct Sides {
+  Sides(const QString& address, const QString& bareAddress, const QString& catalog, bool sqlite)
+      : with(QStringLiteral("bench_saves_with"), address, catalog),
+        without(QStringLiteral("bench_saves_without"), bareAddress, catalog) {
+    ok = with.ok() && without.ok() &&
+         (sqlite || execAll(without.db(), {QStringLiteral("SET session_replication_role = replica")}));
+  }
+  Session with, without;
+  bool ok = false;
+};
+
+bool measureSaves(const QString& name, bool sqlite, const std::function<std::unique_ptr<Sides>()>& openSides, int runs,
+                  const QDate& day) {
+  std::unique_ptr<Sides> sides = openSides();
+  if (!sides->ok) return false;
   QList<Product> products;
   {
-    QSqlQuery q(with);
+    QSqlQuery q(sides->with.db());
     if (!exec(q, QStringLiteral("SELECT ProductID, MeasurementUnitID FROM BF_Product ORDER BY ProductID"))) return false;
     while (q.next()) products << Product{q.value(0).toString(), q.value(1).toInt()};
   }
@@ -199,33 +218,60 @@ bool measureSaves(const QString& name, bool sqlite, QSqlDatabase& with, QSqlData
                                            "IdUserAddNew, Active, IsCompleteOutOrder, OutOrderID) "
                                            "VALUES ('%1', '%2', '%3', 'CLERK', 1, 0, '')")
                                 .arg(order, day.toString(Qt::ISODate), customer);
-  if (!execAll(with, {orderHead}) || (sqlite && !execAll(without, {orderHead}))) return false;
+  if (!execAll(sides->with.db(), {orderHead}) || (sqlite && !execAll(sides->without.db(), {orderHead}))) return false;
   const QList<Save> saves{delivery(26), delivery(200), modified, adjustment};
 
   struct Times {
-    std::vector<double> with, without;
+    std::vector<double> with, without, ratio;
   };
   QList<Times> times(saves.size());
-  std::vector<double> early, late;  // the adjustment's lines near its start and near its end
+  // The adjustment's lines near its start and near its end, with the triggers and without.
+  std::vector<double> early, late, flat, bareFlat;
   bool ok = true;
-  // The first round warms the caches and is not counted; the two sides take turns in each.
-  for (int round = 0; ok && round <= runs; ++round) {
-    for (int i = 0; ok && i < saves.size(); ++i) {
-      const Save& save = saves[i];
-      const bool adjusting = i == saves.size() - 1;
-      for (bool withTriggers : {round % 2 == 0, round % 2 != 0}) {
-        QSqlDatabase& db = withTriggers ? with : without;
-        std::vector<double> perLine;
-        const double ms = runSave(db, save, adjusting && withTriggers ? &perLine : nullptr);
-        ok = ms >= 0 && undo(db, save);
-        if (!ok || round == 0) continue;
-        (withTriggers ? times[i].with : times[i].without).push_back(ms);
-        if (!perLine.empty()) {
-          early.push_back(medianOfRange(perLine, 11, 110));
-          late.push_back(medianOfRange(perLine, save.lines - 99, save.lines));
+  // Each round opens both sides' sessions afresh, warms them with one pass of every save, then
+  // times kSamples passes of every save in turn, the two sides taking turns; its figures are
+  // the medians of its passes. The server's processes of two sessions kept for the whole run
+  // stay on the processors they first ran on, which on a shared machine can make one side
+  // slower than the other in every round alike; and a single save here ranges over several
+  // times its usual cost now and then. The bounds take the median of the rounds' own ratios.
+  constexpr int kSamples = 3;
+  for (int round = 0; ok && round < runs; ++round) {
+    if (round > 0) {
+      sides.reset();
+      sides = openSides();
+      ok = sides->ok;
+    }
+    QList<std::array<std::vector<double>, 2>> ms(saves.size());
+    std::array<std::vector<double>, 2> firstLines, lastLines;
+    for (int pass = 0; ok && pass <= kSamples; ++pass) {
+      for (int i = 0; ok && i < saves.size(); ++i) {
+        const Save& save = saves[i];
+        const bool adjusting = i == saves.size() - 1;
+        for (bool withTriggers : {(round + pass) % 2 == 0, (round + pass) % 2 != 0}) {
+          QSqlDatabase& db = withTriggers ? sides->with.db() : sides->without.db();
+          std::vector<double> perLine;
+          const double took = runSave(db, save, adjusting ? &perLine : nullptr);
+          ok = ok && took >= 0 && undo(db, save);
+          if (!ok || pass == 0) continue;  // the first pass warms the sessions
+          ms[i][withTriggers].push_back(took);
+          if (adjusting) {
+            firstLines[withTriggers].push_back(medianOfRange(perLine, 11, 110));
+            lastLines[withTriggers].push_back(medianOfRange(perLine, save.lines - 99, save.lines));
+          }
         }
       }
     }
+    if (!ok) break;
+    for (int i = 0; i < saves.size(); ++i) {
+      const double with = Bench::median(ms[i][1]), without = Bench::median(ms[i][0]);
+      times[i].with.push_back(with);
+      times[i].without.push_back(without);
+      times[i].ratio.push_back(with / without);
+    }
+    early.push_back(Bench::median(firstLines[1]));
+    late.push_back(Bench::median(lastLines[1]));
+    flat.push_back(late.back() / early.back());
+    bareFlat.push_back(Bench::median(lastLines[0]) / Bench::median(firstLines[0]));
   }
   if (!ok) {
     std::fprintf(stderr, "%s: a save did not do its work\n", qPrintable(name));
@@ -233,10 +279,12 @@ bool measureSaves(const QString& name, bool sqlite, QSqlDatabase& with, QSqlData
   }
   bool met = true;
   for (int i = 0; i < saves.size(); ++i)
-    met = Bench::report(name, saves[i].name, Bench::median(times[i].with), Bench::median(times[i].without), kAllowed,
-                        "no trig.") && met;
-  met = Bench::report(name, QStringLiteral("adjustment: a line of 4,901-5,000"), Bench::median(late),
-                      Bench::median(early), kFlat, "11-110") && met;
+    met = Bench::reportRatio(name, saves[i].name, Bench::median(times[i].with), Bench::median(times[i].without),
+                             Bench::median(times[i].ratio), kAllowed, "no trig.") && met;
+  met = Bench::reportRatio(name, QStringLiteral("adjustment: a line of 4,901-5,000"), Bench::median(late),
+                           Bench::median(early), Bench::median(flat), kFlat, "11-110") && met;
+  std::printf("%-11s %-44s ratio %6.2fx  (for comparison)\n", qPrintable(name),
+              "adjustment without triggers, the same lines", Bench::median(bareFlat));
   return met;
 }
 
@@ -263,12 +311,12 @@ bool measure(const QString& engine, const TradeBench::Options& o) {
     return false;
   }
   bool ok = true;
-  {
-    Session with(QStringLiteral("bench_saves_with"), s.address, s.catalog);
-    Session without(QStringLiteral("bench_saves_without"), bareAddress, s.catalog);
-    ok = with.ok() && without.ok() && (sqlite ? dropTriggers(without.db()) : execAll(without.db(), {QStringLiteral("SET session_replication_role = replica")}));
-    ok = ok && measureSaves(name, sqlite, with.db(), without.db(), o.runs, s.last.addDays(1));
+  if (sqlite) {
+    Session bare(QStringLiteral("bench_saves_without"), bareAddress, s.catalog);
+    ok = bare.ok() && dropTriggers(bare.db());
   }
+  ok = ok && measureSaves(name, sqlite, [&] { return std::make_unique<Sides>(s.address, bareAddress, s.catalog, sqlite); },
+                          o.runs, s.last.addDays(1));
   if (sqlite) QFile::remove(bareAddress);
   TradeFixture::dropCopy();
   return ok;
