@@ -699,6 +699,7 @@ $$;
 
 -- ---------------------------------------------------------------- headers per partner
 -- include: partner-counts.sql
+-- include: count-queues.sql
 
 -- ---------------------------------------------------------------- what a commit adds
 -- include: commit-folds.sql

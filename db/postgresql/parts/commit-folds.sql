@@ -11,6 +11,8 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET jit = off AS $$
 DECLARE
   lined boolean := current_setting('orvella.stock_queued', true) = '1';
   fresh boolean := current_setting('orvella.stock_documents', true) = '1';
+  counts boolean := current_setting('orvella.counts_queued', true) = '1';
+  partners boolean := current_setting('orvella.partners_queued', true) = '1';
   p VARCHAR[];
   u INTEGER[];
   qi NUMERIC[];
@@ -18,6 +20,9 @@ DECLARE
   qs NUMERIC[];
   touched integer;
   held integer;
+  fk SMALLINT[];
+  fd VARCHAR[];
+  fc SMALLINT[];
   ignored text;
 BEGIN
   ignored := set_config('orvella.fold_armed', '', true);
@@ -25,10 +30,10 @@ BEGIN
   -- they now stand, summed per product and unit (each source read only when the transaction
   -- put something there); and the products' rows of SM_ProductStock locked in product order:
   -- a commit that changes a product waits here for another one changing it, then reads what
-  -- that one wrote.
+  -- that one wrote. The documents written afresh are kept for their counts below.
   IF lined OR fresh THEN
     WITH Fresh AS (
-      DELETE FROM SM_StockDocument WHERE fresh RETURNING OrderType, OrderID
+      DELETE FROM SM_StockDocument WHERE fresh RETURNING OrderType, OrderID, Counted
     ), Lined AS (
       DELETE FROM SM_StockChange WHERE lined RETURNING ProductID, MeasurementUnitID, InQty, OutQty, STQty
     ), Changes AS (
@@ -45,12 +50,16 @@ BEGIN
     )
     SELECT array_agg(ProductID), array_agg(MeasurementUnitID), array_agg(InQty), array_agg(OutQty),
            array_agg(STQty), (SELECT COUNT(*) FROM (SELECT ProductID FROM Summed GROUP BY ProductID) AS D),
-           (SELECT COUNT(*) FROM Held)
-    INTO p, u, qi, qo, qs, touched, held
+           (SELECT COUNT(*) FROM Held),
+           (SELECT array_agg(OrderType) FROM Fresh), (SELECT array_agg(OrderID) FROM Fresh),
+           (SELECT array_agg(Counted) FROM Fresh)
+    INTO p, u, qi, qo, qs, touched, held, fk, fd, fc
     FROM (SELECT * FROM Summed ORDER BY ProductID, MeasurementUnitID) AS O;
     ignored := set_config('orvella.stock_queued', '', true);
     ignored := set_config('orvella.stock_documents', '', true);
     ignored := set_config('orvella.stock_document', '', true);
+    -- A document named here is no longer one written afresh: its next line is judged again.
+    ignored := set_config('orvella.lined_document', '', true);
   END IF;
   IF touched > 0 THEN
     -- The balances, in product and unit order, and the products' rows by what was added to
@@ -84,24 +93,41 @@ BEGIN
     END IF;
   END IF;
 
-  -- The document counts, kinds in order.
-  WITH Gone AS (
-    DELETE FROM SM_DocumentCountChange RETURNING OrderType, Delta
-  ), Summed AS (
-    SELECT OrderType, SUM(Delta) AS Delta FROM Gone GROUP BY OrderType
-  )
-  UPDATE SM_DocumentCount AS C SET DocumentCount = C.DocumentCount + S.Delta
-  FROM (SELECT OrderType, Delta FROM Summed ORDER BY OrderType) AS S
-  WHERE C.OrderType = S.OrderType AND S.Delta <> 0;
+  -- The document counts, kinds in order: the changes queued, and each document written afresh
+  -- by whether it now has lines, less what the triggers had counted for it.
+  IF counts OR fk IS NOT NULL THEN
+    WITH Gone AS (
+      DELETE FROM SM_DocumentCountChange WHERE counts RETURNING OrderType, Delta
+    ), Changes AS (
+      SELECT OrderType, Delta FROM Gone
+      UNION ALL
+      SELECT F.OrderType, orv_count_has_line(F.OrderType, F.OrderID, NULL)::integer - F.Counted
+      FROM unnest(fk, fd, fc) AS F(OrderType, OrderID, Counted)
+    ), Summed AS (
+      SELECT OrderType, SUM(Delta) AS Delta FROM Changes GROUP BY OrderType
+    )
+    UPDATE SM_DocumentCount AS C SET DocumentCount = C.DocumentCount + S.Delta
+    FROM (SELECT OrderType, Delta FROM Summed ORDER BY OrderType) AS S
+    WHERE C.OrderType = S.OrderType AND S.Delta <> 0;
+    ignored := set_config('orvella.counts_queued', '', true);
+  END IF;
 
-  -- The headers per partner, locked one at a time in order.
-  WITH Gone AS (
-    DELETE FROM SM_PartnerDocumentCountChange RETURNING OrderType, PartnerID, Delta
-  )
-  INSERT INTO SM_PartnerDocumentCount AS C (OrderType, PartnerID, DocumentCount)
-  SELECT OrderType, PartnerID, SUM(Delta) FROM Gone
-  GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
-  ON CONFLICT (OrderType, PartnerID) DO UPDATE SET DocumentCount = C.DocumentCount + EXCLUDED.DocumentCount;
+  -- The headers per partner, locked one at a time in order: the changes queued, and the header
+  -- of each document written afresh for the partner it now names.
+  IF partners OR fk IS NOT NULL THEN
+    WITH Gone AS (
+      DELETE FROM SM_PartnerDocumentCountChange WHERE partners RETURNING OrderType, PartnerID, Delta
+    ), Changes AS (
+      SELECT OrderType, PartnerID, Delta FROM Gone
+      UNION ALL
+      SELECT F.OrderType, orv_head_partner(F.OrderType, F.OrderID), 1 FROM unnest(fk, fd) AS F(OrderType, OrderID)
+    )
+    INSERT INTO SM_PartnerDocumentCount AS C (OrderType, PartnerID, DocumentCount)
+    SELECT OrderType, PartnerID, SUM(Delta) FROM Changes WHERE PartnerID IS NOT NULL
+    GROUP BY OrderType, PartnerID HAVING SUM(Delta) <> 0 ORDER BY OrderType, PartnerID
+    ON CONFLICT (OrderType, PartnerID) DO UPDATE SET DocumentCount = C.DocumentCount + EXCLUDED.DocumentCount;
+    ignored := set_config('orvella.partners_queued', '', true);
+  END IF;
   RETURN NULL;
 END
 $$;
@@ -111,10 +137,14 @@ $$;
 -- orvella.fold_armed says it is armed; it goes with the transaction, a savepoint rolled back
 -- takes it back together with the armed firing, and the firing clears it, so that rows queued
 -- after an earlier firing (constraints made immediate) arm it again. SM_StockDocument's
--- trigger stands in stock-documents.sql.
+-- trigger stands in stock-documents.sql. The function is PL/pgSQL, which the server never takes
+-- into the condition: as a SQL function it parsed its text again for every statement that
+-- queued a row.
 CREATE OR REPLACE FUNCTION orv_fold_arm() RETURNS boolean
-LANGUAGE sql VOLATILE AS $$
-  SELECT set_config('orvella.fold_armed', '1', true) = '1'
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RETURN set_config('orvella.fold_armed', '1', true) = '1';
+END
 $$;
 
 CREATE CONSTRAINT TRIGGER TR_SM_StockChange_Fold AFTER INSERT ON SM_StockChange

@@ -10,6 +10,10 @@
 -- line is taken away; a savepoint rolled back takes it back with the line). A header written
 -- without lines names its document in orvella.unlined_document until its first line, which
 -- then counts it without looking (until a header is removed or renumbered).
+-- A goods receipt, delivery or stock adjustment whose header the transaction wrote afresh is
+-- counted at commit instead (stock-documents.sql): from the end of the statement that wrote
+-- its header, what is done to its lines queues no count, and its header removed or renumbered
+-- takes back what the triggers had counted for it.
 
 -- Whether the document of the kind has a line other than the item given (Null: any line).
 -- The other line is looked for next to the item, above it first, then below: a statement
@@ -68,23 +72,35 @@ $$;
 
 -- A line written, removed or moved to another document (argument: the kind): the document
 -- it leaves no longer counts when it was its last line, the one it joins counts from its
--- first line (each only with a header). A document whose header the session's transaction
--- just wrote without lines (the setting orvella.unlined_document) counts from its first line
--- without looking.
+-- first line (each only with a header, and neither when the commit counts it). A document
+-- whose header the session's transaction just wrote without lines (the setting
+-- orvella.unlined_document) counts from its first line without looking.
 CREATE OR REPLACE FUNCTION orv_count_lines() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   kind smallint := TG_ARGV[0];
+  -- Whether the transaction wrote documents of this kind afresh (their lines count at commit).
+  fresh boolean := TG_ARGV[0] IN ('20', '30', '60') AND current_setting('orvella.stock_documents', true) = '1';
+  skip boolean := false;
   ignored text;
 BEGIN
   IF TG_OP <> 'INSERT' THEN
     ignored := set_config('orvella.lined_document', '', true);
-    IF NOT orv_count_has_line(kind, OLD.OrderID, OLD.ItemNo) AND orv_count_has_header(kind, OLD.OrderID) THEN
+    IF fresh THEN
+      skip := orv_stock_fresh(kind, OLD.OrderID);
+    END IF;
+    IF NOT skip AND NOT orv_count_has_line(kind, OLD.OrderID, OLD.ItemNo) AND orv_count_has_header(kind, OLD.OrderID) THEN
       INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
     END IF;
   END IF;
   IF TG_OP <> 'DELETE' THEN
-    IF current_setting('orvella.unlined_document', true) = kind || '/' || NEW.OrderID THEN
+    skip := false;
+    IF fresh THEN
+      skip := orv_stock_fresh(kind, NEW.OrderID);
+    END IF;
+    IF skip THEN
+      NULL;
+    ELSIF current_setting('orvella.unlined_document', true) = kind || '/' || NEW.OrderID THEN
       ignored := set_config('orvella.unlined_document', '', true);
       INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, 1);
     ELSIF NOT orv_count_has_line(kind, NEW.OrderID, NULL) AND orv_count_has_header(kind, NEW.OrderID) THEN
@@ -99,7 +115,9 @@ $$;
 
 -- A header written, removed or renumbered (argument: the kind): the document it leaves no
 -- longer counts, the one it joins counts, each when it has lines. A header written under a
--- number that already has one changes nothing: that insert fails or does nothing.
+-- number that already has one changes nothing: that insert fails or does nothing. A header
+-- that the transaction wrote afresh (its kind's stock trigger makes it one after this trigger)
+-- counted as the triggers had judged it when it became one (SM_StockDocument.Counted).
 CREATE OR REPLACE FUNCTION orv_count_heads() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -109,7 +127,13 @@ DECLARE
 BEGIN
   IF TG_OP <> 'INSERT' THEN
     ignored := set_config('orvella.unlined_document', '', true);
-    IF orv_count_has_line(kind, OLD.OrderID, NULL) THEN
+    IF TG_ARGV[0] IN ('20', '30', '60') AND current_setting('orvella.stock_documents', true) = '1' THEN
+      lined := (SELECT Counted FROM SM_StockDocument WHERE OrderID = OLD.OrderID AND OrderType = kind) = 1;
+    END IF;
+    IF lined IS NULL THEN
+      lined := orv_count_has_line(kind, OLD.OrderID, NULL);
+    END IF;
+    IF lined THEN
       INSERT INTO SM_DocumentCountChange (OrderType, Delta) VALUES (kind, -1);
     END IF;
   END IF;

@@ -12,11 +12,7 @@ CREATE TABLE SM_DocumentCountChange (
   Delta     INTEGER NOT NULL
 );
 CREATE INDEX IX_SM_DocumentCountChange_OrderType ON SM_DocumentCountChange (OrderType);
--- The counts as the windows read them: a transaction sees its own queued changes.
-CREATE VIEW VSM_DocumentCount AS
-SELECT C.OrderType, C.DocumentCount + COALESCE((SELECT SUM(X.Delta) FROM SM_DocumentCountChange AS X
-                                                WHERE X.OrderType = C.OrderType), 0) AS DocumentCount
-FROM SM_DocumentCount AS C;
+-- The view the windows read stands in count-queues.sql.
 
 -- include: count-triggers.sql
 

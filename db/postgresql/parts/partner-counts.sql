@@ -17,12 +17,6 @@ CREATE TABLE SM_PartnerDocumentCountChange (
   Delta     INTEGER NOT NULL
 );
 CREATE INDEX IX_SM_PartnerDocumentCountChange_OrderType ON SM_PartnerDocumentCountChange (OrderType);
--- The counts as the pickers read them: a transaction sees its own queued changes.
-CREATE VIEW VSM_PartnerDocumentCount AS
-SELECT OrderType, PartnerID, SUM(DocumentCount) AS DocumentCount
-FROM (SELECT OrderType, PartnerID, DocumentCount FROM SM_PartnerDocumentCount
-      UNION ALL
-      SELECT OrderType, PartnerID, Delta FROM SM_PartnerDocumentCountChange) AS K
-GROUP BY OrderType, PartnerID;
+-- The view the pickers read stands in count-queues.sql.
 
 -- include: partner-count-heads.sql

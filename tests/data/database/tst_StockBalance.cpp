@@ -494,14 +494,15 @@ private slots:
 
   // A document whose header the transaction writes afresh, then anything done to it and its
   // lines before the commit: the stock equals what the lines hold at every "?" (read inside
-  // the transaction) and after it ends, as do the counts.
+  // the transaction) and after it ends, as do the document counts and the headers per partner.
   void freshDocumentsFollowEveryStatement_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("change");
-    // {head} the header table, {lines} the line table, {qty} its quantity column; {ia} and
-    // {ia1} name and set ItemActive where the lines have it. The database holds D1 with two
-    // lines and the headerless lines L1.
-    const QString head = QStringLiteral("INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('%1', '2026-03-05', %2)");
+    // {head} the header table, {lines} the line table, {qty} its quantity column, {partner}
+    // its partner column; {ia} and {ia1} name and set ItemActive where the lines have it. The
+    // database holds D1 with two lines and the headerless lines L1.
+    const QString head =
+        QStringLiteral("INSERT INTO {head} (OrderID, OrderDate, Active, {partner}) VALUES ('%1', '2026-03-05', %2, 'A001')");
     const QString lines = QStringLiteral("INSERT INTO {lines} (OrderID, ItemNo, ProductID, MeasurementUnitID, {qty}{ia}) VALUES ");
     const QString n1 = lines + "('N1', 1, 'P01', 5, 2{ia1}), ('N1', 2, 'P02', 6, 3{ia1})";
     const QList<QPair<const char*, QStringList>> both = {
@@ -540,6 +541,10 @@ private slots:
          {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {lines} SET OrderID = 'N1', ItemNo = 11 WHERE OrderID = 'D1' AND ItemNo = 1",
           "UPDATE {lines} SET OrderID = 'D1', ItemNo = 12 WHERE OrderID = 'N1' AND ItemNo = 2", "?",
           "UPDATE {lines} SET OrderID = 'L1', ItemNo = 13 WHERE OrderID = 'N1' AND ItemNo = 1", "?", "COMMIT"}},
+        {"given another partner, then removed and written again",
+         {"BEGIN", head.arg("N1").arg(1), n1, "UPDATE {head} SET {partner} = 'A002' WHERE OrderID = 'N1'", "?",
+          "DELETE FROM {head} WHERE OrderID = 'N1'", "?", head.arg("N1").arg(1),
+          "UPDATE {head} SET {partner} = NULL WHERE OrderID = 'N1'", "?", "COMMIT"}},
         {"its lines written first",
          {"BEGIN", n1, head.arg("N1").arg(1), "?", lines + "('N1', 3, 'P05', 5, 1{ia1})", "?", "COMMIT"}},
         {"taken back to savepoints",
@@ -552,9 +557,10 @@ private slots:
         {"added at every statement (constraints immediate)",
          {"BEGIN", "SET CONSTRAINTS ALL IMMEDIATE", head.arg("N1").arg(1), n1, "?",
           "UPDATE {lines} SET {qty} = 9 WHERE OrderID = 'N1' AND ItemNo = 2", "UPDATE {head} SET Active = 0 WHERE OrderID = 'N1'",
-          "?", "UPDATE {head} SET Active = 1 WHERE OrderID = 'N1'", "COMMIT"}},
+          "?", "UPDATE {head} SET Active = 1, {partner} = 'A002' WHERE OrderID = 'N1'", "?", "COMMIT"}},
         {"its header and lines in one statement",
-         {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active) VALUES ('N1', '2026-03-05', 1) RETURNING OrderID) " +
+         {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active, {partner}) VALUES ('N1', '2026-03-05', 1, 'A002') "
+          "RETURNING OrderID) " +
           lines.mid(0, lines.size() - 7) + " SELECT H.OrderID, 1, 'P01', 5, 2{ia1} FROM H"}},
     };
     for (const QString& engine : TestDb::engines())
@@ -569,6 +575,7 @@ private slots:
       auto fill = [&k](QString s) {
         return s.replace("{head}", k.head)
             .replace("{lines}", k.lines)
+            .replace("{partner}", k.partner)
             .replace("{qty}", k.qty)
             .replace("{ia1}", k.itemActive ? ", 1" : "")
             .replace("{ia}", k.itemActive ? ", ItemActive" : "");
@@ -581,6 +588,8 @@ private slots:
         if (c == QLatin1String("?")) {
           QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
           QCOMPARE(textDifferences(), QString());
+          QCOMPARE(countDifferences(), QString());
+          QCOMPARE(partnerCountDifferences(), QString());
           continue;
         }
         QString error;
@@ -589,6 +598,7 @@ private slots:
       QCOMPARE(differences(readStock("VSM_ProductStock"), stockFromLines(engine)), QString());
       QCOMPARE(textDifferences(), QString());
       QCOMPARE(countDifferences(), QString());
+      QCOMPARE(partnerCountDifferences(), QString());
     }
   }
 

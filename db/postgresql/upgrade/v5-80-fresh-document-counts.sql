@@ -1,0 +1,7 @@
+-- Version 4 to 5: a goods receipt, delivery or stock adjustment whose header a transaction
+-- writes afresh is counted at commit, in SM_DocumentCount and for its partner, instead of by a
+-- queued change from its header and its first line; the counts' readers and the commit read
+-- the queues of counts only when the transaction queued something there. The triggers and
+-- the commit stand in the files before this one. Runs inside orvella-newdb --upgrade's
+-- transaction.
+-- include: count-queues.sql
