@@ -18,6 +18,9 @@ DECLARE
   qi NUMERIC[];
   qo NUMERIC[];
   qs NUMERIC[];
+  su INTEGER[];
+  count_change integer;
+  head_partner varchar;
   touched integer;
   held integer;
   fk SMALLINT[];
@@ -30,7 +33,8 @@ BEGIN
   -- they now stand, summed per product and unit (each source read only when the transaction
   -- put something there); and the products' rows of SM_ProductStock locked in product order:
   -- a commit that changes a product waits here for another one changing it, then reads what
-  -- that one wrote. The documents written afresh are kept for their counts below.
+  -- that one wrote, its stock unit included, which stays so while the row is held. The
+  -- documents written afresh are kept for their counts below.
   IF lined OR fresh THEN
     WITH Fresh AS (
       DELETE FROM SM_StockDocument WHERE fresh RETURNING OrderType, OrderID, Counted
@@ -45,16 +49,18 @@ BEGIN
       SELECT ProductID, MeasurementUnitID, SUM(InQty) AS InQty, SUM(OutQty) AS OutQty, SUM(STQty) AS STQty
       FROM Changes GROUP BY ProductID, MeasurementUnitID
     ), Held AS (
-      SELECT ProductID FROM SM_ProductStock WHERE ProductID = ANY (ARRAY(SELECT ProductID FROM Summed))
+      SELECT ProductID, StockUnitID FROM SM_ProductStock WHERE ProductID = ANY (ARRAY(SELECT ProductID FROM Summed))
       ORDER BY ProductID FOR UPDATE
     )
     SELECT array_agg(ProductID), array_agg(MeasurementUnitID), array_agg(InQty), array_agg(OutQty),
-           array_agg(STQty), (SELECT COUNT(*) FROM (SELECT ProductID FROM Summed GROUP BY ProductID) AS D),
+           array_agg(STQty), array_agg(StockUnitID),
+           (SELECT COUNT(*) FROM (SELECT ProductID FROM Summed GROUP BY ProductID) AS D),
            (SELECT COUNT(*) FROM Held),
            (SELECT array_agg(OrderType) FROM Fresh), (SELECT array_agg(OrderID) FROM Fresh),
            (SELECT array_agg(Counted) FROM Fresh)
-    INTO p, u, qi, qo, qs, touched, held, fk, fd, fc
-    FROM (SELECT * FROM Summed ORDER BY ProductID, MeasurementUnitID) AS O;
+    INTO p, u, qi, qo, qs, su, touched, held, fk, fd, fc
+    FROM (SELECT S.*, H.StockUnitID FROM Summed AS S LEFT JOIN Held AS H ON H.ProductID = S.ProductID
+          ORDER BY S.ProductID, S.MeasurementUnitID) AS O;
     ignored := set_config('orvella.stock_queued', '', true);
     ignored := set_config('orvella.stock_documents', '', true);
     ignored := set_config('orvella.stock_document', '', true);
@@ -74,10 +80,9 @@ BEGIN
              SUM(C.InQty * COALESCE(T.TransformFactor, 1)) AS InQty,
              SUM(C.OutQty * COALESCE(T.TransformFactor, 1)) AS OutQty,
              SUM(C.STQty * COALESCE(T.TransformFactor, 1)) AS STQty
-      FROM unnest(p, u, qi, qo, qs) AS C(ProductID, MeasurementUnitID, InQty, OutQty, STQty)
-      INNER JOIN SM_ProductStock AS P ON P.ProductID = C.ProductID
+      FROM unnest(p, u, qi, qo, qs, su) AS C(ProductID, MeasurementUnitID, InQty, OutQty, STQty, StockUnitID)
       LEFT JOIN SC_MeasurementUnitTransform AS T
-        ON T.FromUnitID = C.MeasurementUnitID AND T.ToUnitID = P.StockUnitID
+        ON T.FromUnitID = C.MeasurementUnitID AND T.ToUnitID = C.StockUnitID
       GROUP BY C.ProductID
     )
     UPDATE SM_ProductStock AS S
@@ -94,8 +99,14 @@ BEGIN
   END IF;
 
   -- The document counts, kinds in order: the changes queued, and each document written afresh
-  -- by whether it now has lines, less what the triggers had counted for it.
-  IF counts OR fk IS NOT NULL THEN
+  -- by whether it now has lines, less what the triggers had counted for it. A new document's
+  -- save (one document written afresh, nothing queued) changes one row by a plain statement.
+  IF NOT counts AND cardinality(fk) = 1 THEN
+    count_change := orv_count_has_line(fk[1], fd[1], NULL)::integer - fc[1];
+    IF count_change <> 0 THEN
+      UPDATE SM_DocumentCount SET DocumentCount = DocumentCount + count_change WHERE OrderType = fk[1];
+    END IF;
+  ELSIF counts OR fk IS NOT NULL THEN
     WITH Gone AS (
       DELETE FROM SM_DocumentCountChange WHERE counts RETURNING OrderType, Delta
     ), Changes AS (
@@ -113,8 +124,15 @@ BEGIN
   END IF;
 
   -- The headers per partner, locked one at a time in order: the changes queued, and the header
-  -- of each document written afresh for the partner it now names.
-  IF partners OR fk IS NOT NULL THEN
+  -- of each document written afresh for the partner it now names (a new document's save alone:
+  -- one row by a plain statement).
+  IF NOT partners AND cardinality(fk) = 1 THEN
+    head_partner := orv_head_partner(fk[1], fd[1]);
+    IF head_partner IS NOT NULL THEN
+      INSERT INTO SM_PartnerDocumentCount AS C (OrderType, PartnerID, DocumentCount) VALUES (fk[1], head_partner, 1)
+      ON CONFLICT (OrderType, PartnerID) DO UPDATE SET DocumentCount = C.DocumentCount + 1;
+    END IF;
+  ELSIF partners OR fk IS NOT NULL THEN
     WITH Gone AS (
       DELETE FROM SM_PartnerDocumentCountChange WHERE partners RETURNING OrderType, PartnerID, Delta
     ), Changes AS (
