@@ -558,6 +558,8 @@ private slots:
          {"BEGIN", "SET CONSTRAINTS ALL IMMEDIATE", head.arg("N1").arg(1), n1, "?",
           "UPDATE {lines} SET {qty} = 9 WHERE OrderID = 'N1' AND ItemNo = 2", "UPDATE {head} SET Active = 0 WHERE OrderID = 'N1'",
           "?", "UPDATE {head} SET Active = 1, {partner} = 'A002' WHERE OrderID = 'N1'", "?", "COMMIT"}},
+        {"its lines written first, then its header (constraints immediate)",
+         {"BEGIN", "SET CONSTRAINTS ALL IMMEDIATE", n1, head.arg("N1").arg(1), "?", "COMMIT"}},
         {"its header and lines in one statement",
          {"WITH H AS (INSERT INTO {head} (OrderID, OrderDate, Active, {partner}) VALUES ('N1', '2026-03-05', 1, 'A002') "
           "RETURNING OrderID) " +
