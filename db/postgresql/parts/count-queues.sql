@@ -2,25 +2,14 @@
 -- statements read them, and as the commit finds it (commit-folds.sql).
 
 -- The transaction's settings orvella.counts_queued and orvella.partners_queued are 1 while
--- SM_DocumentCountChange or SM_PartnerDocumentCountChange holds rows of it, so that a commit or
--- a reader of the counts that queued nothing there never reads that table (nor the rows of
--- earlier transactions the server has not yet vacuumed away).
-CREATE OR REPLACE FUNCTION orv_count_queued() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-  ignored text;
-BEGIN
-  ignored := set_config(TG_ARGV[0], '1', true);
-  RETURN NEW;
-END
-$$;
-
+-- SM_DocumentCountChange or SM_PartnerDocumentCountChange holds rows of it (orv_queued,
+-- stock-documents.sql).
 CREATE TRIGGER TR_SM_DocumentCountChange_Queued BEFORE INSERT ON SM_DocumentCountChange
 FOR EACH ROW WHEN (current_setting('orvella.counts_queued', true) IS DISTINCT FROM '1')
-EXECUTE FUNCTION orv_count_queued('orvella.counts_queued');
+EXECUTE FUNCTION orv_queued('orvella.counts_queued');
 CREATE TRIGGER TR_SM_PartnerDocumentCountChange_Queued BEFORE INSERT ON SM_PartnerDocumentCountChange
 FOR EACH ROW WHEN (current_setting('orvella.partners_queued', true) IS DISTINCT FROM '1')
-EXECUTE FUNCTION orv_count_queued('orvella.partners_queued');
+EXECUTE FUNCTION orv_queued('orvella.partners_queued');
 
 -- The counts as the windows read them: a transaction sees its own changes, those queued and
 -- those of the documents it wrote afresh, which the commit counts (stock-documents.sql).

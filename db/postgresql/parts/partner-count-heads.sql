@@ -15,10 +15,9 @@ DECLARE
   gone text;
   came text;
 BEGIN
-  IF TG_ARGV[0] IN ('20', '30', '60') AND current_setting('orvella.stock_documents', true) = '1' THEN
-    IF orv_stock_fresh(kind, OLD.OrderID) OR (TG_OP = 'UPDATE' AND orv_stock_fresh(kind, NEW.OrderID)) THEN
-      RETURN NULL;
-    END IF;
+  IF TG_ARGV[0] IN ('20', '30', '60')
+     AND (orv_stock_fresh(kind, OLD.OrderID) OR (TG_OP = 'UPDATE' AND orv_stock_fresh(kind, NEW.OrderID))) THEN
+    RETURN NULL;
   END IF;
   -- The partner the header leaves and the one it joins.
   IF col = '' THEN

@@ -113,19 +113,20 @@ BEGIN
 END
 $$;
 
--- The transaction's setting orvella.stock_queued is 1 while SM_StockChange holds rows of it,
--- so that a commit or a reader of the stock that queued nothing there never reads that table
--- (nor the rows of earlier transactions the server has not yet vacuumed away).
-CREATE OR REPLACE FUNCTION orv_stock_queued() RETURNS trigger
+-- A queue's first row in a transaction sets the transaction's setting named by the argument to
+-- 1, so that a commit or a reader that queued nothing there never reads the queue (nor the rows
+-- of earlier transactions the server has not yet vacuumed away): orvella.stock_queued for
+-- SM_StockChange here, the counts' queues in count-queues.sql.
+CREATE OR REPLACE FUNCTION orv_queued() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   ignored text;
 BEGIN
-  ignored := set_config('orvella.stock_queued', '1', true);
+  ignored := set_config(TG_ARGV[0], '1', true);
   RETURN NEW;
 END
 $$;
 
 CREATE TRIGGER TR_SM_StockChange_Queued BEFORE INSERT ON SM_StockChange
 FOR EACH ROW WHEN (current_setting('orvella.stock_queued', true) IS DISTINCT FROM '1')
-EXECUTE FUNCTION orv_stock_queued();
+EXECUTE FUNCTION orv_queued('orvella.stock_queued');
